@@ -1,0 +1,56 @@
+# etork_add_plugin: builds an LV2 bundle and a VST3 bundle from one entry source.
+#
+# The plug-in's shared code links etork_core, which already holds the JUCE modules and
+# re-exports their include directories and definitions, so no JUCE module is compiled
+# a second time here; only JUCE's thin wrapper sources for LV2 and VST3 are added.
+#
+#   etork_add_plugin(<target>
+#       PRODUCT_NAME <name>        bundle and plug-in name
+#       PLUGIN_CODE <4 chars>
+#       LV2URI <uri>
+#       COMPONENT <install component>
+#       SOURCES <files>...)         must define createPluginFilter
+#
+# Products land in ${CMAKE_BINARY_DIR}/<target>/LV2/<name>.lv2 and .../VST3/<name>.vst3;
+# `cmake --install` copies them to lib/lv2 and lib/vst3 of the prefix.
+function(etork_add_plugin target)
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;LV2URI;COMPONENT" "SOURCES" ${ARGN})
+
+    juce_add_plugin(${target}
+        PRODUCT_NAME "${ARG_PRODUCT_NAME}"
+        COMPANY_NAME "Keltravo"
+        VERSION "${PROJECT_VERSION}"
+        PLUGIN_MANUFACTURER_CODE VEXO
+        PLUGIN_CODE ${ARG_PLUGIN_CODE}
+        FORMATS LV2 VST3
+        VST3_CATEGORIES Fx Dynamics Distortion
+        LV2URI "${ARG_LV2URI}"
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT FALSE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+
+    set_target_properties(${target} PROPERTIES
+        ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${target}"
+        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${target}"
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${target}")
+
+    target_sources(${target} PRIVATE ${ARG_SOURCES})
+    set_source_files_properties(${ARG_SOURCES} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+
+    # Debian's patched LV2 client names the plug-in by its product name unless the URI
+    # is given on the command line; the generated header alone comes too late.
+    target_compile_definitions(${target} PUBLIC
+        JucePlugin_LV2URI="${ARG_LV2URI}"
+        JUCE_VST3_CAN_REPLACE_VST2=0)
+    target_link_libraries(${target} PRIVATE etork_core)
+
+    set(products "${CMAKE_BINARY_DIR}/${target}")
+    install(DIRECTORY "${products}/LV2/${ARG_PRODUCT_NAME}.lv2"
+        DESTINATION lib/lv2 COMPONENT ${ARG_COMPONENT} USE_SOURCE_PERMISSIONS)
+    install(DIRECTORY "${products}/VST3/${ARG_PRODUCT_NAME}.vst3"
+        DESTINATION lib/vst3 COMPONENT ${ARG_COMPONENT} USE_SOURCE_PERMISSIONS)
+endfunction()

@@ -1,0 +1,315 @@
+// Loads the installed LV2 and VST3 builds through JUCE's own hosting code and checks
+// that a host sees what the plug-in itself reports (etork-render, in-process).
+#include "HostedPlugin.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "BlockRenderer.h"
+#include "DemoSignal.h"
+#include "HostParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    using Format = HostedPlugin::Format;
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr double demoSeconds = 2.0;
+
+    /** Runs the command-line host; false (with its output) when it fails. */
+    bool runTool (const juce::StringArray& arguments, juce::String& output)
+    {
+        juce::StringArray command { HostCheckConfig::get().renderTool.getFullPathName() };
+        command.addArray (arguments);
+        juce::ChildProcess process;
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        {
+            output = "cannot start " + command[0];
+            return false;
+        }
+        output = process.readAllProcessOutput();
+        return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
+    }
+
+    /** The plug-in's own description, as etork-render reads it in-process. */
+    const juce::var& inProcessDescription()
+    {
+        static const juce::var description = []
+        {
+            juce::String output;
+            return runTool ({ "--describe", "--json" }, output) ? juce::JSON::parse (output) : juce::var();
+        }();
+        return description;
+    }
+
+    juce::StringArray settingsArguments()
+    {
+        juce::StringArray arguments;
+        for (auto& s : HostCheckConfig::get().settings)
+            arguments.add ("--set=" + s);
+        return arguments;
+    }
+
+    float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+            return std::numeric_limits<float>::infinity();
+        float worst = 0.0f;
+        for (int ch = 0; ch < a.getNumChannels(); ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                worst = std::max (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+        return worst;
+    }
+
+    class HostCheck : public ::testing::TestWithParam<Format>
+    {
+    protected:
+        std::unique_ptr<juce::AudioPluginInstance> createInstance()
+        {
+            juce::String error;
+            auto instance = HostedPlugin::create (GetParam(), sampleRate, blockSize, error);
+            EXPECT_NE (instance, nullptr) << error.toStdString();
+            return instance;
+        }
+
+        static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+        {
+            for (auto* p : HostedPlugin::pluginParameters (instance))
+                if (p->getName (1024) == name)
+                    return p;
+            return nullptr;
+        }
+
+        static void processSilence (juce::AudioPluginInstance& instance)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+            block.clear();
+            juce::MidiBuffer midi;
+            instance.processBlock (block, midi);
+        }
+
+        void applySettings (juce::AudioPluginInstance& instance)
+        {
+            HostParameters parameters (instance);
+            for (auto& s : HostCheckConfig::get().settings)
+            {
+                const auto error = parameters.setFromAssignment (s);
+                EXPECT_TRUE (error.isEmpty()) << error.toStdString();
+            }
+        }
+    };
+}
+
+TEST_P (HostCheck, DescriptionFromTheInstallLocationNamesTheProduct)
+{
+    juce::String error;
+    const auto description = HostedPlugin::describe (GetParam(), error);
+    ASSERT_NE (description, nullptr) << error.toStdString();
+
+    EXPECT_EQ (description->name, HostCheckConfig::get().name);
+    EXPECT_EQ (description->manufacturerName, "Keltravo");
+    EXPECT_EQ (description->numInputChannels, 2);
+    EXPECT_EQ (description->numOutputChannels, 2);
+    EXPECT_FALSE (description->isInstrument);
+    if (GetParam() == Format::vst3)
+    {
+        EXPECT_EQ (description->version, "1.9.0");
+        EXPECT_EQ (description->category, "Fx|Dynamics|Distortion");
+    }
+}
+
+TEST_P (HostCheck, HostSeesTheParametersInHostOrder)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    juce::StringArray names;
+    for (auto* p : HostedPlugin::pluginParameters (*instance))
+        names.add (p->getName (1024));
+
+    auto expected = HostCheckConfig::get().parameters;
+    if (GetParam() == Format::lv2)
+    {
+        // LV2 addresses parameters by URI, not by index: each host orders them its own way.
+        names.sort (false);
+        expected.sort (false);
+    }
+    EXPECT_EQ (names.joinIntoString (","), expected.joinIntoString (","));
+}
+
+TEST_P (HostCheck, ParameterTextsAreThePluginsOwn)
+{
+    const auto& expected = inProcessDescription();
+    ASSERT_TRUE (expected.isObject()) << "etork-render --describe --json failed";
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto* list = expected["parameters"].getArray();
+    ASSERT_EQ (HostedPlugin::pluginParameters (*instance).size(), list->size());
+
+    for (const auto& entry : *list)
+    {
+        const auto name = entry["name"].toString();
+        auto* p = findParameter (*instance, name);
+        ASSERT_NE (p, nullptr) << name;
+        EXPECT_NEAR (p->getValue(), (float) (double) entry["value"], 1.0e-6) << name;
+
+        if (const auto* steps = entry["steps"].getArray(); steps != nullptr && ! steps->isEmpty())
+        {
+            // A discrete parameter offers exactly the plug-in's value texts, in every format.
+            ASSERT_EQ (p->getNumSteps(), steps->size()) << name;
+            for (int k = 0; k < steps->size(); ++k)
+            {
+                EXPECT_EQ (p->getText ((float) k / (float) (steps->size() - 1), 1024), steps->getReference (k).toString())
+                    << name << " step " << k;
+            }
+            continue;
+        }
+
+        for (int k = 0; k < entry["texts"].size(); ++k)
+        {
+            const float v = (float) k / (float) (entry["texts"].size() - 1);
+            const auto hosted = p->getText (v, 1024);
+            const auto own = entry["texts"][k].toString();
+            if (GetParam() == Format::vst3)
+            {
+                EXPECT_EQ (hosted, own) << name << " at " << v;
+                continue;
+            }
+            // LV2 carries numbers only: the host shows the plug-in's number without its unit.
+            double byHost = 0.0, byPlugin = 0.0;
+            int hostDecimals = 0, pluginDecimals = 0;
+            ASSERT_TRUE (ValueText::readNumber (hosted, byHost, hostDecimals)) << hosted;
+            ASSERT_TRUE (ValueText::readNumber (own, byPlugin, pluginDecimals)) << own;
+            EXPECT_NEAR (byHost, byPlugin, 0.5 * std::pow (10.0, -pluginDecimals)) << name << " at " << v;
+        }
+    }
+}
+
+TEST_P (HostCheck, LatencyIsThePluginsOwn)
+{
+    const auto& expected = inProcessDescription();
+    ASSERT_TRUE (expected.isObject());
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    processSilence (*instance); // LV2 reports latency through an output port, during a block
+    EXPECT_EQ (instance->getLatencySamples(), (int) expected["latency"]);
+}
+
+TEST_P (HostCheck, StateRestoresIntoAFreshInstance)
+{
+    auto first = createInstance();
+    ASSERT_NE (first, nullptr);
+    applySettings (*first);
+    processSilence (*first); // LV2 hands parameter changes over with the next block
+
+    const auto written = HostedPlugin::pluginParameters (*first);
+    bool changed = false;
+    for (auto* p : written)
+        changed = changed || p->getValue() != p->getDefaultValue();
+    ASSERT_TRUE (changed) << "the settings under test change nothing";
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto second = createInstance();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    processSilence (*second);
+
+    for (auto* p : written)
+    {
+        const auto name = p->getName (1024);
+        auto* restored = findParameter (*second, name);
+        ASSERT_NE (restored, nullptr) << name;
+        EXPECT_NEAR (restored->getValue(), p->getValue(), 1.0e-6) << name;
+        EXPECT_EQ (restored->getCurrentValueAsText(), p->getCurrentValueAsText()) << name;
+    }
+}
+
+TEST_P (HostCheck, HostBypassPassesTheInputUndelayed)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    applySettings (*instance);
+    auto* bypass = instance->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    bypass->setValueNotifyingHost (1.0f); // as a host does before it calls the bypassed path
+
+    const auto input = makeDemoSignal (sampleRate, 2, demoSeconds);
+    BlockRenderer renderer;
+    renderer.blockSize = blockSize;
+    renderer.bypassed = true;
+    const auto output = renderer.render (*instance, input);
+
+    EXPECT_EQ (maxDifference (output, input), 0.0f);
+}
+
+TEST_P (HostCheck, RenderEqualsTheCommandLineHost)
+{
+    const auto& c = HostCheckConfig::get();
+    const auto file = c.workFolder.getChildFile (HostedPlugin::formatName (GetParam()) + "-reference.wav");
+    auto arguments = settingsArguments();
+    arguments.addArray ({ "--seconds", juce::String (demoSeconds), "--block", juce::String (blockSize), "-o",
+                          file.getFullPathName() });
+    juce::String log;
+    ASSERT_TRUE (runTool (arguments, log)) << log.toStdString();
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    ASSERT_NE (reader, nullptr);
+    juce::AudioBuffer<float> reference ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&reference, 0, reference.getNumSamples(), 0, true, true);
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    applySettings (*instance);
+
+    BlockRenderer renderer;
+    renderer.blockSize = blockSize;
+    // LV2 reports latency only once blocks run: remove what the plug-in says in-process,
+    // and check afterwards that the host was told the same.
+    const auto& expected = inProcessDescription();
+    ASSERT_TRUE (expected.isObject());
+    renderer.latencyToRemove = (int) expected["latency"];
+    const auto output = renderer.render (*instance, makeDemoSignal (sampleRate, 2, demoSeconds));
+    EXPECT_EQ (instance->getLatencySamples(), renderer.latencyToRemove);
+
+    EXPECT_GT (reference.getMagnitude (0, reference.getNumSamples()), 0.1f);
+    EXPECT_EQ (maxDifference (output, reference), 0.0f);
+}
+
+void PrintTo (Format format, std::ostream* os)
+{
+    *os << HostedPlugin::formatName (format);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostCheck, ::testing::Values (Format::lv2, Format::vst3),
+                          [] (const auto& info) { return HostedPlugin::formatName (info.param).toStdString(); });
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juceInit;
+
+    for (int i = 1; i < argc; ++i)
+        if (juce::String (argv[i]).startsWith ("--config="))
+        {
+            juce::String error;
+            if (! HostCheckConfig::load (juce::File (juce::String (argv[i]).fromFirstOccurrenceOf ("=", false, false)), error))
+            {
+                std::cerr << error << "\n";
+                return 1;
+            }
+        }
+
+    const auto result = RUN_ALL_TESTS();
+    HostedPlugin::releaseFormats();
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** What the host checks are told about the plug-in under test (a JSON file written by
+    the build, named with --config=FILE on the command line). */
+struct HostCheckConfig
+{
+    juce::String name;              // product name: bundle names are <name>.lv2 and <name>.vst3
+    juce::String lv2Uri;
+    juce::File prefix;              // install prefix holding lib/lv2 and lib/vst3
+    juce::File renderTool;          // the command-line host built over the same plug-in
+    juce::StringArray parameters;   // the host parameter names in host order
+    juce::StringArray settings;     // "name=value" assignments used for renders and state
+    juce::File workFolder;          // where the checks may write files
+
+    static const HostCheckConfig& get();
+    static bool load (const juce::File& file, juce::String& error);
+};
+
+/** Loads the installed plug-in in one format from its absolute install path, as a host
+    does. */
+struct HostedPlugin
+{
+    enum class Format { lv2, vst3 };
+
+    static juce::String formatName (Format format) { return format == Format::lv2 ? "LV2" : "VST3"; }
+
+    /** The plug-in's description as the format reads it from the install location. */
+    static std::unique_ptr<juce::PluginDescription> describe (Format format, juce::String& error);
+
+    /** A new instance, laid out stereo in and out and prepared. */
+    static std::unique_ptr<juce::AudioPluginInstance> create (Format format, double sampleRate, int blockSize,
+                                                              juce::String& error);
+
+    /** Deletes the format objects; call before JUCE shuts down. */
+    static void releaseFormats();
+
+    /** The host parameters that belong to the plug-in (the host's own bypass left out). */
+    static juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance& instance);
+};

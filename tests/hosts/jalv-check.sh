@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs the installed LV2 bundle in jalv on a dummy JACK server, as a user's LV2 host would:
+# the plug-in must load, show its ports and parameters, take connections, run for a few
+# seconds and quit cleanly. (jalv's console sets control ports only, and JUCE's LV2 build
+# carries its parameters as patch properties, so parameter changes are not tried here.)
+#   jalv-check.sh PREFIX URI SYMBOL...
+set -uo pipefail
+prefix=$1 uri=$2
+shift 2
+symbols=("$@")
+
+export LV2_PATH="$prefix/lib/lv2"
+export JACK_NO_AUDIO_RESERVATION=1
+export JACK_NO_START_SERVER=1
+# A server of our own, so that parallel runs and a user's JACK are left alone.
+export JACK_DEFAULT_SERVER="etork-check-$$"
+client="etork-check"
+
+work=$(mktemp -d)
+jackd_pid=""
+cleanup() {
+    [ -n "$jackd_pid" ] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAILED: $*"
+    for f in jackd.log jalv.log ports.txt; do
+        [ -f "$work/$f" ] && { echo "--- $f"; cat "$work/$f"; }
+    done
+    exit 1
+}
+
+[ -d "$LV2_PATH" ] || fail "no LV2 folder at $LV2_PATH"
+
+jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+jackd_pid=$!
+for _ in $(seq 100); do
+    jack_lsp >/dev/null 2>&1 && break
+    kill -0 "$jackd_pid" 2>/dev/null || fail "jackd did not start"
+    sleep 0.1
+done
+jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
+
+# jalv reads commands from its input and quits at its end: keep it open while we look.
+(
+    sleep 2
+    echo "controls"
+    sleep 2
+) | timeout -s INT 30 jalv -x -n "$client" "$uri" >"$work/jalv.log" 2>&1 &
+jalv_pid=$!
+
+# While it runs: its ports must be there and take connections.
+ports=""
+for _ in $(seq 30); do
+    ports=$(jack_lsp 2>/dev/null | grep "^$client:" || true)
+    [ -n "$ports" ] && break
+    sleep 0.1
+done
+sleep 0.3
+jack_lsp 2>/dev/null >"$work/ports.txt"
+jack_connect system:capture_1 "$client:audio_in_1" || fail "cannot connect to the plug-in's input"
+jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the plug-in's output"
+
+wait "$jalv_pid"
+status=$?
+[ "$status" -eq 0 ] || fail "jalv exited with status $status"
+kill -0 "$jackd_pid" 2>/dev/null || fail "jackd died"
+
+log="$work/jalv.log"
+grep -q "^Plugin: *$uri" "$log" || fail "jalv did not load $uri"
+grep -q "Sample rate: *48000" "$log" || fail "jalv did not run at 48000 Hz"
+for port in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
+    grep -q "^$client:$port\$" "$work/ports.txt" || fail "port $port missing"
+done
+for symbol in "${symbols[@]}"; do
+    grep -q "$symbol = " "$log" || fail "parameter $symbol not offered"
+done
+
+echo "jalv ran $uri on a dummy JACK server: ${#symbols[@]} parameters, 4 audio ports"

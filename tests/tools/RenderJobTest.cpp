@@ -1,0 +1,300 @@
+#include "ProbeProcessor.h"
+#include "RenderJob.h"
+#include "DemoSignal.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** A temporary folder and the probe effect behind the command-line host. */
+    class RenderJobTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("etork-render-test-" + juce::Uuid().toString());
+            ASSERT_TRUE (folder.createDirectory());
+            hooks.create = [this]
+            {
+                ++created;
+                return std::make_unique<ProbeProcessor>();
+            };
+            hooks.readReduction = [] (juce::AudioProcessor& p) { return static_cast<ProbeProcessor&> (p).takePeakReduction(); };
+        }
+
+        void TearDown() override { folder.deleteRecursively(); }
+
+        RenderSettings settingsFor (const juce::String& input, const juce::String& output)
+        {
+            RenderSettings s;
+            if (input.isNotEmpty())
+                s.input = folder.getChildFile (input);
+            s.output = folder.getChildFile (output);
+            s.demoSeconds = 0.5;
+            return s;
+        }
+
+        /** Writes a mono 32-bit float WAV holding one impulse. */
+        juce::File writeImpulse (const juce::String& name, int length, int at, float height)
+        {
+            juce::AudioBuffer<float> b (1, length);
+            b.clear();
+            b.setSample (0, at, height);
+            const auto file = folder.getChildFile (name);
+            EXPECT_TRUE (AudioFiles::write (file, b, 44100.0).isEmpty());
+            return file;
+        }
+
+        static AudioFiles::Audio readBack (const juce::File& file)
+        {
+            AudioFiles::Audio audio;
+            EXPECT_TRUE (AudioFiles::read (file, audio).isEmpty()) << file.getFullPathName();
+            return audio;
+        }
+
+        juce::File folder;
+        PluginHooks hooks;
+        int created = 0;
+    };
+}
+
+TEST_F (RenderJobTest, DemoRenderWritesFloatWavOfTheSameLengthAndReportsWhatItSaw)
+{
+    auto settings = settingsFor ({}, "demo.wav");
+    settings.assignments = { "gain=12" };
+    const auto result = runRender (settings, hooks);
+
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+    EXPECT_EQ (created, 2) << "a description pass, then the instance that renders";
+    EXPECT_EQ (result.latency, ProbeProcessor::latency);
+    ASSERT_TRUE (result.peakReduction.has_value());
+    EXPECT_GT (*result.peakReduction, 6.0);
+
+    const auto audio = readBack (settings.output);
+    EXPECT_EQ (audio.sampleRate, 48000.0);
+    EXPECT_EQ (audio.samples.getNumChannels(), 2);
+    EXPECT_EQ (audio.samples.getNumSamples(), 24000);
+    EXPECT_LE (audio.samples.getMagnitude (0, audio.samples.getNumSamples()), 1.0f);
+    EXPECT_GT (audio.samples.getMagnitude (0, audio.samples.getNumSamples()), 0.99f);
+}
+
+TEST_F (RenderJobTest, LatencyIsRemovedUnlessAskedToKeepIt)
+{
+    const auto input = writeImpulse ("impulse.wav", 3000, 1000, 0.5f);
+
+    for (const bool compensate : { true, false })
+    {
+        auto settings = settingsFor ("impulse.wav", compensate ? "aligned.wav" : "raw.wav");
+        settings.compensateLatency = compensate;
+        settings.blockSize = 100;
+        ASSERT_EQ (runRender (settings, hooks).exitCode, 0);
+
+        const auto audio = readBack (settings.output);
+        ASSERT_EQ (audio.samples.getNumChannels(), 1);
+        ASSERT_EQ (audio.samples.getNumSamples(), 3000);
+        const int expectedAt = compensate ? 1000 : 1000 + ProbeProcessor::latency;
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_EQ (audio.samples.getSample (0, i), i == expectedAt ? 0.5f : 0.0f) << "sample " << i;
+    }
+}
+
+class RenderBlockSizeTest : public RenderJobTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (RenderBlockSizeTest, OutputDoesNotDependOnTheBlockSize)
+{
+    auto reference = settingsFor ({}, "reference.wav");
+    reference.assignments = { "gain=6", "shape=soft" };
+    reference.blockSize = 512;
+    ASSERT_EQ (runRender (reference, hooks).exitCode, 0);
+
+    auto other = reference;
+    other.output = folder.getChildFile ("other.wav");
+    other.blockSize = GetParam();
+    ASSERT_EQ (runRender (other, hooks).exitCode, 0);
+
+    const auto a = readBack (reference.output), b = readBack (other.output);
+    ASSERT_EQ (a.samples.getNumSamples(), b.samples.getNumSamples());
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < a.samples.getNumSamples(); ++i)
+            ASSERT_EQ (a.samples.getSample (ch, i), b.samples.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, RenderBlockSizeTest, ::testing::Values (1, 7, 24, 1000, 65536),
+                          [] (const auto& info) { return "block" + std::to_string (info.param); });
+
+//==============================================================================
+struct FailureCase
+{
+    const char* name;
+    int exitCode;
+    const char* messagePart;
+    std::function<void (RenderSettings&, const juce::File& folder)> arrange;
+};
+
+void PrintTo (const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RenderFailureTest : public RenderJobTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P (RenderFailureTest, FailsClearlyAndWritesNothing)
+{
+    writeImpulse ("in.wav", 1000, 10, 0.5f);
+    const auto before = folder.getChildFile ("in.wav").loadFileAsString();
+    auto settings = settingsFor ("in.wav", "out.wav");
+    GetParam().arrange (settings, folder);
+
+    const auto result = runRender (settings, hooks);
+
+    EXPECT_EQ (result.exitCode, GetParam().exitCode);
+    EXPECT_TRUE (result.error.contains (GetParam().messagePart)) << result.error;
+    EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+    EXPECT_EQ (folder.getChildFile ("in.wav").loadFileAsString(), before) << "the input must never change";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, RenderFailureTest,
+    ::testing::Values (
+        FailureCase { "missingInput", 1, "no such file",
+                      [] (RenderSettings& s, const juce::File& f) { s.input = f.getChildFile ("none.wav"); } },
+        FailureCase { "inputNotAudio", 1, "not a readable",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          f.getChildFile ("text.wav").replaceWithText ("this is not audio");
+                          s.input = f.getChildFile ("text.wav");
+                      } },
+        FailureCase { "inputIsAFolder", 1, "not a regular file",
+                      [] (RenderSettings& s, const juce::File& f) { s.input = f; } },
+        FailureCase { "outputIsTheInput", 1, "it is the input",
+                      [] (RenderSettings& s, const juce::File&) { s.output = s.input; } },
+        FailureCase { "outputIsTheInputThroughALink", 1, "it is the input",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          s.input.createSymbolicLink (f.getChildFile ("link.wav"), true);
+                          s.output = f.getChildFile ("link.wav");
+                      } },
+        FailureCase { "outputFolderMissing", 1, "folder does not exist",
+                      [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("no/such/out.wav"); } },
+        FailureCase { "outputFormatUnknown", 1, ".wav, .flac or .ogg",
+                      [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("out.mp3"); } },
+        FailureCase { "unknownParameter", 2, "unknown parameter \"volume\"",
+                      [] (RenderSettings& s, const juce::File&) { s.assignments = { "volume=3" }; } },
+        FailureCase { "unknownValue", 2, "choose one of: hard, soft",
+                      [] (RenderSettings& s, const juce::File&) { s.assignments = { "shape=medium" }; } },
+        FailureCase { "valueOutOfRange", 2, "outside the range",
+                      [] (RenderSettings& s, const juce::File&) { s.assignments = { "gain=-100" }; } },
+        FailureCase { "stateMissing", 1, "cannot read state",
+                      [] (RenderSettings& s, const juce::File& f) { s.state = f.getChildFile ("none.xml"); } },
+        FailureCase { "stateNotXml", 1, "neither a state chunk nor an XML state",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          f.getChildFile ("bad.state").replaceWithText ("<<<");
+                          s.state = f.getChildFile ("bad.state");
+                      } },
+        FailureCase { "presetsUnsupported", 2, "no preset files",
+                      [] (RenderSettings& s, const juce::File& f) { s.preset = f.getChildFile ("p.xml"); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+class StateFileTest : public RenderJobTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (StateFileTest, LoadsSavedStateAsXmlOrAsChunk)
+{
+    ProbeProcessor source;
+    *source.gain = -9.0f;
+    *source.shape = 1;
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    const auto file = folder.getChildFile ("saved.state");
+    if (GetParam())
+        file.replaceWithData (chunk.getData(), chunk.getSize());
+    else
+        ASSERT_TRUE (juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize())->writeTo (file));
+
+    ProbeProcessor target;
+    ASSERT_TRUE (loadStateFile (target, file).isEmpty());
+    EXPECT_FLOAT_EQ (target.gain->get(), -9.0f);
+    EXPECT_EQ (target.shape->getIndex(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (Forms, StateFileTest, ::testing::Bool(),
+                          [] (const auto& info) { return info.param ? "chunk" : "xml"; });
+
+//==============================================================================
+struct ArgumentCase
+{
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* errorPart; // empty: parses
+};
+
+void PrintTo (const ArgumentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RenderArgumentsTest : public ::testing::TestWithParam<ArgumentCase>
+{
+};
+
+TEST_P (RenderArgumentsTest, ParsesOrSaysWhatIsWrong)
+{
+    juce::StringArray arguments;
+    for (auto* a : GetParam().arguments)
+        arguments.add (a);
+    const auto parsed = parseRenderArguments (arguments);
+    if (*GetParam().errorPart == 0)
+    {
+        EXPECT_TRUE (parsed.error.isEmpty()) << parsed.error;
+    }
+    else
+    {
+        EXPECT_TRUE (parsed.error.contains (GetParam().errorPart)) << parsed.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, RenderArgumentsTest,
+    ::testing::Values (ArgumentCase { "everything", { "in.wav", "-o", "out.flac", "-b", "64", "--set", "gain=1", "--set=shape=soft",
+                                                      "--offline", "--no-compensate", "--state", "s.xml" }, "" },
+                       ArgumentCase { "blockZero", { "-b", "0" }, "from 1 to 65536" },
+                       ArgumentCase { "blockFraction", { "--block", "1.5" }, "whole number" },
+                       ArgumentCase { "blockNotANumber", { "--block", "many" }, "needs a number" },
+                       ArgumentCase { "missingValue", { "--output" }, "needs a value" },
+                       ArgumentCase { "setWithoutEquals", { "--set", "gain" }, "NAME=VALUE" },
+                       ArgumentCase { "unknownOption", { "--loud" }, "unknown option --loud" },
+                       ArgumentCase { "twoInputs", { "a.wav", "b.wav" }, "only one input" },
+                       ArgumentCase { "threeChannels", { "--channels", "3" }, "from 1 to 2" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (RenderArguments, ReadsValuesIntoSettings)
+{
+    const auto parsed = parseRenderArguments ({ "in.wav", "-b", "64", "--set", "gain=1", "--set=shape=soft", "--offline" });
+    ASSERT_TRUE (parsed.error.isEmpty());
+    EXPECT_EQ (parsed.settings.input.getFileName(), "in.wav");
+    EXPECT_EQ (parsed.settings.blockSize, 64);
+    EXPECT_EQ (parsed.settings.assignments, juce::StringArray ({ "gain=1", "shape=soft" }));
+    EXPECT_TRUE (parsed.settings.offline);
+    EXPECT_TRUE (parsed.settings.compensateLatency);
+}
+
+TEST (DemoSignal, IsTheSameEveryTimeAndGoesAboveFullScale)
+{
+    const auto a = makeDemoSignal (48000.0, 2, 1.0), b = makeDemoSignal (48000.0, 2, 1.0);
+    ASSERT_EQ (a.getNumSamples(), 48000);
+    EXPECT_GT (a.getMagnitude (0, 0, a.getNumSamples()), 1.2f);
+    for (int i = 0; i < a.getNumSamples(); i += 97)
+    {
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i));
+        ASSERT_EQ (a.getSample (1, i), b.getSample (1, i));
+    }
+}

@@ -1,0 +1,140 @@
+#include "HostParameters.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+    constexpr int maxNameLength = 1024;
+}
+
+bool ValueText::readNumber (const juce::String& text, double& number, int& decimals)
+{
+    const auto trimmed = text.trim().toStdString();
+    if (trimmed.empty())
+        return false;
+
+    char* end = nullptr;
+    number = std::strtod (trimmed.c_str(), &end);
+    if (end == trimmed.c_str() || ! std::isfinite (number))
+        return false;
+
+    const std::string digits (trimmed.c_str(), (size_t) (end - trimmed.c_str()));
+    const auto point = digits.find ('.');
+    const auto exponent = digits.find_first_of ("eE");
+    decimals = point == std::string::npos ? 0
+                                          : (int) ((exponent == std::string::npos ? digits.size() : exponent) - point - 1);
+
+    // What follows may only be a unit: letters, "%" and spaces.
+    for (const char* c = end; *c != 0; ++c)
+        if (! (std::isalpha ((unsigned char) *c) || *c == '%' || *c == ' '))
+            return false;
+
+    return true;
+}
+
+HostParameters::HostParameters (juce::AudioProcessor& processor)
+    : parameters (processor.getParameters())
+{
+}
+
+juce::String HostParameters::getName (int index) const
+{
+    return parameters[index]->getName (maxNameLength);
+}
+
+juce::StringArray HostParameters::getNames() const
+{
+    juce::StringArray names;
+    for (int i = 0; i < size(); ++i)
+        names.add (getName (i));
+    return names;
+}
+
+int HostParameters::indexOf (const juce::String& name) const
+{
+    for (int i = 0; i < size(); ++i)
+        if (getName (i).equalsIgnoreCase (name.trim()))
+            return i;
+    return -1;
+}
+
+juce::StringArray HostParameters::getChoices (int index) const
+{
+    auto& p = *parameters[index];
+    const auto steps = p.getNumSteps();
+    juce::StringArray choices;
+
+    if (! p.isDiscrete() || steps < 2 || steps > 1000)
+        return choices;
+
+    for (int i = 0; i < steps; ++i)
+        choices.addIfNotAlreadyThere (p.getText ((float) i / (float) (steps - 1), maxNameLength));
+    return choices;
+}
+
+juce::String HostParameters::setFromText (int index, const juce::String& text)
+{
+    auto& p = *parameters[index];
+    const auto name = getName (index);
+    auto value = p.getValueForText (text.trim());
+
+    // A discrete value may be named in any case ("SOFT" for "soft").
+    if (p.isDiscrete() && p.getNumSteps() >= 2 && p.getNumSteps() <= 1000)
+        for (int k = 0; k < p.getNumSteps(); ++k)
+        {
+            const auto stepValue = (float) k / (float) (p.getNumSteps() - 1);
+            if (p.getText (stepValue, maxNameLength).trim().equalsIgnoreCase (text.trim()))
+            {
+                value = stepValue;
+                break;
+            }
+        }
+
+    if (! std::isfinite (value) || value < 0.0f || value > 1.0f)
+        return "no value \"" + text + "\" for " + name;
+
+    const auto shown = p.getText (value, maxNameLength).trim();
+    bool accepted = shown.equalsIgnoreCase (text.trim());
+
+    double wanted = 0.0, got = 0.0;
+    int wantedDecimals = 0, shownDecimals = 0;
+    if (! accepted && ValueText::readNumber (text, wanted, wantedDecimals)
+        && ValueText::readNumber (shown, got, shownDecimals))
+    {
+        // The shown text is rounded: accept anything that rounds to what was asked.
+        const auto tolerance = 0.5 * std::pow (10.0, -shownDecimals) + 1.0e-9 * std::abs (wanted);
+        accepted = std::abs (got - wanted) <= tolerance;
+
+        if (! accepted)
+            return "value \"" + text + "\" is outside the range of " + name + " (" + p.getText (0.0f, maxNameLength)
+                   + " to " + p.getText (1.0f, maxNameLength) + ")";
+    }
+
+    if (! accepted)
+    {
+        const auto choices = getChoices (index);
+        return "unknown value \"" + text + "\" for " + name
+               + (choices.isEmpty() ? juce::String() : "; choose one of: " + choices.joinIntoString (", "));
+    }
+
+    p.beginChangeGesture();
+    p.setValueNotifyingHost (value);
+    p.endChangeGesture();
+    return {};
+}
+
+juce::String HostParameters::setFromAssignment (const juce::String& assignment)
+{
+    if (! assignment.containsChar ('='))
+        return "expected name=value, got \"" + assignment + "\"";
+
+    const auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+    const auto index = indexOf (name);
+
+    if (index < 0)
+        return "unknown parameter \"" + name + "\"; the parameters are: " + getNames().joinIntoString (", ");
+
+    return setFromText (index, text);
+}

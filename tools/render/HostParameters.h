@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** A processor's parameters as a host sees them: by index in host order, by name, and
+    set from the value texts a user types. */
+class HostParameters
+{
+public:
+    explicit HostParameters (juce::AudioProcessor& processor);
+
+    int size() const noexcept { return parameters.size(); }
+    juce::AudioProcessorParameter& operator[] (int index) const { return *parameters.getUnchecked (index); }
+
+    juce::String getName (int index) const;
+    juce::StringArray getNames() const;
+
+    /** The index of the parameter whose name equals `name` ignoring case, or -1. */
+    int indexOf (const juce::String& name) const;
+
+    /** The texts of every step of a discrete parameter; empty for a continuous one. */
+    juce::StringArray getChoices (int index) const;
+
+    /** Sets a parameter from a value text as a host would (one gesture). The text must
+        name one of a discrete parameter's values, or give a number within the range
+        (a unit after it is ignored). Returns an error message and changes nothing when
+        the text is not a value of the parameter. */
+    juce::String setFromText (int index, const juce::String& text);
+
+    /** Sets "name=text"; an unknown name or value gives an error message. */
+    juce::String setFromAssignment (const juce::String& assignment);
+
+private:
+    juce::Array<juce::AudioProcessorParameter*> parameters;
+};
+
+namespace ValueText
+{
+    /** Reads the number a value text starts with ("-6", "-6.00db", "50%"); false when it
+        does not start with one or has more than a unit after it. */
+    bool readNumber (const juce::String& text, double& number, int& decimals);
+}

@@ -1,0 +1,398 @@
+#include "RenderJob.h"
+
+#include "BlockRenderer.h"
+#include "DemoSignal.h"
+#include "HostParameters.h"
+#include "model/XmlReading.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int maxBlockSize = 65536;
+    constexpr float describedPoints[] = { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f };
+
+    RenderResult failure (int code, const juce::String& message)
+    {
+        RenderResult result;
+        result.exitCode = code;
+        result.error = message;
+        return result;
+    }
+
+    juce::File defaultOutput (const RenderSettings& settings)
+    {
+        if (settings.input == juce::File())
+            return juce::File::getCurrentWorkingDirectory().getChildFile ("etork-demo.wav");
+        return settings.input.getSiblingFile (settings.input.getFileNameWithoutExtension() + "-etork.wav");
+    }
+
+    juce::String layoutName (int channels)
+    {
+        return channels == 1 ? "mono" : channels == 2 ? "stereo" : juce::String (channels) + " channels";
+    }
+}
+
+//==============================================================================
+juce::String renderUsage()
+{
+    return "usage: etork-render [options] [INPUT]\n"
+           "Renders an audio file (WAV, FLAC or Ogg Vorbis), or a built-in demo signal when no\n"
+           "INPUT is given, through e-tork as a plug-in host would.\n"
+           "\n"
+           "  -o, --output FILE     where to write (.wav: 32-bit float, .flac, .ogg); default\n"
+           "                        INPUT-etork.wav beside the input, or etork-demo.wav\n"
+           "  -b, --block N         samples per block (default 512)\n"
+           "  -s, --set NAME=VALUE  set a parameter by name and value text, e.g.\n"
+           "                        --set threshold=-6 --set type=glassy (repeatable)\n"
+           "      --state FILE      load a saved state (XML) or a state chunk first\n"
+           "      --preset FILE     apply a preset file\n"
+           "      --offline         render with the offline oversampling settings\n"
+           "      --no-compensate   keep the plug-in's latency in the output\n"
+           "      --describe        print the plug-in's buses and parameters and stop\n"
+           "      --json            with --describe: print JSON\n"
+           "      --rate HZ         demo signal: sample rate (default 48000)\n"
+           "      --seconds S       demo signal: length (default 6)\n"
+           "      --channels N      demo signal: 1 or 2 channels (default 2)\n"
+           "  -h, --help            show this text\n";
+}
+
+ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
+{
+    ParsedArguments parsed;
+    auto& s = parsed.settings;
+    bool haveInput = false;
+
+    for (int i = 0; i < arguments.size() && parsed.error.isEmpty() && ! parsed.help; ++i)
+    {
+        auto option = arguments[i];
+        juce::String value;
+        bool inlineValue = false;
+
+        if (option.startsWith ("--") && option.containsChar ('='))
+        {
+            value = option.fromFirstOccurrenceOf ("=", false, false);
+            option = option.upToFirstOccurrenceOf ("=", false, false);
+            inlineValue = true;
+        }
+
+        auto takeValue = [&]() -> bool
+        {
+            if (inlineValue)
+                return true;
+            if (i + 1 >= arguments.size())
+            {
+                parsed.error = option + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+            return true;
+        };
+
+        auto takeNumber = [&] (double low, double high, double& number) -> bool
+        {
+            if (! takeValue())
+                return false;
+            const auto text = value.trim();
+            number = text.getDoubleValue();
+            if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE") || ! (number >= low && number <= high))
+            {
+                parsed.error = option + " needs a number from " + juce::String (low) + " to " + juce::String (high)
+                               + ", got \"" + value + "\"";
+                return false;
+            }
+            return true;
+        };
+
+        double number = 0.0;
+        if (option == "-h" || option == "--help")
+            parsed.help = true;
+        else if (option == "-o" || option == "--output")
+        {
+            if (takeValue())
+                s.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (option == "-b" || option == "--block")
+        {
+            if (takeNumber (1, maxBlockSize, number))
+                s.blockSize = (int) number;
+            if (parsed.error.isEmpty() && number != std::floor (number))
+                parsed.error = option + " needs a whole number, got \"" + value + "\"";
+        }
+        else if (option == "-s" || option == "--set")
+        {
+            if (takeValue())
+            {
+                if (! value.containsChar ('='))
+                    parsed.error = option + " needs NAME=VALUE, got \"" + value + "\"";
+                s.assignments.add (value);
+            }
+        }
+        else if (option == "--state")
+        {
+            if (takeValue())
+                s.state = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (option == "--preset")
+        {
+            if (takeValue())
+                s.preset = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (option == "--offline")
+            s.offline = true;
+        else if (option == "--no-compensate")
+            s.compensateLatency = false;
+        else if (option == "--describe")
+            s.describeOnly = true;
+        else if (option == "--json")
+            s.json = true;
+        else if (option == "--rate")
+        {
+            if (takeNumber (8000, 768000, number))
+                s.demoRate = number;
+        }
+        else if (option == "--seconds")
+        {
+            if (takeNumber (0.01, 3600, number))
+                s.demoSeconds = number;
+        }
+        else if (option == "--channels")
+        {
+            if (takeNumber (1, 2, number))
+                s.demoChannels = (int) number;
+        }
+        else if (option.startsWith ("-") && option != "-")
+            parsed.error = "unknown option " + option;
+        else if (haveInput)
+            parsed.error = "only one input file can be given (\"" + option + "\" is extra)";
+        else
+        {
+            s.input = juce::File::getCurrentWorkingDirectory().getChildFile (option);
+            haveInput = true;
+        }
+    }
+
+    return parsed;
+}
+
+//==============================================================================
+juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (! XmlReading::isRegularFileWithin (file))
+        return "cannot read state \"" + path + "\": no such file, not a regular file or too large";
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+        return "cannot read state \"" + path + "\"";
+
+    if (XmlReading::parseBinary (data.getData(), data.getSize()) == nullptr)
+    {
+        // Not a chunk: a saved state is the chunk's XML element as a text file.
+        const auto xml = XmlReading::parseText (data.toString());
+        if (xml == nullptr)
+            return "cannot read state \"" + path + "\": neither a state chunk nor an XML state";
+        data.reset();
+        juce::AudioProcessor::copyXmlToBinary (*xml, data);
+    }
+
+    processor.setStateInformation (data.getData(), (int) data.getSize());
+    return {};
+}
+
+juce::String describeProcessor (juce::AudioProcessor& processor, bool json)
+{
+    HostParameters parameters (processor);
+
+    if (json)
+    {
+        auto root = std::make_unique<juce::DynamicObject>();
+        root->setProperty ("name", processor.getName());
+        root->setProperty ("latency", processor.getLatencySamples());
+
+        for (const bool isInput : { true, false })
+        {
+            juce::Array<juce::var> buses;
+            for (int b = 0; b < processor.getBusCount (isInput); ++b)
+            {
+                auto* bus = processor.getBus (isInput, b);
+                auto entry = std::make_unique<juce::DynamicObject>();
+                entry->setProperty ("name", bus->getName());
+                entry->setProperty ("channels", bus->getNumberOfChannels());
+                buses.add (entry.release());
+            }
+            root->setProperty (isInput ? "inputs" : "outputs", buses);
+        }
+
+        juce::Array<juce::var> list;
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            auto& p = parameters[i];
+            auto entry = std::make_unique<juce::DynamicObject>();
+            entry->setProperty ("name", parameters.getName (i));
+            entry->setProperty ("value", p.getValue());
+            entry->setProperty ("text", p.getCurrentValueAsText());
+            entry->setProperty ("default", p.getText (p.getDefaultValue(), 1024));
+            juce::Array<juce::var> texts;
+            for (auto v : describedPoints)
+                texts.add (p.getText (v, 1024));
+            entry->setProperty ("texts", texts);
+            juce::Array<juce::var> steps;
+            if (p.isDiscrete() && p.getNumSteps() >= 2 && p.getNumSteps() <= 1000)
+                for (int k = 0; k < p.getNumSteps(); ++k)
+                    steps.add (p.getText ((float) k / (float) (p.getNumSteps() - 1), 1024));
+            entry->setProperty ("steps", steps);
+            list.add (entry.release());
+        }
+        root->setProperty ("parameters", list);
+        return juce::JSON::toString (juce::var (root.release()));
+    }
+
+    juce::String text;
+    text << processor.getName() << "\n";
+    for (const bool isInput : { true, false })
+        for (int b = 0; b < processor.getBusCount (isInput); ++b)
+        {
+            auto* bus = processor.getBus (isInput, b);
+            text << "  " << (isInput ? "input" : "output") << " bus \"" << bus->getName()
+                 << "\": " << layoutName (bus->getNumberOfChannels()) << "\n";
+        }
+    text << "  latency: " << processor.getLatencySamples() << " samples\n";
+    text << "  " << parameters.size() << " parameters:\n";
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto& p = parameters[i];
+        const auto choices = parameters.getChoices (i);
+        text << juce::String (i).paddedLeft (' ', 5) << "  " << parameters.getName (i).paddedRight (' ', 12) << " "
+             << p.getCurrentValueAsText().paddedRight (' ', 10) << "  ("
+             << (choices.isEmpty() ? p.getText (0.0f, 1024) + " to " + p.getText (1.0f, 1024)
+                                   : choices.joinIntoString (", "))
+             << ")\n";
+    }
+    return text;
+}
+
+//==============================================================================
+RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks)
+{
+    if (! hooks.create)
+        return failure (1, "no plug-in to render with");
+
+    // The signal, and where it goes, before anything is built.
+    AudioFiles::Audio audio;
+    if (settings.input != juce::File())
+    {
+        if (auto error = AudioFiles::read (settings.input, audio); error.isNotEmpty())
+            return failure (1, error);
+    }
+    else
+    {
+        audio.sampleRate = settings.demoRate;
+        audio.samples = makeDemoSignal (settings.demoRate, settings.demoChannels, settings.demoSeconds);
+    }
+
+    const auto output = settings.output != juce::File() ? settings.output : defaultOutput (settings);
+    if (! settings.describeOnly)
+        if (auto error = AudioFiles::checkOutput (output, settings.input); error.isNotEmpty())
+            return failure (1, error);
+
+    // The description pass a host makes before it inserts the plug-in.
+    {
+        auto probe = hooks.create();
+        if (probe == nullptr)
+            return failure (1, "the plug-in could not be created");
+        describeProcessor (*probe, false);
+    }
+
+    auto processor = hooks.create();
+    if (processor == nullptr)
+        return failure (1, "the plug-in could not be created");
+
+    const int channels = audio.samples.getNumChannels();
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    if (! processor->setBusesLayout (layout))
+        return failure (1, "the plug-in does not accept " + layoutName (channels) + " audio");
+
+    processor->setNonRealtime (settings.offline);
+    processor->setRateAndBufferSizeDetails (audio.sampleRate, settings.blockSize);
+    processor->prepareToPlay (audio.sampleRate, settings.blockSize);
+
+    if (settings.state != juce::File())
+        if (auto error = loadStateFile (*processor, settings.state); error.isNotEmpty())
+            return failure (1, error);
+
+    if (settings.preset != juce::File())
+    {
+        if (! hooks.applyPreset)
+            return failure (2, "this plug-in takes no preset files");
+        if (auto error = hooks.applyPreset (*processor, settings.preset); error.isNotEmpty())
+            return failure (1, error);
+    }
+
+    HostParameters parameters (*processor);
+    for (auto& assignment : settings.assignments)
+        if (auto error = parameters.setFromAssignment (assignment); error.isNotEmpty())
+            return failure (2, error);
+
+    RenderResult result;
+    result.latency = processor->getLatencySamples();
+    result.sampleRate = audio.sampleRate;
+    result.channels = channels;
+    result.seconds = audio.samples.getNumSamples() / audio.sampleRate;
+
+    if (settings.describeOnly)
+    {
+        result.description = describeProcessor (*processor, settings.json);
+        processor->releaseResources();
+        return result;
+    }
+
+    BlockRenderer renderer;
+    renderer.blockSize = settings.blockSize;
+    renderer.latencyToRemove = settings.compensateLatency ? juce::jmax (0, result.latency) : 0;
+    if (hooks.readReduction)
+    {
+        auto* p = processor.get();
+        renderer.afterBlock = [&result, &hooks, p]
+        {
+            const auto reduction = hooks.readReduction (*p);
+            if (std::isfinite (reduction) && (! result.peakReduction || reduction > *result.peakReduction))
+                result.peakReduction = reduction;
+        };
+    }
+
+    double cpu = 0.0;
+    const auto rendered = renderer.render (*processor, audio.samples, &cpu);
+    processor->releaseResources();
+    result.cpuSecondsPerSecond = result.seconds > 0.0 ? cpu / result.seconds : 0.0;
+
+    if (auto error = AudioFiles::write (output, rendered, audio.sampleRate); error.isNotEmpty())
+        return failure (1, error);
+
+    result.output = output;
+    result.outputFormat = AudioFiles::formatForExtension (output);
+    return result;
+}
+
+juce::String describeResult (const RenderSettings& settings, const RenderResult& result)
+{
+    if (settings.describeOnly)
+        return result.description;
+
+    juce::String text;
+    text << "rendered " << (settings.input == juce::File() ? juce::String ("the demo signal") : settings.input.getFullPathName())
+         << " (" << juce::String (result.seconds, 2) << " s, " << layoutName (result.channels) << ", "
+         << juce::String (result.sampleRate, 0) << " Hz) in blocks of " << settings.blockSize
+         << (settings.offline ? ", offline" : "") << "\n";
+    text << "latency: " << result.latency << " samples"
+         << (settings.compensateLatency && result.latency > 0 ? " (removed from the output)" : "") << "\n";
+    text << "peak gain reduction: "
+         << (result.peakReduction ? juce::String (*result.peakReduction, 2) + " dB" : juce::String ("not metered")) << "\n";
+    text << "CPU time: " << juce::String (result.cpuSecondsPerSecond * 1000.0, 2) << " ms per second of audio\n";
+    text << "wrote " << result.output.getFullPathName() << " ("
+         << (result.outputFormat == "WAV" ? "32-bit float WAV" : result.outputFormat) << ")\n";
+    return text;
+}

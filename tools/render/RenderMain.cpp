@@ -1,0 +1,40 @@
+// etork-render: renders audio through the plug-in as a host would.
+#include "RenderJob.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+/** Supplied by the program's own entry file: how to create the plug-in it renders with. */
+PluginHooks makePluginHooks();
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto parsed = parseRenderArguments (arguments);
+    if (parsed.help)
+    {
+        std::cout << renderUsage();
+        return 0;
+    }
+    if (parsed.error.isNotEmpty())
+    {
+        std::cerr << "etork-render: " << parsed.error << "\n\n" << renderUsage();
+        return 2;
+    }
+
+    const auto result = runRender (parsed.settings, makePluginHooks());
+    if (result.exitCode != 0)
+    {
+        std::cerr << "etork-render: " << result.error << "\n";
+        return result.exitCode;
+    }
+
+    std::cout << describeResult (parsed.settings, result);
+    return 0;
+}
