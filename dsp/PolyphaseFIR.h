@@ -43,6 +43,7 @@ private:
     int span = 0;      // P = N div L: host samples of input history the up path keeps
     int upChunk = 0;   // host samples per up chunk
     int downChunk = 0; // host samples per down chunk
+    bool upRowSymmetric = false; // row 0 spans the whole filter, so its taps mirror
 
     SSE2Buffer upTaps;   // L rows of P + 1 taps, row r for outputs q*L + r, times L
     SSE2Buffer downTaps; // the first (N + 1) / 2 coefficients; the rest mirror them
