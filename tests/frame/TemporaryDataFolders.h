@@ -42,7 +42,7 @@ public:
     {
         const auto file = folder.getChildFile (relativePath);
         file.getParentDirectory().createDirectory();
-        file.replaceWithText (text, false, false, "\n");
+        file.replaceWithText (text, false, false, nullptr);
         return file;
     }
 

@@ -163,3 +163,22 @@ namespace
         EXPECT_EQ (badReads.load(), 0);
     }
 }
+
+namespace
+{
+    TEST_F (TranslateTest, theShippedTableHoldsEveryTextTheSystemAsksFor)
+    {
+        const auto shipped = juce::File (ETORK_TEST_SOURCE_DIR).getSiblingFile ("resources/data/e-tork")
+                                 .getChildFile (Translate::fileName);
+        ASSERT_TRUE (translate().loadFromFile (shipped));
+
+        for (const auto* key : { "compensateLatencyBypass", "helpDelay", "openGL", "signalIsMono", "dryThrough", "wetThrough" })
+            EXPECT_FALSE (translate().getText ("shared", key).startsWith ("!!")) << key;
+        for (const auto* key : { "next", "prev", "load", "save", "choose", "snapshot" })
+            EXPECT_FALSE (translate().getText ("PresetList", key).startsWith ("!!")) << key;
+        for (int number : { 14, 15, 16 })
+            EXPECT_TRUE (translate().getNumberedText ("", number).isNotEmpty()) << number;
+        for (int number : { 0, 1, 2, 3 })
+            EXPECT_TRUE (translate().getNumberedText ("OverSampler", number).isNotEmpty()) << number;
+    }
+}
