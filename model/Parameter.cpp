@@ -284,19 +284,6 @@ void Parameter::parameterChanged (Parameter* parameter, VEXOHistory* history)
         setValue (history, {}, true, parameter->getValue());
 }
 
-//==============================================================================
-ParameterListener::~ParameterListener()
-{
-    // Copy: removeParameterListener edits the array.
-    const auto places = registeredWith;
-    for (auto& ref : places)
-        if (auto* p = ref.get())
-            p->removeParameterListener (this);
-}
-
-ParameterTextConverter::~ParameterTextConverter() = default;
-ParameterTextReader::~ParameterTextReader() = default;
-
 ParameterOption::ParameterOption (const juce::String& optionName, ParameterOptionHandler* h,
                                   juce::uint64 k, double v)
     : value (v), key (k), handler (h)
