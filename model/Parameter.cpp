@@ -138,6 +138,10 @@ void Parameter::recordParameterUndo (VEXOHistory* history, const juce::String& t
         history->beginNewTransaction ("change \"" + transactionName + "\"");
 
     history->perform (new ParameterChangeHistoryItem (*this, now));
+
+    // The change is recorded: a second record of the same gesture (setValueOfAll records
+    // its own step, and the menu records again after it) must not add a duplicate.
+    startValue = now;
 }
 
 //==============================================================================
