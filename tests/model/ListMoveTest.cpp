@@ -17,6 +17,9 @@ namespace
 
             for (auto name : { "d", "e" })
                 (new RecordingItem (name))->moveTo (&b, -1, nullptr);
+
+            for (auto name : { "a", "b", "c", "d", "e" })
+                item (name)->forgetHooks();
         }
 
         juce::String layout() const
@@ -223,6 +226,7 @@ namespace
         EXPECT_TRUE (itemB->willChangeListTo.empty()); // same list
 
         itemB->forgetHooks();
+        history.beginNewTransaction ("remove b");
         itemB->moveTo (history.getTrashList(), -1, &history);
         EXPECT_EQ (itemB->willMoveToTrashCalls, 1);
         ASSERT_EQ (itemB->willChangeListTo.size(), 1u);
