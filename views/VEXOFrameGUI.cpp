@@ -5,6 +5,12 @@
 #include "model/OnOffParameter.h"
 #include "views/StatusBar.h"
 
+int VEXOFrameGUI::preferredHeight (const juce::Component& bar)
+{
+    // The height a bar has when it is handed over is the one it asks for.
+    return bar.getHeight() > 0 ? bar.getHeight() : defaultBarHeight;
+}
+
 VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
     : juce::AudioProcessorEditor (f),
       LayoutSlotProvider (&f, *this),
@@ -15,7 +21,10 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
     if (auto* product = f.getProduct())
         statusBar = product->createStatusBar();
     if (statusBar != nullptr)
+    {
+        statusBarHeight = preferredHeight (*statusBar);
         addAndMakeVisible (*statusBar);
+    }
 
     f.addChangeListener (this);
     f.getPower().addChangeListener (this);
@@ -92,7 +101,10 @@ void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     {
         if (toolbar == nullptr)
             if ((toolbar = product->createToolbar()) != nullptr)
+            {
+                toolbarHeight = preferredHeight (*toolbar);
                 addAndMakeVisible (*toolbar);
+            }
 
         if (productView == nullptr)
             if ((productView = product->createEditorComponent()) != nullptr)
@@ -126,9 +138,9 @@ void VEXOFrameGUI::resized()
 {
     auto area = getLocalBounds();
     if (toolbar != nullptr)
-        toolbar->setBounds (area.removeFromTop (juce::jmax (toolbar->getHeight(), 1)));
+        toolbar->setBounds (area.removeFromTop (toolbarHeight));
     if (statusBar != nullptr)
-        statusBar->setBounds (area.removeFromBottom (juce::jmax (statusBar->getHeight(), 1)));
+        statusBar->setBounds (area.removeFromBottom (statusBarHeight));
     if (productView != nullptr)
         productView->setBounds (area);
 

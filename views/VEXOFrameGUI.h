@@ -64,8 +64,15 @@ public:
     juce::Component* getToolbar() const noexcept { return toolbar.get(); }
     juce::Component* getProductView() const noexcept { return productView.get(); }
 
+    /** Height of a bar handed over without one, in pixels. */
+    static constexpr int defaultBarHeight = 24;
+
 private:
+    static int preferredHeight (const juce::Component& bar);
+
     juce::WeakReference<VEXOFrame> frame;
+    int toolbarHeight = defaultBarHeight;     // pixels
+    int statusBarHeight = defaultBarHeight;   // pixels
     std::unique_ptr<StatusBar> statusBar;
     std::unique_ptr<juce::Component> toolbar;
     std::unique_ptr<juce::Component> productView;
