@@ -33,6 +33,11 @@ namespace ids
     inline constexpr const char* sync = "sync";         // oversampler: name of its follow-the-other-setting parameter
 
     // ---- processor, frame, product, plug-in state ----
+    inline constexpr const char* pluginParameters = "pluginParameters"; // the host's parameter list
+    inline constexpr const char* guiw = "guiw";                 // editor width in the state
+    inline constexpr const char* guih = "guih";                 // editor height in the state
+    inline constexpr const char* uistate = "uistate";           // the editor state kept with presets
+    inline constexpr const char* openGL = "openGL";             // config.xml switch, and the setting's name
 
     // ---- presets and preset lists ----
     inline constexpr const char* preset = "preset";           // root tag of a preset
