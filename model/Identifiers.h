@@ -38,6 +38,12 @@ namespace ids
     inline constexpr const char* guih = "guih";                 // editor height in the state
     inline constexpr const char* uistate = "uistate";           // the editor state kept with presets
     inline constexpr const char* openGL = "openGL";             // config.xml switch, and the setting's name
+    // plug-in state and effect product
+    inline constexpr const char* bypassed = "bypassed";         // "1" while power is off, in the state
+    inline constexpr const char* keyMappings = "KEYMAPPINGS";   // JUCE's key-mapping element, first in the state
+    inline constexpr const char* skin = "skin";                 // the product's skin (its folder names it)
+    inline constexpr const char* uiscale = "uiscale";           // the skin's scale
+    inline constexpr const char* showPopups = "showPopups";     // the skin's "show parameter readouts"
 
     // ---- presets and preset lists ----
     inline constexpr const char* preset = "preset";           // root tag of a preset

@@ -6,6 +6,6 @@ PluginHooks makePluginHooks()
 {
     PluginHooks hooks;
     hooks.create = [] { return std::make_unique<ProbeProcessor>(); };
-    hooks.readReduction = [] (juce::AudioProcessor& p) { return static_cast<ProbeProcessor&> (p).takePeakReduction(); };
+    hooks.readReduction = [] (juce::AudioProcessor& p, double) { return static_cast<ProbeProcessor&> (p).takePeakReduction(); };
     return hooks;
 }

@@ -20,7 +20,7 @@ namespace
                 ++created;
                 return std::make_unique<ProbeProcessor>();
             };
-            hooks.readReduction = [] (juce::AudioProcessor& p) { return static_cast<ProbeProcessor&> (p).takePeakReduction(); };
+            hooks.readReduction = [] (juce::AudioProcessor& p, double) { return static_cast<ProbeProcessor&> (p).takePeakReduction(); };
         }
 
         void TearDown() override { folder.deleteRecursively(); }

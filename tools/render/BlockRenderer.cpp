@@ -44,7 +44,7 @@ juce::AudioBuffer<float> BlockRenderer::render (juce::AudioProcessor& processor,
         midi.clear();
 
         if (afterBlock)
-            afterBlock();
+            afterBlock (start + n);
 
         // Block sample i belongs at output position start + i - latency.
         const juce::int64 first = juce::jmax ((juce::int64) 0, (juce::int64) latencyToRemove - start);

@@ -13,7 +13,7 @@ struct BlockRenderer
     int blockSize = 512;             // samples, > 0; the size the processor was prepared for
     int latencyToRemove = 0;         // samples, >= 0: the output is read this much later
     bool bypassed = false;           // feed the host's own bypass instead of processing
-    std::function<void()> afterBlock; // called after every block (meter polling)
+    std::function<void (juce::int64 samplesDone)> afterBlock; // after every block (meter polling)
 
     /** The output, as long as the input, with the processor's output channel count.
         `cpuSeconds`, when given, receives the CPU time the processor's calls took. */

@@ -356,9 +356,10 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     if (hooks.readReduction)
     {
         auto* p = processor.get();
-        renderer.afterBlock = [&result, &hooks, p]
+        const auto rate = audio.sampleRate;
+        renderer.afterBlock = [&result, &hooks, p, rate] (juce::int64 samplesDone)
         {
-            const auto reduction = hooks.readReduction (*p);
+            const auto reduction = hooks.readReduction (*p, (double) samplesDone / rate);
             if (std::isfinite (reduction) && (! result.peakReduction || reduction > *result.peakReduction))
                 result.peakReduction = reduction;
         };

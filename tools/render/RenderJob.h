@@ -44,8 +44,9 @@ struct PluginHooks
     std::function<std::unique_ptr<juce::AudioProcessor>()> create;
     /** Applies a preset file; returns an error message. Not set: presets unsupported. */
     std::function<juce::String (juce::AudioProcessor&, const juce::File&)> applyPreset;
-    /** The gain reduction the plug-in's meter shows now, in dB. Not set: no meter. */
-    std::function<double (juce::AudioProcessor&)> readReduction;
+    /** The gain reduction the plug-in's meter shows after `seconds` of audio, in dB (the
+        meter is stepped as it would be in playback). Not set: no meter. */
+    std::function<double (juce::AudioProcessor&, double seconds)> readReduction;
 };
 
 /** The outcome of a run: an exit code, what went wrong, and what was measured. */
