@@ -15,6 +15,16 @@ namespace ids
     // ---- object model: persistent objects, lists, history ----
 
     // ---- parameters, parameter lists, modulation, audio items ----
+    inline constexpr const char* parameter = "parameter";       // one parameter's compact element
+    inline constexpr const char* parameters = "parameters";     // a parameter list's element
+    inline constexpr const char* stepsize = "stepsize";         // a drag step entry beside a parameter
+    inline constexpr const char* flags = "flags";               // modifier-key flags of a step entry
+    inline constexpr const char* modulations = "modulations";   // a target's modulation connections
+    inline constexpr const char* modulation = "modulation";     // one connection inside "modulations"
+    inline constexpr const char* amount = "amount";
+    inline constexpr const char* locked = "locked";
+    inline constexpr const char* muted = "muted";
+    inline constexpr const char* soloed = "soloed";
 
     // ---- oversampling, effect elements, clipper ----
 
