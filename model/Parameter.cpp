@@ -138,6 +138,10 @@ void Parameter::recordParameterUndo (VEXOHistory* history, const juce::String& t
         history->beginNewTransaction ("change \"" + transactionName + "\"");
 
     history->perform (new ParameterChangeHistoryItem (*this, now));
+
+    // The change is recorded: a second record of the same gesture (setValueOfAll records
+    // its own step, and the menu records again after it) must not add a duplicate.
+    startValue = now;
 }
 
 //==============================================================================
@@ -283,19 +287,6 @@ void Parameter::parameterChanged (Parameter* parameter, VEXOHistory* history)
     if (parameter != nullptr)
         setValue (history, {}, true, parameter->getValue());
 }
-
-//==============================================================================
-ParameterListener::~ParameterListener()
-{
-    // Copy: removeParameterListener edits the array.
-    const auto places = registeredWith;
-    for (auto& ref : places)
-        if (auto* p = ref.get())
-            p->removeParameterListener (this);
-}
-
-ParameterTextConverter::~ParameterTextConverter() = default;
-ParameterTextReader::~ParameterTextReader() = default;
 
 ParameterOption::ParameterOption (const juce::String& optionName, ParameterOptionHandler* h,
                                   juce::uint64 k, double v)
