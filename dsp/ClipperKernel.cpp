@@ -16,19 +16,25 @@ namespace
         return Vec2d::broadcast (1.0) - (cmpLt (x, Vec2d::zero()) & Vec2d::broadcast (2.0));
     }
 
+    /** s·q for a non-negative q, with s the sign of x as signOf gives it: a sign bit where
+        x < 0, so the same value without a multiplication. */
+    inline Vec2d withSignOf (Vec2d x, Vec2d q) noexcept
+    {
+        return q | (cmpLt (x, Vec2d::zero()) & Vec2d::broadcast (-0.0));
+    }
+
     /** a^(1/p) of tanhCF (|x|^p): the shared core of the power curves. */
     inline Vec2d powerCurve (Vec2d magnitude, Vec2d p, Vec2d inverseP) noexcept
     {
         return vecExp (inverseP * vecLog (tanhCF (vecExp (p * vecLog (magnitude)))));
     }
 
-    /** Writes y × gain in place and returns the input/output ratio (1 where y = 0). */
+    /** Writes y × gain in place and returns the input/output ratio (1 where y = 0; the
+        division's inf or NaN in such lanes is replaced, never used). */
     inline Vec2d finish (Vec2d* out, Vec2d x, Vec2d y, Vec2d gain) noexcept
     {
-        const auto zero = cmpEq (y, Vec2d::zero());
-        const auto one = Vec2d::broadcast (1.0);
         *out = y * gain;
-        return select (zero, one, x / select (zero, one, y));
+        return select (cmpEq (y, Vec2d::zero()), Vec2d::broadcast (1.0), x / y);
     }
 
     /** The larger lane of the running maximum. */
@@ -181,7 +187,7 @@ double ClipperKernel::processClean (Vec2d* block, int n, const ClipperSettings& 
         e = keep * e + cv * magnitude;
 
         const auto p = one + depth * (e / (e + one));
-        const auto y = signOf (x) * powerCurve (magnitude, p, one / p);
+        const auto y = withSignOf (x, powerCurve (magnitude, p, one / p));
         peak = max (finish (block + i, x, y, bc.gain), peak);
     }
 
@@ -214,7 +220,7 @@ double ClipperKernel::processGlassy (Vec2d* block, int n, const ClipperSettings&
 
         const auto pIsZero = cmpEq (p, zero);
         const auto inverseP = andNot (pIsZero, one / select (pIsZero, one, p));
-        const auto y = signOf (x) * powerCurve (abs (x), p, inverseP);
+        const auto y = withSignOf (x, powerCurve (abs (x), p, inverseP));
         peak = max (finish (block + i, x, y, bc.gain), peak);
     }
 

@@ -14,7 +14,7 @@ namespace clippermath
 {
     namespace detail
     {
-        struct Lanes { double lane[2]; };
+        struct alignas (16) Lanes { double lane[2]; };
         constexpr Lanes both (double x) noexcept { return { { x, x } }; }
         constexpr Lanes bits (uint64_t u) noexcept { return both (__builtin_bit_cast (double, u)); }
 
@@ -53,6 +53,15 @@ namespace clippermath
 
         template <typename V>
         inline V get (const Lanes& c) noexcept { return V::broadcast (c.lane[0]); }
+
+        /** A copy of the table that the compiler cannot treat as known. GCC builds a known
+            uniform vector from a scalar with two instructions in branchy code, while a
+            stored one is loaded by the arithmetic instruction itself; the polynomials
+            read their coefficients from here. Nothing writes it. */
+        inline Table storedTable = table;
+
+        template <typename V>
+        inline V stored (const Lanes& c) noexcept { return V::load (c.lane); }
     }
 
     /** Each lane's 64 bits shifted right (logically) or left by 52. */
@@ -117,8 +126,8 @@ namespace clippermath
             const auto y = select (low, half * z + half, half * m + half);
             const auto x = z / y;
             const auto x2 = x * x;
-            const auto r = (get<V> (t.logR[0]) * x2 + get<V> (t.logR[1])) * x2 + get<V> (t.logR[2]);
-            const auto s = ((x2 + get<V> (t.logS[0])) * x2 + get<V> (t.logS[1])) * x2 + get<V> (t.logS[2]);
+            const auto r = (stored<V> (storedTable.logR[0]) * x2 + stored<V> (storedTable.logR[1])) * x2 + stored<V> (storedTable.logR[2]);
+            const auto s = ((x2 + stored<V> (storedTable.logS[0])) * x2 + stored<V> (storedTable.logS[1])) * x2 + stored<V> (storedTable.logS[2]);
             auto result = x * (x2 * r / s);
             result = result + e * get<V> (t.ln2Low);
             result = result + x;
@@ -133,12 +142,12 @@ namespace clippermath
             const auto one = get<V> (t.one);
             const auto x = select (low, (m + m) - one, m - one);
             const auto z = x * x;
-            auto p = get<V> (t.logP[0]);
+            auto p = stored<V> (storedTable.logP[0]);
             for (int i = 1; i < 6; ++i)
-                p = p * x + get<V> (t.logP[i]);
-            auto q = x + get<V> (t.logQ[0]);
+                p = p * x + stored<V> (storedTable.logP[i]);
+            auto q = x + stored<V> (storedTable.logQ[0]);
             for (int i = 1; i < 5; ++i)
-                q = q * x + get<V> (t.logQ[i]);
+                q = q * x + stored<V> (storedTable.logQ[i]);
             auto y = x * (z * p / q);
             y = y + e * get<V> (t.ln2Low);
             y = y - get<V> (t.half) * z;
