@@ -35,6 +35,14 @@ namespace ids
     // ---- processor, frame, product, plug-in state ----
 
     // ---- presets and preset lists ----
+    inline constexpr const char* preset = "preset";           // root tag of a preset
+    inline constexpr const char* tmpPreset = "tmp";           // tag of a preset not (yet) read from a file
+    inline constexpr const char* presetName = "presetName";   // file name a preset was written under
+    inline constexpr const char* refid = "refid";             // ignored when presets are compared
+    inline constexpr const char* presetlist = "presetlist";   // older form of a preset list's element
+    inline constexpr const char* lastfile = "lastfile";
+    inline constexpr const char* snapshots = "snapshots";
+    inline constexpr const char* time = "time";               // when a snapshot was taken
 
     // ---- skins ----
 
