@@ -88,17 +88,23 @@ SSE2Buffer* ElementSignalPath::processInput (const juce::AudioBuffer<float>& buf
         return nullptr;
 
     auto& over0 = pairs[0].oversampled;
-    if (block.dry != 0.0)
-    {
-        dryBuffer.resize (over0.size());
-        const auto dry = Vec2d::broadcast (block.dry);
-        const Vec2d* src = over0.data();
-        Vec2d* dst = dryBuffer.data();
-        for (int j = 0; j < over0.size(); ++j)
-            dst[j] = src[j] * dry;
-        dryWritten = true;
-    }
+    keepDry (over0, block.dry);
     return &over0;
+}
+
+void ElementSignalPath::keepDry (const SSE2Buffer& over, double dryGain) noexcept
+{
+    dryWritten = false;
+    if (dryGain == 0.0)
+        return;
+    const int count = std::min (over.size(), dryBuffer.capacity());
+    dryBuffer.resize (count);
+    const auto dry = Vec2d::broadcast (dryGain);
+    const Vec2d* src = over.data();
+    Vec2d* dst = dryBuffer.data();
+    for (int j = 0; j < count; ++j)
+        dst[j] = src[j] * dry;
+    dryWritten = true;
 }
 
 void ElementSignalPath::mixDryWet (SSE2Buffer& processed, const Block& block) noexcept

@@ -58,6 +58,9 @@ public:
         touched. */
     void processOutput (juce::AudioBuffer<float>& buffer, const Block& block) noexcept;
 
+    /** Keeps dry · `over` as the dry signal of the block in progress (nothing for dry 0). */
+    void keepDry (const SSE2Buffer& over, double dry) noexcept;
+
     /** out = wet · out + dry · (the kept dry copy, delayed by the block's effect latency). */
     void mixDryWet (SSE2Buffer& processed, const Block& block) noexcept;
 
