@@ -1,0 +1,58 @@
+#include "model/VEXOHistory.h"
+
+#include "model/TrashList.h"
+#include "views/HistorySource.h"
+
+VEXOHistory::VEXOHistory (juce::CriticalSection* lock)
+    : juce::UndoManager (30000, 30),
+      lockPointer (lock != nullptr ? lock : &ownLock),
+      trash (std::make_unique<TrashList>())
+{
+}
+
+VEXOHistory::~VEXOHistory()
+{
+    // The trash and the items in it go before the undo manager deletes its actions.
+    trash.reset();
+}
+
+VEXOHistory* VEXOHistory::findHistory (juce::Component* component)
+{
+    if (component != nullptr)
+        for (auto* c = component->getParentComponent(); c != nullptr; c = c->getParentComponent())
+            if (auto* source = dynamic_cast<HistorySource*> (c))
+                return source->getHistory();
+
+    return nullptr;
+}
+
+VEXOHistory* VEXOHistory::beginTransactionFor (const juce::String& name, juce::Component* component)
+{
+    auto* history = findHistory (component);
+
+    if (history != nullptr)
+        history->beginNewTransaction (name);
+
+    return history;
+}
+
+void VEXOHistory::beginNewTransaction (const juce::String& name)
+{
+    juce::UndoManager::beginNewTransaction (name);
+}
+
+void VEXOHistory::clearHistory()
+{
+    clearUndoHistory();
+    trash->deleteAllItems();
+}
+
+bool VEXOHistory::undo()
+{
+    return juce::UndoManager::undo();
+}
+
+bool VEXOHistory::redo()
+{
+    return juce::UndoManager::redo();
+}

@@ -1,0 +1,60 @@
+#include "toolkit/OkCancelBox.h"
+
+namespace
+{
+    class AlertWindowAnswerer : public OkCancelBox::Answerer
+    {
+    public:
+        void ask (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                  juce::Component* associated, OkCancelBox::Callback onAnswer) override
+        {
+            juce::AlertWindow::showOkCancelBox (icon, title, message, {}, {}, associated,
+                                                juce::ModalCallbackFunction::create ([onAnswer] (int result)
+                                                {
+                                                    if (onAnswer)
+                                                        onAnswer (result == 1);
+                                                }));
+        }
+    };
+
+    OkCancelBox::Answerer*& installedAnswerer()
+    {
+        static OkCancelBox::Answerer* answerer = nullptr;
+        return answerer;
+    }
+}
+
+void OkCancelBox::ask (juce::MessageBoxIconType icon, const juce::String& title,
+                       const juce::String& message, juce::Component* associated, Callback onAnswer)
+{
+    static AlertWindowAnswerer alertWindow;
+    auto* answerer = installedAnswerer();
+    (answerer != nullptr ? *answerer : static_cast<Answerer&> (alertWindow))
+        .ask (icon, title, message, associated, std::move (onAnswer));
+}
+
+void OkCancelBox::setAnswerer (Answerer* answerer)
+{
+    installedAnswerer() = answerer;
+}
+
+OkCancelBox::ScopedAnswer::ScopedAnswer (bool a) : answer (a)
+{
+    setAnswerer (this);
+}
+
+OkCancelBox::ScopedAnswer::~ScopedAnswer()
+{
+    if (installedAnswerer() == this)
+        setAnswerer (nullptr);
+}
+
+void OkCancelBox::ScopedAnswer::ask (juce::MessageBoxIconType, const juce::String& title,
+                                     const juce::String& message, juce::Component*, Callback onAnswer)
+{
+    titles.add (title);
+    messages.add (message);
+
+    if (onAnswer)
+        onAnswer (answer);
+}
