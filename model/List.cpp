@@ -5,9 +5,11 @@
 #include "model/ListItemFactory.h"
 
 List::List()
-    : addButtonListener (std::make_unique<AddButtonListener> (*this)),
-      clearButtonListener (std::make_unique<ClearButtonListener> (*this))
 {
+    // Made here, not in the initialiser list: they take weak references to this list, whose
+    // weak-reference master is the last member to be constructed.
+    addButtonListener = std::make_unique<AddButtonListener> (*this);
+    clearButtonListener = std::make_unique<ClearButtonListener> (*this);
 }
 
 List::~List() = default;
