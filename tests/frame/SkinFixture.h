@@ -4,6 +4,25 @@
 
 #include "model/Identifiers.h"
 
+namespace juce
+{
+    // The Linux message loop's single step (JUCE's own; modal loops are off in this build).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+/** Delivers every message posted so far (change messages, value callbacks). */
+inline void dispatchMessages()
+{
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+}
+
+/** Counts the change messages of the broadcasters it listens to. */
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+
 /** A skin folder made for one test: a skins folder holding one skin folder, its skin file
     and small PNG image strips; everything is deleted with the fixture. */
 class SkinFolder
