@@ -3,11 +3,55 @@
 #include "model/Identifiers.h"
 #include "model/XmlReading.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <limits>
 
 namespace
 {
+    /** Decoded skin images shared between skins (and plug-in instances). JUCE's own image
+        cache starts its timer without a lock, which races when the skin loader fills it, so
+        the skins keep their own: an image stays while anyone but the cache holds it. */
+    class SkinImageCache : private juce::DeletedAtShutdown
+    {
+    public:
+        ~SkinImageCache() override { clearSingletonInstance(); }
+
+        juce::Image find (const juce::String& path, juce::int64 stamp)
+        {
+            const juce::ScopedLock sl (lock);
+            for (const auto& entry : entries)
+                if (entry.stamp == stamp && entry.path == path)
+                    return entry.image;
+            return {};
+        }
+
+        void add (const juce::String& path, juce::int64 stamp, const juce::Image& image)
+        {
+            const juce::ScopedLock sl (lock);
+            entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                           [] (const Entry& e) { return e.image.getReferenceCount() <= 1; }),
+                           entries.end());
+            entries.push_back ({ path, stamp, image });
+        }
+
+        JUCE_DECLARE_SINGLETON (SkinImageCache, false)
+
+    private:
+        struct Entry
+        {
+            juce::String path;
+            juce::int64 stamp;
+            juce::Image image;
+        };
+
+        juce::CriticalSection lock;
+        std::vector<Entry> entries;
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (SkinImageCache)
+
     juce::uint32 bigEndian16 (const juce::uint8* p) { return (juce::uint32) ((p[0] << 8) | p[1]); }
     juce::uint32 bigEndian32 (const juce::uint8* p)
     {
@@ -110,8 +154,10 @@ juce::Image loadImage (const juce::File& file)
         return {};
 
     // The path alone would hand out a stale picture after the file was replaced.
-    const auto hash = file.hashCode64() ^ (file.getLastModificationTime().toMilliseconds() * 31 + file.getSize());
-    if (auto cached = juce::ImageCache::getFromHashCode (hash); cached.isValid())
+    const auto path = file.getFullPathName();
+    const auto stamp = file.getLastModificationTime().toMilliseconds() * 31 + file.getSize();
+    auto* cache = SkinImageCache::getInstance();
+    if (auto cached = cache->find (path, stamp); cached.isValid())
         return cached;
 
     juce::FileInputStream in (file);
@@ -127,7 +173,7 @@ juce::Image loadImage (const juce::File& file)
 
     auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
     if (image.isValid())
-        juce::ImageCache::addImageToCache (image, hash);
+        cache->add (path, stamp, image);
     return image;
 }
 }

@@ -29,7 +29,8 @@ namespace SkinFiles
     /** Width and height from a PNG or JPEG header; false for any other data. */
     bool readImageSize (const void* data, size_t size, int& width, int& height);
 
-    /** Decodes a bounded regular PNG or JPEG file (by its content, whatever its extension)
-        through the image cache; a null image for anything else. Safe on any thread. */
+    /** Decodes a bounded regular PNG or JPEG file (by its content, whatever its extension),
+        sharing the decoded picture while anyone holds it; a null image for anything else.
+        Safe on any thread. */
     juce::Image loadImage (const juce::File& file);
 }
