@@ -15,12 +15,30 @@ namespace ids
     // ---- object model: persistent objects, lists, history ----
 
     // ---- parameters, parameter lists, modulation, audio items ----
+    inline constexpr const char* parameter = "parameter";       // one parameter's compact element
+    inline constexpr const char* parameters = "parameters";     // a parameter list's element
+    inline constexpr const char* stepsize = "stepsize";         // a drag step entry beside a parameter
+    inline constexpr const char* flags = "flags";               // modifier-key flags of a step entry
+    inline constexpr const char* modulations = "modulations";   // a target's modulation connections
+    inline constexpr const char* modulation = "modulation";     // one connection inside "modulations"
+    inline constexpr const char* amount = "amount";
+    inline constexpr const char* locked = "locked";
+    inline constexpr const char* muted = "muted";
+    inline constexpr const char* soloed = "soloed";
 
     // ---- oversampling, effect elements, clipper ----
 
     // ---- processor, frame, product, plug-in state ----
 
     // ---- presets and preset lists ----
+    inline constexpr const char* preset = "preset";           // root tag of a preset
+    inline constexpr const char* tmpPreset = "tmp";           // tag of a preset not (yet) read from a file
+    inline constexpr const char* presetName = "presetName";   // file name a preset was written under
+    inline constexpr const char* refid = "refid";             // ignored when presets are compared
+    inline constexpr const char* presetlist = "presetlist";   // older form of a preset list's element
+    inline constexpr const char* lastfile = "lastfile";
+    inline constexpr const char* snapshots = "snapshots";
+    inline constexpr const char* time = "time";               // when a snapshot was taken
 
     // ---- skins ----
     // The skin file's root and its control elements ("name", "id", "type" are shared above).

@@ -39,6 +39,10 @@ ListItem* List::addNewItem (VEXOHistory* history)
 
 void List::moveAllTo (List* target, VEXOHistory* history)
 {
+    // Moving everything to no list would leave every item owned by nothing.
+    if (target == nullptr)
+        return;
+
     juce::Array<juce::WeakReference<ListItem>> items;
 
     for (int i = 0; i < size(); ++i)

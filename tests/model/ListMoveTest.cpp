@@ -260,6 +260,9 @@ namespace
 
         history.undo();
         EXPECT_EQ (layout(), start);
+
+        a.moveAllTo (nullptr, nullptr);
+        EXPECT_EQ (layout(), start);
     }
 
     TEST_F (ListMoveFixture, TakingAnItemOutDropsItFromTheSelection)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** File helpers of the preset lists. Every file goes through the safe reader's checks. */
+namespace PresetFiles
+{
+    /** The root element of the file alone (tag and attributes, no children); null when
+        the file fails the reader's checks or does not start with an element. */
+    std::unique_ptr<juce::XmlElement> readRootElement (const juce::File& file);
+
+    /** True when the file, with links resolved, lies below the folder (also resolved). */
+    bool isInsideFolder (const juce::File& file, const juce::File& folder);
+
+    /** The folder's files and sub-folders, hidden ones included, sorted by name ignoring
+        case (file systems hand them out in no useful order). */
+    juce::Array<juce::File> listFolder (const juce::File& folder);
+}

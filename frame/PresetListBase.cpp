@@ -1,0 +1,236 @@
+#include "frame/PresetListBase.h"
+
+#include "frame/DataFolders.h"
+#include "frame/PresetFiles.h"
+#include "model/Identifiers.h"
+#include "model/SimpleTaggedItem.h"
+#include "model/VEXOHistory.h"
+#include "toolkit/AsyncFileChooser.h"
+
+PresetListBase::PresetListBase (const juce::String& presetType, const juce::String& first, const juce::String& second)
+    : type (presetType), firstFolderPart (first), secondFolderPart (second)
+{
+}
+
+PresetListBase::~PresetListBase()
+{
+    masterReference.clear();
+}
+
+void PresetListBase::addListener (PresetListListener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void PresetListBase::removeListener (PresetListListener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
+
+PresetSource* PresetListBase::getPresetSource() const
+{
+    if (presetSource != nullptr)
+        return presetSource;
+    return listeners.isEmpty() ? nullptr : dynamic_cast<PresetSource*> (listeners.getFirst());
+}
+
+juce::File PresetListBase::getFactoryFolder() const
+{
+    return getCommonDataFolder().getChildFile (firstFolderPart).getChildFile (secondFolderPart);
+}
+
+juce::File PresetListBase::getUserFolder() const
+{
+    return getUserDataFolder().getChildFile (firstFolderPart).getChildFile (secondFolderPart);
+}
+
+juce::File PresetListBase::getLastFile()
+{
+    if (lastFile == juce::File())
+    {
+        const auto init = getFactoryFolder().getChildFile ("init.xml");
+        if (init.existsAsFile())
+            setLastFile (init);
+    }
+    return lastFile;
+}
+
+void PresetListBase::setLastFile (const juce::File& file)
+{
+    if (file != lastFile)
+        unmodifiedCache = -1; // the answer was about another file
+    lastFile = file;
+}
+
+void PresetListBase::setCurrentPreset (std::unique_ptr<Preset> preset)
+{
+    currentPreset = std::move (preset);
+    unmodifiedCache = -1;
+}
+
+juce::String PresetListBase::getDisplayName() const
+{
+    // The name a preset was written under comes first, as in the menu: the "name" of a
+    // preset is often the name of the object it describes, the same for every preset.
+    if (currentPreset != nullptr)
+        for (const auto* attribute : { ids::presetName, ids::name })
+            if (const auto text = currentPreset->getStringAttribute (attribute); text.isNotEmpty())
+                return text;
+    return "(select " + type + " preset)";
+}
+
+bool PresetListBase::isPresetUnmodified()
+{
+    if (unmodifiedCache >= 0)
+        return unmodifiedCache == 1;
+
+    auto* source = getPresetSource();
+    const auto file = getLastFile();
+    if (source == nullptr || ! file.existsAsFile())
+        return true;
+
+    auto stored = createPresetFromFile (file);
+    auto present = source->createPreset (this, XmlAble::preset);
+    if (stored == nullptr || present == nullptr)
+        return true;
+
+    // The file name a preset was written under is no part of the state it holds.
+    for (auto* preset : { stored.get(), present.get() })
+    {
+        preset->removeAttribute (ids::version);
+        preset->removeAttribute (ids::presetName);
+    }
+    unmodifiedCache = present->equals (*stored) ? 1 : 0;
+    return unmodifiedCache == 1;
+}
+
+bool PresetListBase::isPresetOfThisType (const juce::XmlElement& element) const
+{
+    return element.getStringAttribute (ids::type).equalsIgnoreCase (type)
+        || element.getTagName().equalsIgnoreCase (type);
+}
+
+bool PresetListBase::isPresetFile (const juce::File& file) const
+{
+    const auto root = PresetFiles::readRootElement (file);
+    return root != nullptr && isPresetOfThisType (*root);
+}
+
+const juce::XmlElement* PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VEXOHistory* history, int mode)
+{
+    if (preset == nullptr || ! isPresetOfThisType (*preset))
+        return nullptr;
+
+    try
+    {
+        // An undo manager refuses new actions while it undoes or redoes: then the preset
+        // is applied directly, without steps.
+        bool recorded = false;
+        if (history != nullptr && ! history->isPerformingUndoRedo())
+        {
+            auto old = currentPreset != nullptr ? std::make_unique<Preset> (*currentPreset) : nullptr;
+            recorded = history->perform (new PresetChange (*this, std::move (old), std::make_unique<Preset> (*preset)));
+        }
+        if (! recorded)
+        {
+            history = nullptr;
+            auto current = std::make_unique<Preset> (*preset);
+            current->setFile (preset->getFile());
+            setCurrentPreset (std::move (current));
+        }
+
+        setLastFile (preset->getFile());
+
+        // The listeners get a preset of their own: one of them might replace the current
+        // preset while it reads.
+        const juce::WeakReference<PresetListBase> alive (this);
+        for (int i = listeners.size(); --i >= 0 && alive != nullptr;)
+            if (auto* listener = listeners[i]; listener != nullptr && listener->acceptsPreset())
+                listener->loadPreset (this, preset.get(), history, mode);
+
+        if (alive == nullptr)
+            return nullptr;
+
+        sendChangeMessage();
+        return currentPreset.get();
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDone)
+{
+    if (getPresetSource() == nullptr)
+    {
+        if (onDone)
+            onDone (nullptr);
+        return;
+    }
+
+    const auto folder = getUserFolder();
+    folder.createDirectory();
+
+    const auto start = currentPreset != nullptr && currentPreset->getFile().existsAsFile() ? currentPreset->getFile() : folder;
+    const juce::WeakReference<PresetListBase> weak (this);
+
+    AsyncFileChooser::chooseFileToSave ("save preset", start, "*.xml", true, [weak, onDone] (const juce::File& chosen)
+    {
+        const Preset* written = nullptr;
+        if (weak != nullptr && chosen != juce::File())
+            written = weak->writePreset (chosen);
+        if (onDone)
+            onDone (written);
+    });
+}
+
+const Preset* PresetListBase::writePreset (const juce::File& requested)
+{
+    auto* source = getPresetSource();
+    if (source == nullptr)
+        return nullptr;
+
+    auto preset = source->createPreset (this, XmlAble::preset);
+    if (preset == nullptr)
+        return nullptr;
+
+    const auto file = requested.withFileExtension ("xml");
+    preset->setFile (file);
+    preset->setAttribute (ids::presetName, file.getFileNameWithoutExtension());
+
+    // writeTo goes through a temporary file that replaces the target only when complete.
+    juce::XmlElement::TextFormat format;
+    format.lineWrapLength = 60;
+    if (! file.getParentDirectory().createDirectory() || ! preset->writeTo (file, format))
+        return nullptr;
+
+    setCurrentPreset (std::move (preset));
+    setLastFile (file);
+    sendChangeMessage();
+    return currentPreset.get();
+}
+
+bool PresetListBase::canHandle (TaggedItemBase* item)
+{
+    return item != nullptr && item->getTag().equalsIgnoreCase (type);
+}
+
+std::unique_ptr<TaggedItemBase> PresetListBase::createTaggedItem()
+{
+    // A dialog that answers later finds nobody waiting: the drag then carries nothing.
+    auto item = std::make_shared<std::unique_ptr<TaggedItemBase>>();
+    savePresetDialog ([item, tag = type] (const Preset* written)
+    {
+        if (written != nullptr)
+            *item = std::make_unique<SimpleTaggedItem> (written->getFile(), tag, written->getName());
+    });
+    return std::move (*item);
+}
+
+void PresetListBase::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    unmodifiedCache = -1;
+    sendChangeMessage();
+}

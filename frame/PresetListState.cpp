@@ -1,0 +1,111 @@
+#include "frame/PresetListBase.h"
+
+#include "frame/PresetFiles.h"
+#include "model/Identifiers.h"
+#include "model/XmlReading.h"
+
+void PresetListBase::takeSnapshot()
+{
+    if (presetSource == nullptr)
+        return;
+
+    auto snapshot = presetSource->createPreset (this, XmlAble::preset);
+    if (snapshot == nullptr)
+        return;
+
+    snapshot->setAttribute (ids::time, juce::Time::getCurrentTime().toString (false, true, true, false));
+    snapshots.push_back (std::move (snapshot));
+    sendChangeMessage();
+}
+
+void PresetListBase::loadSnapshot (int index, VEXOHistory* history)
+{
+    if (index < 0 || index >= (int) snapshots.size() || snapshots[(size_t) index] == nullptr)
+        return;
+
+    // A copy, since a listener may take or read snapshots meanwhile.
+    const juce::XmlElement snapshot (*snapshots[(size_t) index]);
+    const juce::WeakReference<PresetListBase> alive (this);
+    for (int i = listeners.size(); --i >= 0 && alive != nullptr;)
+        if (auto* listener = listeners[i]; listener != nullptr && listener->acceptsPreset())
+            listener->loadPreset (this, &snapshot, history, XmlAble::preset);
+}
+
+const Preset* PresetListBase::getSnapshot (int index) const
+{
+    return index >= 0 && index < (int) snapshots.size() ? snapshots[(size_t) index].get() : nullptr;
+}
+
+juce::File PresetListBase::acceptedLastFile (const juce::String& path) const
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return {};
+
+    const juce::File file (path);
+    if (! XmlReading::isRegularFileWithin (file))
+        return {};
+    if (! PresetFiles::isInsideFolder (file, getFactoryFolder()) && ! PresetFiles::isInsideFolder (file, getUserFolder()))
+        return {};
+    return file;
+}
+
+void PresetListBase::readPresetList (const juce::XmlElement& element, int mode, VEXOHistory* history)
+{
+    try
+    {
+        const juce::XmlElement* found = nullptr;
+        for (auto* candidate = &element; candidate != nullptr && found == nullptr; candidate = candidate->getNextElement())
+            if ((candidate == &element || candidate->getTagName() == ids::presetlist)
+                && candidate->getStringAttribute (ids::type) == type)
+                found = candidate;
+
+        if (found != nullptr)
+        {
+            if (auto* state = found->getFirstChildElement())
+                applyPreset (createPresetFromXml (state), history, mode);
+            setLastFile (acceptedLastFile (found->getStringAttribute (ids::lastfile)));
+        }
+        else
+        {
+            // Only an element that is itself a preset of this type is applied; the list
+            // of another product or element is not.
+            applyPreset (createPresetFromXml (&element), history, mode);
+        }
+
+        if (auto* stored = element.getChildByName (ids::snapshots))
+        {
+            snapshots.clear();
+            for (auto* snapshot : stored->getChildIterator())
+                if (auto preset = createPresetFromXml (snapshot))
+                    snapshots.push_back (std::move (preset));
+        }
+    }
+    catch (...)
+    {
+    }
+
+    sendChangeMessage();
+}
+
+void PresetListBase::writePresetList (juce::XmlElement& element, int)
+{
+    element.setAttribute (ids::type, type);
+    element.setAttribute (ids::lastfile, getLastFile().getFullPathName());
+
+    if (auto* source = getPresetSource())
+    {
+        if (auto state = source->createPreset (this, XmlAble::preset))
+        {
+            state->setAttribute (ids::presetName, getDisplayName());
+            element.addChildElement (new juce::XmlElement (*state));
+        }
+    }
+    else if (currentPreset != nullptr)
+    {
+        element.addChildElement (new juce::XmlElement (*currentPreset));
+    }
+
+    auto* stored = element.createNewChildElement (ids::snapshots);
+    for (const auto& snapshot : snapshots)
+        stored->addChildElement (new juce::XmlElement (*snapshot));
+}
