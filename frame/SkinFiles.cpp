@@ -1,5 +1,6 @@
 #include "frame/SkinFiles.h"
 
+#include "frame/DataFolders.h"
 #include "model/Identifiers.h"
 #include "model/XmlReading.h"
 
@@ -112,6 +113,11 @@ namespace
 
 namespace SkinFiles
 {
+juce::File getSkinsFolder (const juce::String& productName)
+{
+    return getProductDataFolder (productName).getChildFile ("skins");
+}
+
 bool isPlainName (const juce::String& name)
 {
     return name.isNotEmpty() && ! name.containsAnyOf ("/\\") && ! name.contains ("..");

@@ -14,6 +14,10 @@ namespace SkinFiles
     /** Decoded size limit: 32 M pixels, 128 MB as ARGB. */
     inline constexpr juce::int64 maxImagePixels = juce::int64 (1) << 25;
 
+    /** The folder of the product's skins: "skins" in the product data folder. Each skin is
+        a folder inside it, identified by the folder's name. */
+    juce::File getSkinsFolder (const juce::String& productName);
+
     /** True when the text can name one file or folder inside a folder: not empty, no path
         separator, no "..". */
     bool isPlainName (const juce::String& name);

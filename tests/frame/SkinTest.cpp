@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/Skin.h"
+#include "frame/SkinFiles.h"
 #include "frame/SkinFixture.h"
+#include "frame/TemporaryDataFolders.h"
 
 #include <sys/stat.h>
 
@@ -217,6 +219,17 @@ TEST (Skin, LoadSkinTakesOnlyFolderNamesInsideTheSkinsFolder)
     EXPECT_EQ (skin.getName(), "ok");
     EXPECT_EQ (skin.getSkinName(), "default");
     EXPECT_EQ (skin.getFile(), fixture.folder.getChildFile (ids::skin::fileName));
+}
+
+TEST (Skin, SkinsAreFoundInTheProductDataFolder)
+{
+    TemporaryDataFolders folders;
+    TemporaryDataFolders::write (folders.common(), "e-tork/skins/default/skin.vexoskin", "<skin name='shipped'/>");
+
+    Skin skin;
+    ASSERT_TRUE (skin.loadSkin (SkinFiles::getSkinsFolder ("e-tork"), "default"));
+    EXPECT_EQ (skin.getName(), "shipped");
+    EXPECT_FALSE (skin.loadSkin (SkinFiles::getSkinsFolder ("e-tork"), "other"));
 }
 
 TEST (Skin, UnreadableFilesLeaveTheSkinAsItWas)
