@@ -60,6 +60,26 @@ namespace ids
     inline constexpr const char* time = "time";               // when a snapshot was taken
 
     // ---- skins ----
+    // The skin file's root and its control elements ("name", "id", "type" are shared above).
+    namespace skin
+    {
+        inline constexpr const char* fileName = "skin.vexoskin";
+        inline constexpr const char* screenRatio = "screenRatio";
+        inline constexpr const char* bounds = "bounds";
+        inline constexpr const char* comps = "comps";
+        inline constexpr const char* interpolation = "interpolation";
+        inline constexpr const char* usecontrollarea = "usecontrollarea";
+        inline constexpr const char* sensitivity = "sensitivity";
+        inline constexpr const char* graphicarea = "graphicarea";
+        inline constexpr const char* controllarea = "controllarea";
+        inline constexpr const char* clip = "clip";
+        inline constexpr const char* start = "start";
+        inline constexpr const char* end = "end";
+        inline constexpr const char* title = "title";
+        inline constexpr const char* help = "help";
+        inline constexpr const char* gradient = "gradient";
+        inline constexpr const char* parameterIndex = "parameterIndex";
+    }
 
     // ---- help documents, text lookup, data folders ----
 }
