@@ -33,7 +33,7 @@ void HelpRenderer::showHelpDeferred (HelpCompSource* source)
         startTimer (getHelpDelay());
 }
 
-void HelpRenderer::timerCallback()
+void HelpRenderer::showPendingHelpNow()
 {
     // Take both out first: showing help may request help again.
     auto* component = pendingComponent.getComponent();

@@ -45,8 +45,12 @@ public:
     /** True while something waits for the delay to pass. */
     bool isHelpPending() const { return isTimerRunning(); }
 
+    /** Shows what is pending without waiting (what the timer does when the delay is over),
+        then returns to idle. */
+    void showPendingHelpNow();
+
 private:
-    void timerCallback() override;
+    void timerCallback() override { showPendingHelpNow(); }
 
     juce::WeakReference<HelpCompSource> pendingSource;
     juce::Component::SafePointer<juce::Component> pendingComponent;

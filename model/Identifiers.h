@@ -15,8 +15,22 @@ namespace ids
     // ---- object model: persistent objects, lists, history ----
 
     // ---- parameters, parameter lists, modulation, audio items ----
+    inline constexpr const char* parameter = "parameter";       // one parameter's compact element
+    inline constexpr const char* parameters = "parameters";     // a parameter list's element
+    inline constexpr const char* stepsize = "stepsize";         // a drag step entry beside a parameter
+    inline constexpr const char* flags = "flags";               // modifier-key flags of a step entry
+    inline constexpr const char* modulations = "modulations";   // a target's modulation connections
+    inline constexpr const char* modulation = "modulation";     // one connection inside "modulations"
+    inline constexpr const char* amount = "amount";
+    inline constexpr const char* locked = "locked";
+    inline constexpr const char* muted = "muted";
+    inline constexpr const char* soloed = "soloed";
 
     // ---- oversampling, effect elements, clipper ----
+    inline constexpr const char* minRate = "minRate";   // oversampler: minimum working rate (Hz); also its parameter's name
+    inline constexpr const char* ratio = "ratio";       // oversampler: exponent 0..6; also its parameter's name
+    inline constexpr const char* mode = "mode";         // oversampler: filter family, 0 polyphase, 1 linear phase
+    inline constexpr const char* sync = "sync";         // oversampler: name of its follow-the-other-setting parameter
 
     // ---- processor, frame, product, plug-in state ----
 

@@ -5,9 +5,11 @@
 #include "model/ListItemFactory.h"
 
 List::List()
-    : addButtonListener (std::make_unique<AddButtonListener> (*this)),
-      clearButtonListener (std::make_unique<ClearButtonListener> (*this))
 {
+    // Made here, not in the initialiser list: they take weak references to this list, whose
+    // weak-reference master is the last member to be constructed.
+    addButtonListener = std::make_unique<AddButtonListener> (*this);
+    clearButtonListener = std::make_unique<ClearButtonListener> (*this);
 }
 
 List::~List() = default;
@@ -37,6 +39,10 @@ ListItem* List::addNewItem (VEXOHistory* history)
 
 void List::moveAllTo (List* target, VEXOHistory* history)
 {
+    // Moving everything to no list would leave every item owned by nothing.
+    if (target == nullptr)
+        return;
+
     juce::Array<juce::WeakReference<ListItem>> items;
 
     for (int i = 0; i < size(); ++i)

@@ -25,7 +25,7 @@ public:
         or when it makes nothing. */
     virtual ListItem* addNewItem (VEXOHistory* history);
 
-    /** Moves every item to the end of `target`, keeping their order. */
+    /** Moves every item to the end of `target`, keeping their order; nothing for no target. */
     virtual void moveAllTo (List* target, VEXOHistory* history);
 
     /** Deselects everything, then, last to first, moves each removable item to the trash

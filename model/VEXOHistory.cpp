@@ -47,12 +47,14 @@ void VEXOHistory::clearHistory()
     trash->deleteAllItems();
 }
 
+// juce::UndoManager reports a step that failed (and made it forget everything) as done.
+// A successful undo leaves that step to redo, a successful redo leaves it to undo.
 bool VEXOHistory::undo()
 {
-    return juce::UndoManager::undo();
+    return juce::UndoManager::undo() && canRedo();
 }
 
 bool VEXOHistory::redo()
 {
-    return juce::UndoManager::redo();
+    return juce::UndoManager::redo() && canUndo();
 }

@@ -31,7 +31,11 @@ public:
     /** Forgets every transaction, then deletes every item in the trash. */
     void clearHistory();
 
+    /** Undoes the latest transaction; false when there is none or a step of it failed (its
+        object is gone), in which case every transaction is forgotten. */
     bool undo();
+
+    /** Performs the next transaction again; false as for undo. */
     bool redo();
 
     TrashList* getTrashList() const { return trash.get(); }

@@ -2,22 +2,20 @@
 
 NamableObjectLabel::NamableObjectLabel (NamableObject* o) : object (o)
 {
+    addListener (&forwarder);
+
     if (o != nullptr)
-    {
-        addListener (o);
         o->addChangeListener (this);
-    }
 
     updateFromObject();
 }
 
 NamableObjectLabel::~NamableObjectLabel()
 {
+    removeListener (&forwarder);
+
     if (auto* o = object.get())
-    {
         o->removeChangeListener (this);
-        removeListener (o);
-    }
 }
 
 void NamableObjectLabel::visibilityChanged()
@@ -51,4 +49,22 @@ void NamableObjectLabel::updateFromObject()
 
     setText (o->getName(), juce::dontSendNotification);
     setEditable (false, ! o->isNameReadOnly());
+}
+
+void NamableObjectLabel::Forwarder::labelTextChanged (juce::Label* label)
+{
+    if (auto* o = owner.object.get())
+        o->labelTextChanged (label);
+}
+
+void NamableObjectLabel::Forwarder::editorShown (juce::Label* label, juce::TextEditor& editor)
+{
+    if (auto* o = owner.object.get())
+        o->editorShown (label, editor);
+}
+
+void NamableObjectLabel::Forwarder::editorHidden (juce::Label* label, juce::TextEditor& editor)
+{
+    if (auto* o = owner.object.get())
+        o->editorHidden (label, editor);
 }

@@ -38,15 +38,20 @@ void OkCancelBox::setAnswerer (Answerer* answerer)
     installedAnswerer() = answerer;
 }
 
-OkCancelBox::ScopedAnswer::ScopedAnswer (bool a) : answer (a)
+OkCancelBox::Answerer* OkCancelBox::getAnswerer()
+{
+    return installedAnswerer();
+}
+
+OkCancelBox::ScopedAnswer::ScopedAnswer (bool a) : answer (a), previous (getAnswerer())
 {
     setAnswerer (this);
 }
 
 OkCancelBox::ScopedAnswer::~ScopedAnswer()
 {
-    if (installedAnswerer() == this)
-        setAnswerer (nullptr);
+    if (getAnswerer() == this)
+        setAnswerer (previous);
 }
 
 void OkCancelBox::ScopedAnswer::ask (juce::MessageBoxIconType, const juce::String& title,

@@ -32,8 +32,11 @@ public:
     /** Replaces the answerer; null restores the alert window. The caller keeps ownership. */
     static void setAnswerer (Answerer* answerer);
 
+    /** The installed answerer; null while the alert window asks. */
+    static Answerer* getAnswerer();
+
     /** For tests: while it lives, every question is answered at once with a fixed answer,
-        and the questions are recorded. */
+        and the questions are recorded; the answerer it replaced returns when it goes. */
     class ScopedAnswer : public Answerer
     {
     public:
@@ -51,5 +54,6 @@ public:
 
     private:
         bool answer;
+        Answerer* previous;
     };
 };

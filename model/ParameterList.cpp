@@ -1,0 +1,91 @@
+#include "model/ParameterList.h"
+
+#include "model/Identifiers.h"
+#include "model/Parameter.h"
+
+ParameterList::ParameterList() = default;
+
+ParameterList::~ParameterList()
+{
+    // A parameter that outlives the list (an owner's member) must not send its next change
+    // message to a dead listener.
+    for (auto& ref : listenedTo)
+        if (auto* p = ref.get())
+            p->removeChangeListener (this);
+    listenedTo.clear();
+    masterReference.clear();
+}
+
+void ParameterList::addParameter (Parameter* parameter, const juce::String& key)
+{
+    insertParameter (-1, parameter, key);
+}
+
+void ParameterList::insertParameter (int index, Parameter* parameter, const juce::String& key)
+{
+    if (parameter == nullptr)
+        return;
+
+    const auto k = key.isNotEmpty() ? key : parameter->getDisplayName();
+    if (! juce::isPositiveAndNotGreaterThan (index, parameters.size()))
+        index = parameters.size();
+
+    parameters.insert (index, parameter);
+    keys.insert (index, k);
+    keyMap.set (k, parameter);
+
+    parameter->addChangeListener (this);
+    listenedTo.add (parameter);
+    sendChangeMessage();
+}
+
+juce::String ParameterList::getParameterName (int index)
+{
+    if (auto* p = getParameter (index))
+        return p->getDisplayName();
+    return {};
+}
+
+Parameter* ParameterList::getParameterForKey (const juce::String& key) const
+{
+    return keyMap.contains (key) ? keyMap[key] : nullptr;
+}
+
+juce::Array<Parameter*> ParameterList::getParameters() const
+{
+    juce::Array<Parameter*> copy;
+    for (auto* p : parameters)
+        copy.add (p);
+    return copy;
+}
+
+void ParameterList::clearWithoutDeleting()
+{
+    parameters.clearQuick (false);
+}
+
+void ParameterList::writeToXml (juce::XmlElement& parent, int mode)
+{
+    auto element = std::make_unique<juce::XmlElement> (ids::parameters);
+    element->setAttribute (ids::name, getName());
+    for (int i = parameters.size(); --i >= 0;)
+        parameters.getUnchecked (i)->writeToXml (*element, mode, {});
+    parent.addChildElement (element.release());
+}
+
+void ParameterList::readFromXml (const juce::XmlElement& element, int mode, VEXOHistory* history)
+{
+    const juce::XmlElement* source = &element;
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->getTagName().equalsIgnoreCase (ids::parameters)
+            && (! child->hasAttribute (ids::name) || child->getStringAttribute (ids::name) == getName()))
+        {
+            source = child;
+            break;
+        }
+    }
+
+    for (int i = parameters.size(); --i >= 0;)
+        parameters.getUnchecked (i)->readFromXml (*source, mode, history, {});
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/Parameter.h"
+#include "model/VEXOHistory.h"
+#include "views/HistorySource.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+namespace paramtest
+{
+    /** Counts change messages; call settle() on the broadcaster first to deliver them. */
+    struct ChangeCounter : juce::ChangeListener
+    {
+        explicit ChangeCounter (juce::ChangeBroadcaster& b) : broadcaster (b) { b.addChangeListener (this); }
+        ~ChangeCounter() override { broadcaster.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+
+        /** Delivers a pending message now; returns whether one arrived. */
+        bool settle()
+        {
+            const int before = count;
+            broadcaster.dispatchPendingMessages();
+            return count > before;
+        }
+
+        juce::ChangeBroadcaster& broadcaster;
+        int count = 0;
+    };
+
+    /** Records every call with the value the parameter held at that moment. */
+    struct Call
+    {
+        std::string who;
+        double value;
+        VEXOHistory* history;
+    };
+
+    struct RecordingListener : ParameterListener
+    {
+        RecordingListener (std::string n, std::vector<Call>& sink) : name (std::move (n)), calls (sink) {}
+        void parameterChanged (Parameter* p, VEXOHistory* h) override { calls.push_back ({ name, p->getValue(), h }); }
+
+        std::string name;
+        std::vector<Call>& calls;
+    };
+
+    /** A component that hands out an undo history to the components inside it, like the
+        editor window does. */
+    struct HistoryHost : juce::Component, HistorySource
+    {
+        VEXOHistory* getHistory() override { return &history; }
+        VEXOHistory history;
+    };
+
+    /** Names for parameterised tests: letters and digits only. */
+    inline std::string testName (std::string text)
+    {
+        std::string out;
+        for (char c : text)
+            out += (std::isalnum ((unsigned char) c) ? c : '_');
+        return out;
+    }
+}

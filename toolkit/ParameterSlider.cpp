@@ -1,0 +1,324 @@
+#include "toolkit/ParameterSlider.h"
+
+#include "model/HelpRenderer.h"
+#include "model/LockSource.h"
+#include "model/Parameter.h"
+#include "model/ParameterGroup.h"
+#include "model/VEXOHistory.h"
+
+namespace
+{
+    constexpr int readoutMs = 500;   // how long a change shows the value text
+}
+
+ParameterSlider::ParameterSlider (Parameter* p, const juce::String& labelText, bool showValue)
+    : juce::Label ({}, {}), label (labelText), alwaysShowValue (showValue)
+{
+    jassert (p != nullptr);
+    if (p != nullptr)
+    {
+        setTooltip (p->getHelpText());
+        setComponentID (p->getTranslationKey());
+    }
+    setOpaque (true);
+    setBufferedToImage (true);
+    setEditable (false, true, false);
+    setRepaintsOnMouseActivity (true);
+    setParameter (p);
+}
+
+ParameterSlider::~ParameterSlider()
+{
+    stopTimer();
+    if (auto* p = parameter.get())
+        p->removeChangeListener (this);
+    parameters.clear();
+    parameter = nullptr;
+}
+
+void ParameterSlider::setParameter (Parameter* p)
+{
+    parameter = p;
+    parameters.clear();
+    parameters.add (p);
+    if (p != nullptr)
+        p->addChangeListener (this);
+    changeListenerCallback (nullptr);
+}
+
+Parameter* ParameterSlider::getParameter() const
+{
+    return parameter.get();
+}
+
+juce::String ParameterSlider::getSliderName() const
+{
+    if (label.isNotEmpty())
+        return label;
+    if (auto* p = parameter.get())
+        if (auto* converter = p->getTextConverter())
+            return converter->convertToName (p);
+    return {};
+}
+
+template <typename Fn>
+void ParameterSlider::forEachLocked (Fn&& f)
+{
+    for (auto& ref : parameters)
+        if (auto* p = ref.get())
+        {
+            const juce::ScopedLock sl (LockSource::findProcessLock (this));
+            f (*p);
+        }
+}
+
+void ParameterSlider::storeStartValues()
+{
+    for (int i = parameters.size(); --i >= 0;)
+        if (auto* p = parameters.getReference (i).get())
+            p->storeStartValue();
+}
+
+void ParameterSlider::setValueOfAll (double value)
+{
+    auto* history = VEXOHistory::findHistory (this);
+    for (int i = parameters.size(); --i >= 0;)
+        if (auto* p = parameters.getReference (i).get())
+        {
+            const juce::ScopedLock sl (LockSource::findProcessLock (this));
+            p->setValue (history, {}, true, value);
+        }
+}
+
+void ParameterSlider::recordUndoForAll (const juce::String& transactionName)
+{
+    auto* history = VEXOHistory::findHistory (this);
+    for (auto& ref : parameters)
+        if (auto* p = ref.get())
+            p->recordParameterUndo (history, transactionName);
+}
+
+void ParameterSlider::setIconName (const juce::String& name)
+{
+    if (name == iconName)
+        return;
+    // The icon sheet lives in the look-and-feel; without an outline the control shows text.
+    iconPath.clear();
+    iconName = name;
+    resized();
+}
+
+bool ParameterSlider::opensPopup()
+{
+    return ParameterGroup::findParameterGroup (this)->isShowingReadouts() && ! iconPath.isEmpty() && ! popupDisabled;
+}
+
+std::unique_ptr<juce::Component> ParameterSlider::createHelpComponent()
+{
+    auto row = std::make_unique<juce::Label>();
+    if (auto* p = parameter.get())
+        row->setText (p->getDisplayName() + ": " + p->getHelpText(), juce::dontSendNotification);
+    return row;
+}
+
+bool ParameterSlider::skipsChoices (const Parameter& p) const
+{
+    // Choices are not dragged or wheeled on a visible control; an invisible one laid over
+    // a skin's image strip moves them too.
+    return getAlpha() != 0.0f && p.getNumOptions() > 0 && ! p.isContinuous();
+}
+
+//==============================================================================
+void ParameterSlider::mouseEnter (const juce::MouseEvent&)
+{
+    changeListenerCallback (nullptr);
+    HelpRenderer::showHelpFor (this, this, true);
+}
+
+void ParameterSlider::mouseExit (const juce::MouseEvent&)
+{
+    HelpRenderer::showHelpFor (nullptr, this, true);
+}
+
+void ParameterSlider::mouseDown (const juce::MouseEvent&)
+{
+    HelpRenderer::showHelpFor (this, this, false);
+    storeStartValues();
+    VEXOHistory::beginTransactionFor (getSliderName(), this);
+}
+
+void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    const int dy = e.getDistanceFromDragStartY();
+    if (dy == 0)
+        return;
+
+    forEachLocked ([&] (Parameter& p)
+    {
+        if (! skipsChoices (p))
+            p.setFromDrag (-dy, p.getStepSize (e.mods, false));
+    });
+}
+
+void ParameterSlider::mouseUp (const juce::MouseEvent& e)
+{
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    if (e.mods.isCommandDown())
+    {
+        storeStartValues();
+        forEachLocked ([] (Parameter& q) { q.setValue (nullptr, {}, true, q.getDefaultValue()); });
+        recordUndoForAll ({});
+    }
+    else if (p->isShownAsChoice() && p->getNumOptions() == 2)
+    {
+        storeStartValues();
+        forEachLocked ([] (Parameter& q)
+        {
+            const auto& o = q.getOptions();
+            if (o.size() < 2)
+                return;
+            const double first = o.getUnchecked (0)->getValue();
+            q.setValue (nullptr, {}, true, q.getValue() == first ? o.getUnchecked (1)->getValue() : first);
+        });
+        recordUndoForAll ({});
+    }
+    else if (e.getDistanceFromDragStart() == 0)
+    {
+        if (e.mods.isPopupMenu() || p->getNumOptions() > 0)
+            p->showParameterMenu (this);
+    }
+    else if (e.getDistanceFromDragStartY() != 0)
+    {
+        recordUndoForAll ({});
+    }
+}
+
+void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    storeStartValues();
+    auto* p = parameter.get();
+
+    if (opensPopup())
+    {
+        // The value popup belongs to the editor; without it the click does nothing more.
+    }
+    else if (getAlpha() != 0.0f && getWidth() > getHeight())
+    {
+        if (! e.mods.isShiftDown() && p != nullptr && ! p->isShownAsChoice())
+            juce::Label::mouseDoubleClick (e);
+    }
+    else
+    {
+        HelpRenderer::editHelpValueFor (this);
+    }
+    recordUndoForAll ({});
+}
+
+void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaX != 0.0f || wheel.deltaY == 0.0f || e.originalComponent != this)
+        return;
+    auto* p = parameter.get();
+    if (p == nullptr || skipsChoices (*p))
+        return;
+
+    storeStartValues();
+    const double direction = wheel.deltaY < 0.0f ? -1.0 : 1.0;
+
+    if (! wheelGestureOpen)
+        VEXOHistory::beginTransactionFor ("change \"" + getSliderName() + "\"", this);
+
+    forEachLocked ([&] (Parameter& q) { q.setFromDrag (direction, q.getStepSize (e.mods, true)); });
+    recordUndoForAll ({});
+    wheelGestureOpen = true;
+}
+
+void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    storeStartValues();
+    const auto text = editor.getText();
+    forEachLocked ([&] (Parameter& q)
+    {
+        if (auto* reader = q.getTextReader())
+            q.setValue (nullptr, {}, true, reader->getValueForText (&q, text));
+    });
+    juce::Label::textEditorReturnKeyPressed (editor);
+    recordUndoForAll ({});
+}
+
+void ParameterSlider::sliderDragEnded (juce::Slider*)
+{
+    if (auto* p = parameter.get())
+        p->recordParameterUndo (VEXOHistory::findHistory (this), {});
+}
+
+//==============================================================================
+void ParameterSlider::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (auto* p = parameter.get())
+    {
+        setInterceptsMouseClicks (! p->isReadOnly(), ! p->isReadOnly());
+        if (! p->isReadOnly())
+            setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        if (p->getIconName().isNotEmpty())
+            setIconName (p->getIconName());
+        setEnabled (p->isEnabled());
+        setText (p->getTextForValue(), juce::dontSendNotification);
+    }
+    changedRecently = true;
+    startTimer (readoutMs);
+    repaint();
+}
+
+void ParameterSlider::timerCallback()
+{
+    wheelGestureOpen = false;
+    changedRecently = false;
+    repaint();
+    stopTimer();
+}
+
+//==============================================================================
+void ParameterSlider::paint (juce::Graphics& g)
+{
+    auto bounds = getLocalBounds().toFloat();
+    g.fillAll (findColour (juce::Label::backgroundColourId).withAlpha (1.0f));
+
+    auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    // The bar runs from the display value (0 dB, 0 %) when the parameter has one, else
+    // from the minimum, to the value.
+    const double range = p->getRange();
+    auto toX = [&] (double v)
+    {
+        const double x = range != 0.0 ? (v - p->getMinimum()) / range : 0.0;
+        return bounds.getX() + bounds.getWidth() * (float) juce::jlimit (0.0, 1.0, x);
+    };
+    const float origin = toX (p->hasDisplayValue() ? p->getDisplayValue() : p->getMinimum());
+    const float end = toX (p->getValue());
+    g.setColour (findColour (juce::Slider::trackColourId));
+    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (juce::jmin (origin, end), bounds.getY(),
+                                                            juce::jmax (origin, end), bounds.getBottom()));
+    g.setColour (findColour (juce::Label::textColourId));
+    g.drawVerticalLine ((int) origin, bounds.getY(), bounds.getBottom());
+
+    if (isBeingEdited())
+        return;
+
+    const auto text = (alwaysShowValue || changedRecently || isMouseOver()) ? getText() : getSliderName();
+    g.setFont (getFont());
+    g.drawFittedText (text, getLocalBounds().reduced (3, 0), juce::Justification::centred, 1);
+
+    if (! isEnabled())
+        g.fillAll (juce::Colours::black.withAlpha (0.4f));
+}
+
+void ParameterSlider::resized()
+{
+    juce::Label::resized();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "model/HelpCompSource.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class Parameter;
+
+/** The control of one parameter: a flat bar showing the value, edited by a vertical drag,
+    the mouse wheel, typing after a double click, clicks that toggle a two-state choice or
+    reset to the default (command held), and the parameter's context menu.
+
+    Every change is made under the processing lock found from the component tree, and
+    every gesture becomes one step of the undo history found there (none outside an
+    editor). The control follows its parameter through the parameter's change messages. */
+class ParameterSlider : public juce::Label,
+                        public juce::Slider::Listener,
+                        public juce::ChangeListener,
+                        public juce::Timer,
+                        public HelpCompSource
+{
+public:
+    /** label, when not empty, is shown instead of the parameter's name and names the undo
+        steps; alwaysShowValue shows the value text all the time. */
+    ParameterSlider (Parameter* parameter, const juce::String& label, bool alwaysShowValue);
+    ~ParameterSlider() override;
+
+    /** The bound parameter, or null once it has been deleted. */
+    Parameter* getParameter() const;
+    /** Every parameter the control edits (the bound one only, here). */
+    juce::Array<juce::WeakReference<Parameter>> getParameters() const { return parameters; }
+
+    /** storeStartValue on every bound parameter, the last first. */
+    void storeStartValues();
+    /** setValue with the history found from the control on every bound parameter, the last
+        first, each under the processing lock. */
+    void setValueOfAll (double value);
+    /** recordParameterUndo with the history found from the control, on every parameter. */
+    void recordUndoForAll (const juce::String& transactionName);
+    int getModulationMenuIndex() const noexcept { return modulationMenuIndex; }
+
+    /** The label when set, else the parameter's name as its converter gives it. */
+    juce::String getSliderName() const;
+
+    void setIconName (const juce::String& name);
+    juce::String getIconName() const { return iconName; }
+    void setPopupEnabled (bool enabled) { popupDisabled = ! enabled; }
+    /** Whether presses, double clicks and wheel steps open the value popup. */
+    virtual bool opensPopup();
+    /** Kept for views that still need the older name. */
+    virtual bool showsIcon() { return opensPopup(); }
+
+    /** Whether the value text is showing because the value changed in the last 500 ms. */
+    bool isShowingRecentChange() const noexcept { return changedRecently; }
+    bool isWheelGestureOpen() const noexcept { return wheelGestureOpen; }
+
+    std::unique_ptr<juce::Component> createHelpComponent() override;
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void sliderValueChanged (juce::Slider*) override {}
+    void sliderDragStarted (juce::Slider*) override {}
+    void sliderDragEnded (juce::Slider*) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override;
+
+protected:
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+
+private:
+    void setParameter (Parameter* parameter);
+    /** Runs f for every bound parameter that still exists, under the processing lock. */
+    template <typename Fn> void forEachLocked (Fn&& f);
+    bool skipsChoices (const Parameter& p) const;
+
+    juce::WeakReference<Parameter> parameter;
+    juce::Array<juce::WeakReference<Parameter>> parameters;
+    juce::String label;
+    bool alwaysShowValue;
+    bool popupDisabled = false;
+    bool changedRecently = false;
+    bool wheelGestureOpen = false;
+    juce::String iconName;
+    juce::Path iconPath;
+    int modulationMenuIndex = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSlider)
+};
