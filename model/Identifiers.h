@@ -45,7 +45,7 @@ namespace ids
     // plug-in state and effect product
     inline constexpr const char* bypassed = "bypassed";         // "1" while power is off, in the state
     inline constexpr const char* keyMappings = "KEYMAPPINGS";   // JUCE's key-mapping element, first in the state
-    inline constexpr const char* skin = "skin";                 // the product's skin (its folder names it)
+    inline constexpr const char* skinAttribute = "skin";        // the product's skin (its folder names it)
     inline constexpr const char* uiscale = "uiscale";           // the skin's scale
     inline constexpr const char* showPopups = "showPopups";     // the skin's "show parameter readouts"
 

@@ -1,0 +1,169 @@
+#include "frame/MultiFxFrame.h"
+
+#include "dsp/DelayLine.h"
+#include "frame/MultiFxProduct.h"
+#include "frame/PluginState.h"
+#include "frame/Translate.h"
+#include "model/OnOffParameter.h"
+
+#if JUCE_INTEL
+ #include <xmmintrin.h>
+#endif
+
+namespace
+{
+    /** Flush-to-zero and denormals-are-zero while the element computes, and the caller's
+        floating-point mode back afterwards. */
+    class ScopedFlushToZero
+    {
+    public:
+       #if JUCE_INTEL
+        ScopedFlushToZero() noexcept : saved (_mm_getcsr()) { _mm_setcsr (saved | 0x8040u); } // FTZ bit 15, DAZ bit 6
+        ~ScopedFlushToZero() noexcept { _mm_setcsr (saved); }
+
+    private:
+        const unsigned int saved;
+       #else
+    private:
+        juce::ScopedNoDenormals noDenormals;
+       #endif
+    };
+}
+
+MultiFxFrame::MultiFxFrame()
+    : compensate (std::make_unique<OnOffParameter> ("compensate", true)),
+      delayLine (std::make_unique<DelayLine>())
+{
+    compensate->setLabel ("compensate latency on bypass");
+    compensate->setHelpText (Translate::getInstance()->getText ("shared", "compensateLatencyBypass"));
+}
+
+MultiFxFrame::~MultiFxFrame()
+{
+    masterReference.clear();
+}
+
+//==============================================================================
+void MultiFxFrame::setMultiFxProduct (MultiFxProduct* newProduct)
+{
+    product = newProduct;
+}
+
+MultiFxProduct* MultiFxFrame::getMultiFxProduct() const
+{
+    return product.get();
+}
+
+void MultiFxFrame::setLatency (int samples)
+{
+    samples = juce::jmax (0, samples);
+    if (samples == getLatency())
+        return;
+
+    {
+        // Never while a block runs through the delay line (the lock is re-entrant, so
+        // a change made from within a block is fine too).
+        const juce::ScopedLock lock (getLock());
+        latency.store (samples, std::memory_order_relaxed);
+        delayLine->setDelay (samples);
+    }
+    setLatencySamples (samples);
+}
+
+void MultiFxFrame::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    maximumBlockSize = juce::jmax (1, maximumBlockSize);
+    {
+        const juce::ScopedLock lock (getLock());
+        delayedInput.setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()), maximumBlockSize);
+        delayedInput.clear();
+        preparedBlockSize = maximumBlockSize;
+    }
+
+    VEXOFrame::prepareToPlay (sampleRate, maximumBlockSize);
+
+    if (auto* p = getMultiFxProduct())
+        if (auto* element = p->getElement())
+            element->setChannelCounts (getTotalNumInputChannels(), getTotalNumOutputChannels());
+}
+
+void MultiFxFrame::setNonRealtime (bool isNonRealtime) noexcept
+{
+    if (auto* p = getMultiFxProduct())
+        if (auto* element = p->getElement())
+            element->setNonRealtime (isNonRealtime);
+}
+
+//==============================================================================
+void MultiFxFrame::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int total = buffer.getNumSamples();
+    if (preparedBlockSize <= 0)
+        return; // not prepared: nothing to process with, the audio passes
+
+    if (total <= preparedBlockSize)
+    {
+        processPiece (buffer);
+        return;
+    }
+
+    // A block larger than prepared: pieces of the prepared size, over the same samples.
+    for (int start = 0; start < total; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                        juce::jmin (preparedBlockSize, total - start));
+        processPiece (piece);
+    }
+}
+
+void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
+{
+    const bool bypassed = isBypassed();
+    const bool compensating = compensate->isOn();
+    const int n = juce::jmin (buffer.getNumSamples(), preparedBlockSize);
+    const int channels = juce::jmin (buffer.getNumChannels(), delayedInput.getNumChannels());
+
+    if (compensating && n > 0)
+    {
+        const juce::ScopedLock lock (getLock());
+        // Within the prepared size: no reallocation, whatever the block size.
+        delayedInput.setSize (delayedInput.getNumChannels(), n, false, false, true);
+        for (int ch = 0; ch < channels; ++ch)
+            delayedInput.copyFrom (ch, 0, buffer, ch, 0, n);
+        delayLine->process (delayedInput);
+    }
+
+    if (bypassed && ! compensating)
+        return;
+
+    {
+        const juce::ScopedLock lock (getLock());
+        const ScopedFlushToZero flushToZero;
+        if (auto* p = getMultiFxProduct())
+            p->processProduct (buffer);
+    }
+
+    if (bypassed && compensating && n > 0)
+    {
+        const juce::ScopedLock lock (getLock());
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.copyFrom (ch, 0, delayedInput, ch, 0, n);
+    }
+}
+
+void MultiFxFrame::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> MultiFxFrame::createStateXml()
+{
+    return PluginState::write (*this);
+}
+
+void MultiFxFrame::readState (const juce::XmlElement& state)
+{
+    PluginState::read (*this, state);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "frame/VEXOFrame.h"
+
+#include <atomic>
+#include <memory>
+
+class DelayLine;
+class MultiFxProduct;
+class OnOffParameter;
+
+/** The processor that createPluginFilter makes: a frame that runs its product's one
+    effect element on every audio block, with the power switch ("power" off bypasses the
+    element), "compensate" (the bypassed signal stays delayed by the element's latency, so
+    switching power does not shift the audio in a host that compensates that latency), and
+    flush-to-zero / denormals-are-zero set only while the element computes.
+
+    Every buffer the block path needs is sized in prepareToPlay for the host's largest
+    block; a block larger than that is processed in pieces of the prepared size. */
+class MultiFxFrame : public VEXOFrame
+{
+public:
+    MultiFxFrame();
+    ~MultiFxFrame() override;
+
+    /** The product prepares its element at the host rate (which reports its latency back
+        through setLatency); the element then learns the channel counts. */
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** The host's own bypass: the input passes through undelayed. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** Switches the element between its real-time and offline oversampling settings. */
+    void setNonRealtime (bool isNonRealtime) noexcept override;
+
+    /** The plug-in state: one element, tagged with the product's name. */
+    std::unique_ptr<juce::XmlElement> createStateXml() override;
+    /** Restores a state element; an element that is not this product's changes nothing. */
+    void readState (const juce::XmlElement& state) override;
+
+    //==============================================================================
+    /** The product calls this from its constructor; the frame keeps a weak reference. */
+    void setMultiFxProduct (MultiFxProduct* product);
+    MultiFxProduct* getMultiFxProduct() const;
+
+    /** Reports a changed latency (samples) to the host and sets the bypass delay to it;
+        the same latency again does nothing. */
+    void setLatency (int samples);
+    int getLatency() const noexcept { return latency.load (std::memory_order_relaxed); }
+
+    /** "compensate": when on, the bypassed output is the input delayed by the latency. */
+    OnOffParameter& getCompensate() noexcept { return *compensate; }
+
+private:
+    void processPiece (juce::AudioBuffer<float>& buffer);
+
+    std::unique_ptr<OnOffParameter> compensate;
+    juce::WeakReference<MultiFxProduct> product;
+    std::unique_ptr<DelayLine> delayLine;
+    juce::AudioBuffer<float> delayedInput;  // sized in prepareToPlay: channels x largest block
+    int preparedBlockSize = 0;              // samples; the largest piece processed at once
+    std::atomic<int> latency { 0 };         // samples, last reported to the host
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MultiFxFrame)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFxFrame)
+};

@@ -1,0 +1,243 @@
+#include "frame/MultiFxProduct.h"
+
+#include "frame/MultiFxFrame.h"
+#include "frame/VEXOSkin.h"
+#include "model/Identifiers.h"
+#include "model/OnOffParameter.h"
+#include "model/SimpleParameter.h"
+#include "model/XmlChildren.h"
+#include "toolkit/ParameterPropertyComp.h"
+
+MultiFxProduct::MultiFxProduct (MultiFxFrame& f, std::unique_ptr<MultiFXChainElementFactory> x)
+    : SimpleProduct<Preset> (f, x->getName()),
+      frame (&f),
+      factory (std::move (x))
+{
+    f.setMultiFxProduct (this);
+
+    element = factory->createTypedProduct (nullptr);
+    jassert (element != nullptr); // the factory must make an effect element
+    if (element != nullptr)
+    {
+        element->addElementListener (this);
+        element->setFactory (factory.get());
+        element->addOversamplerListener (this);
+
+        // The host's parameter order: the element's list from its last entry to its first.
+        const auto parameters = element->getParameters();
+        for (int i = parameters.size(); --i >= 0;)
+            if (! parameters[i]->isReadOnly())
+                f.addPluginParameter (parameters[i]);
+    }
+
+    skin = std::make_unique<VEXOSkin>();
+    selectSkin (defaultSkinName);
+    loadDefaultState();
+}
+
+MultiFxProduct::~MultiFxProduct()
+{
+    masterReference.clear();
+    frame = nullptr;
+    skinsParameter.reset();
+    element.reset();
+    factory.reset();
+    skin.reset();
+}
+
+//==============================================================================
+void MultiFxProduct::processProduct (juce::AudioBuffer<float>& buffer) noexcept
+{
+    element->processInput (buffer);
+    element->process (element->getBlockBuffer(), element->getStateStorage());
+    element->processOutput (buffer);
+}
+
+void MultiFxProduct::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (element == nullptr)
+        return;
+    element->prepareToPlay (sampleRate, maximumBlockSize);
+    element->prepareModulationBuffers();
+    updateLatency();
+}
+
+void MultiFxProduct::releaseResources()
+{
+    if (element != nullptr)
+        element->releaseResources();
+}
+
+void MultiFxProduct::updateLatency()
+{
+    if (element == nullptr)
+        return;
+    if (auto* f = frame.get())
+        f->setLatency (element->getLatencySamples());
+}
+
+void MultiFxProduct::parameterChanged (Parameter* parameter, VEXOHistory*)
+{
+    if (parameter == nullptr || parameter != skinsParameter.get())
+        return;
+    if (auto* option = parameter->getCurrentOption())
+        selectSkin (option->getName());
+}
+
+//==============================================================================
+juce::File MultiFxProduct::getSkinsFolder() const
+{
+    return getProductDataFolder().getChildFile (skinsFolderName);
+}
+
+juce::String MultiFxProduct::skinNameFromAttribute (const juce::String& attribute)
+{
+    auto text = attribute.trim().replaceCharacter ('\\', '/');
+    if (text.containsChar ('/'))
+        text = text.upToLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("/", false, false);
+
+    if (text.isEmpty() || text == "." || text == ".." || text.containsAnyOf ("/\\:"))
+        return {};
+    return text;
+}
+
+void MultiFxProduct::selectSkin (const juce::String& skinName)
+{
+    const auto name = skinNameFromAttribute (skinName);
+    if (name.isEmpty() || name != skinName.trim())
+        return;
+    skinFile = getSkinsFolder().getChildFile (name).getChildFile (skinFileName);
+    reloadSkin();
+}
+
+void MultiFxProduct::reloadSkin()
+{
+    if (skin == nullptr || ! skinFile.existsAsFile() || skinFile == skin->getFile())
+        return;
+
+    skin->loadSkin (getSkinsFolder(), skinFile.getParentDirectory().getFileName());
+    if (element != nullptr)
+        skin->bindParameters (element->getParameters());
+}
+
+bool MultiFxProduct::hasSkin()
+{
+    return skin != nullptr && skin->getFile().existsAsFile();
+}
+
+juce::Rectangle<float> MultiFxProduct::getEditorSize()
+{
+    if (skin == nullptr)
+        return {};
+    return { 0.0f, 0.0f, (float) (skin->getWidth() * skin->getScale()), (float) (skin->getHeight() * skin->getScale()) };
+}
+
+std::unique_ptr<juce::Component> MultiFxProduct::createEditorComponent()
+{
+    if (element == nullptr)
+        return Product::createEditorComponent();
+    if (auto custom = element->getCustomEditor (nullptr))
+        return custom;
+    return element->createDefaultEditor (nullptr);
+}
+
+std::unique_ptr<juce::Component> MultiFxProduct::createToolbar()
+{
+    if (element != nullptr)
+        if (auto own = element->createToolbar (nullptr))
+            return own;
+    return Product::createToolbar();
+}
+
+juce::Array<juce::PropertyComponent*> MultiFxProduct::getGlobalSettingsComponents()
+{
+    auto rows = Product::getGlobalSettingsComponents();
+    if (auto* f = frame.get())
+        rows.add (new ParameterPropertyComp (f->getCompensate()));
+    return rows;
+}
+
+void MultiFxProduct::addPropertiesTo (juce::PropertyPanel& panel)
+{
+    PropertySource::addPropertySection (panel, getGlobalSettingsComponents(), getGlobalSettingsName());
+
+    if (skin != nullptr)
+    {
+        auto rows = skin->getPropertyComponents();
+        const auto folders = getSkinsFolder().findChildFiles (juce::File::findDirectories,
+                                                             false, "*");
+        if (folders.size() >= 2)
+        {
+            skinsParameter = std::make_unique<SimpleParameter> ("skins", 1.0, (double) folders.size(), 1.0);
+            skinsParameter->setShowAsChoice (false);
+            skinsParameter->addParameterListener (this);
+            for (int i = 0; i < folders.size(); ++i)
+                skinsParameter->addOption (new ParameterOption (folders[i].getFileName(), nullptr, 0, (double) (i + 1)));
+            for (int i = 0; i < folders.size(); ++i)
+                if (folders[i] == skinFile.getParentDirectory())
+                    skinsParameter->setValue (nullptr, {}, true, (double) (i + 1));
+            rows.add (new ParameterPropertyComp (*skinsParameter));
+        }
+
+        if (! folders.isEmpty() || skin->getFile().existsAsFile())
+            PropertySource::addPropertySection (panel, rows, skin->getPropertySectionTitle());
+        else
+            for (auto* row : rows)
+                delete row;
+    }
+
+    if (element != nullptr)
+        element->addPropertiesTo (panel);
+}
+
+//==============================================================================
+std::unique_ptr<Preset> MultiFxProduct::createPreset (PresetListBase* list, int mode)
+{
+    auto preset = SimpleProduct<Preset>::createPreset (list, mode);
+    juce::XmlElement& xml = *preset;
+    writeXml (xml, mode);
+    getOpenGL().writeToXml (xml, mode, {});
+    xml.addChildElement (new juce::XmlElement (getUIState()));
+    return preset;
+}
+
+void MultiFxProduct::loadPreset (PresetListBase*, const juce::XmlElement* preset, VEXOHistory* history, int mode)
+{
+    if (preset == nullptr)
+        return;
+    if (auto* ui = preset->getChildByName (ids::uistate))
+        getUIState() = *ui;
+    getOpenGL().readFromXml (*preset, mode, history, {});
+    readXml (*preset, mode, history);
+}
+
+void MultiFxProduct::writeXml (juce::XmlElement& xml, int mode)
+{
+    if (element != nullptr)
+        element->writeXml (xml, mode);
+    xml.setAttribute (ids::skinAttribute, skinFile.getFullPathName());
+    if (skin != nullptr)
+    {
+        xml.setAttribute (ids::uiscale, skin->getScale());
+        xml.setAttribute (ids::showPopups, skin->isShowingReadouts() ? 1 : 0);
+    }
+}
+
+void MultiFxProduct::readXml (const juce::XmlElement& xml, int mode, VEXOHistory* history)
+{
+    if (element != nullptr)
+        element->readXml (xml, mode, history);
+    if (mode != XmlAble::fullState)
+        return;
+
+    if (xml.hasAttribute (ids::skinAttribute))
+        if (const auto name = skinNameFromAttribute (xml.getStringAttribute (ids::skinAttribute)); name.isNotEmpty())
+            skinFile = getSkinsFolder().getChildFile (name).getChildFile (skinFileName);
+    reloadSkin();
+
+    if (skin != nullptr)
+    {
+        skin->setScale (xml.getDoubleAttribute (ids::uiscale, 1.0), true);
+        skin->showReadouts = xml.getBoolAttribute (ids::showPopups, false);
+    }
+}

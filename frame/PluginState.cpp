@@ -1,0 +1,81 @@
+#include "frame/PluginState.h"
+
+#include "frame/PresetListBase.h"
+#include "frame/Product.h"
+#include "frame/VEXOFrame.h"
+#include "model/Identifiers.h"
+#include "model/OnOffParameter.h"
+#include "model/VEXOHistory.h"
+#include "model/XmlAble.h"
+
+namespace
+{
+    /** Resumes processing however the restore between ends. */
+    struct SuspendedProcessing
+    {
+        explicit SuspendedProcessing (juce::AudioProcessor& p) : processor (p) { processor.suspendProcessing (true); }
+        ~SuspendedProcessing() { processor.suspendProcessing (false); }
+        juce::AudioProcessor& processor;
+    };
+}
+
+std::unique_ptr<juce::XmlElement> PluginState::write (VEXOFrame& frame)
+{
+    auto* product = frame.getProduct();
+    if (product == nullptr)
+        return nullptr;
+
+    auto state = std::make_unique<juce::XmlElement> (product->getName());
+    if (auto mappings = frame.getKeyMappings()->createXml (true))
+        state->addChildElement (mappings.release());
+
+    state->setAttribute (ids::guiw, frame.getEditorWidth());
+    state->setAttribute (ids::guih, frame.getEditorHeight());
+    state->setAttribute (ids::bypassed, frame.isBypassed() ? 1 : 0);
+    frame.getShowHelp().writeToXml (*state, XmlAble::fullState, {});
+    product->getHelpDelay().writeToXml (*state, XmlAble::fullState, {});
+    state->setAttribute (ids::version, (double) product->getVersion());
+
+    if (auto* presets = product->getPresetList())
+        presets->save (*state, XmlAble::fullState);
+    else
+        frame.getPluginParameters().writeToXml (*state, XmlAble::fullState);
+
+    product->writeXml (*state, XmlAble::fullState);
+    return state;
+}
+
+bool PluginState::read (VEXOFrame& frame, const juce::XmlElement& state)
+{
+    auto* product = frame.getProduct();
+    if (product == nullptr || state.getTagName() != product->getName())
+        return false;
+
+    frame.restoreEditorSize (state);
+    frame.getShowHelp().readFromXml (state, XmlAble::fullState, nullptr, {});
+    product->getHelpDelay().readFromXml (state, XmlAble::fullState, nullptr, {});
+    frame.setBypassed (state.getBoolAttribute (ids::bypassed, frame.isBypassed()));
+
+    {
+        const SuspendedProcessing suspended (frame);
+
+        // JUCE's key-mapping reader takes only its own element; anything else is left alone.
+        if (auto* mappings = state.getFirstChildElement(); mappings != nullptr && mappings->getTagName() == ids::keyMappings)
+            frame.getKeyMappings()->restoreFromXml (*mappings);
+
+        if (auto* presets = product->getPresetList())
+        {
+            presets->load (state, XmlAble::fullState, nullptr);
+        }
+        else
+        {
+            frame.getPluginParameters().readFromXml (state, XmlAble::fullState, nullptr);
+            product->readXml (state, XmlAble::fullState, nullptr);
+        }
+    }
+
+    if (auto* history = frame.getHistory())
+        history->clearHistory();
+    frame.sendChangeMessage();
+    return true;
+}

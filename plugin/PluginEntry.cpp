@@ -1,0 +1,14 @@
+// The plug-in's entry: every host (and etork-render) creates an instance through it.
+#include "dsp/ETork.h"
+#include "frame/MultiFxFrame.h"
+#include "frame/MultiFxProduct.h"
+
+/** A complete, independent instance: the effect frame, the clipper's factory and the
+    effect product, which attaches itself to the frame (the frame owns it) and makes the
+    clipper through the factory. */
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    auto frame = std::make_unique<MultiFxFrame>();
+    new MultiFxProduct (*frame, std::make_unique<ETork::Factory>()); // owned by the frame from here on
+    return frame.release();
+}

@@ -1,0 +1,222 @@
+#include "PluginFixture.h"
+
+#include "AllocationCounter.h"
+#include "model/OnOffParameter.h"
+
+#include <gtest/gtest.h>
+
+#if JUCE_INTEL
+ #include <xmmintrin.h>
+#endif
+
+namespace
+{
+    /** One oversampling setting under test: filter type and ratio exponent. */
+    struct Oversampling
+    {
+        int type;     // 0 half-band IIR, 1 linear-phase FIR
+        int exponent; // factor 2^exponent
+    };
+
+    void setOversampling (PluginInstance& plugin, Oversampling o)
+    {
+        auto& setting = plugin.element().getRealtimeOversampler();
+        setting.getTypeParameter().setValue (nullptr, {}, true, o.type);
+        setting.getRatioParameter().setValue (nullptr, {}, true, o.exponent);
+    }
+
+    struct PowerCase
+    {
+        bool power;
+        bool compensate;
+        Oversampling oversampling;
+    };
+
+    std::string caseName (const PowerCase& c)
+    {
+        return std::string (c.power ? "powerOn" : "powerOff") + (c.compensate ? "Compensated" : "Plain")
+               + (c.oversampling.type == 0 ? "Iir" : "Fir") + "X" + std::to_string (1 << c.oversampling.exponent);
+    }
+
+    void PrintTo (const PowerCase& c, std::ostream* os) { *os << caseName (c); }
+
+    class PowerAndCompensate : public ::testing::TestWithParam<PowerCase>
+    {
+    };
+}
+
+TEST_P (PowerAndCompensate, BypassedOutputIsTheInputDelayedByTheReportedLatency)
+{
+    const auto& c = GetParam();
+    PluginInstance plugin, reference;
+    for (auto* p : { &plugin, &reference })
+    {
+        p->prepare (48000.0, 256);
+        setOversampling (*p, c.oversampling);
+        p->setHostParameter ("threshold", 0.3f);
+    }
+    plugin.frame().getCompensate().setValue (nullptr, {}, true, c.compensate ? 1.0 : 0.0);
+    plugin.frame().setBypassed (! c.power);
+
+    const int latency = plugin.processor->getLatencySamples();
+    EXPECT_EQ (latency, plugin.element().getLatencySamples());
+
+    const auto input = testSignal (3000);
+    const auto output = plugin.run (input, { 256, 100, 1, 77 });
+
+    if (c.power)
+    {
+        // The element's output, whether or not the delay line runs beside it.
+        const auto processed = reference.run (input, { 256 });
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (ch, i), processed.getSample (ch, i)) << "ch " << ch << " at " << i;
+        return;
+    }
+
+    const int delay = c.compensate ? latency : 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (ch, i), i < delay ? 0.0f : input.getSample (ch, i - delay))
+                << "ch " << ch << " at " << i << " (latency " << latency << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, PowerAndCompensate,
+    ::testing::Values (PowerCase { false, true, { 0, 0 } }, PowerCase { false, true, { 0, 1 } },
+                       PowerCase { false, true, { 0, 3 } }, PowerCase { false, true, { 1, 1 } },
+                       PowerCase { false, true, { 1, 3 } }, PowerCase { false, true, { 1, 6 } },
+                       PowerCase { false, false, { 1, 3 } }, PowerCase { false, false, { 0, 2 } },
+                       PowerCase { true, true, { 1, 2 } }, PowerCase { true, false, { 1, 2 } },
+                       PowerCase { true, true, { 0, 3 } }),
+    [] (const auto& info) { return caseName (info.param); });
+
+TEST (MultiFxFrame, ElementKeepsRunningWhileBypassedWithCompensation)
+{
+    // Switching power back on continues exactly where a never-bypassed instance is.
+    PluginInstance bypassedFirst, alwaysOn;
+    for (auto* p : { &bypassedFirst, &alwaysOn })
+    {
+        p->prepare (48000.0, 128);
+        setOversampling (*p, { 1, 2 });
+    }
+    auto input = testSignal (2048);
+    const juce::AudioBuffer<float> firstHalf (input.getArrayOfWritePointers(), 2, 0, 1024);
+    const juce::AudioBuffer<float> secondHalf (input.getArrayOfWritePointers(), 2, 1024, 1024);
+
+    bypassedFirst.frame().setBypassed (true);
+    bypassedFirst.run (juce::AudioBuffer<float> (firstHalf), { 128 });
+    alwaysOn.run (juce::AudioBuffer<float> (firstHalf), { 128 });
+    bypassedFirst.frame().setBypassed (false);
+
+    const auto a = bypassedFirst.run (juce::AudioBuffer<float> (secondHalf), { 128 });
+    const auto b = alwaysOn.run (juce::AudioBuffer<float> (secondHalf), { 128 });
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+}
+
+TEST (MultiFxFrame, HostBypassPassesTheInputUndelayed)
+{
+    PluginInstance plugin;
+    plugin.prepare (48000.0, 512);
+    setOversampling (plugin, { 1, 3 });
+    ASSERT_GT (plugin.processor->getLatencySamples(), 0);
+
+    const auto input = testSignal (512);
+    juce::AudioBuffer<float> io (input);
+    juce::MidiBuffer midi;
+    plugin.processor->processBlockBypassed (io, midi);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (io.getSample (1, i), input.getSample (1, i));
+}
+
+namespace
+{
+    struct LatencyReports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged)
+                ++count;
+        }
+        int count = 0;
+    };
+}
+
+TEST (MultiFxFrame, LatencyChangeReachesTheHostOnce)
+{
+    PluginInstance plugin;
+    plugin.prepare (48000.0, 512);
+    setOversampling (plugin, { 0, 0 });
+    LatencyReports reports;
+    plugin.processor->addListener (&reports);
+
+    setOversampling (plugin, { 1, 2 });
+    EXPECT_EQ (reports.count, 1);
+    EXPECT_EQ (plugin.processor->getLatencySamples(), plugin.element().getLatencySamples());
+    EXPECT_GT (plugin.processor->getLatencySamples(), 0);
+
+    plugin.frame().setLatency (plugin.processor->getLatencySamples());
+    plugin.product().updateLatency();
+    EXPECT_EQ (reports.count, 1) << "the same latency again is not reported";
+
+    plugin.processor->removeListener (&reports);
+}
+
+#if JUCE_INTEL
+TEST (MultiFxFrame, FloatingPointModeIsTheHostsAfterABlock)
+{
+    PluginInstance plugin;
+    plugin.prepare (48000.0, 64);
+    auto input = testSignal (64);
+    juce::MidiBuffer midi;
+
+    const auto original = _mm_getcsr();
+    for (const auto hostMode : { original & ~0x8040u, original | 0x8040u, (original & ~0x8040u) | 0x6000u })
+    {
+        _mm_setcsr (hostMode);
+        plugin.processor->processBlock (input, midi);
+        const auto after = _mm_getcsr();
+        _mm_setcsr (original);
+        EXPECT_EQ (after & ~0x3Fu, hostMode & ~0x3Fu) << std::hex << hostMode; // exception flags aside
+    }
+}
+#endif
+
+TEST (MultiFxFrame, SteadyBlocksAllocateNothingWhateverTheirSize)
+{
+    PluginInstance plugin;
+    plugin.prepare (48000.0, 512);
+    setOversampling (plugin, { 1, 3 });
+    auto io = testSignal (512);
+    juce::MidiBuffer midi;
+    plugin.processor->processBlock (io, midi); // first block after preparation
+
+    for (const bool bypassed : { false, true })
+    {
+        plugin.frame().setBypassed (bypassed);
+        AllocationCounter allocations;
+        for (const int n : { 512, 37, 1, 500, 256, 512 })
+        {
+            juce::AudioBuffer<float> block (io.getArrayOfWritePointers(), 2, 0, n);
+            plugin.processor->processBlock (block, midi);
+        }
+        EXPECT_EQ (allocations.count(), 0) << (bypassed ? "bypassed" : "active");
+    }
+}
+
+TEST (MultiFxFrame, BlockLargerThanPreparedIsProcessedInPieces)
+{
+    PluginInstance big, small;
+    for (auto* p : { &big, &small })
+    {
+        p->prepare (48000.0, 128);
+        setOversampling (*p, { 0, 2 });
+    }
+    const auto input = testSignal (1000);
+    const auto a = big.run (input, { 1000 });
+    const auto b = small.run (input, { 128 });
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+}

@@ -1,0 +1,159 @@
+#include "frame/PluginFixture.h"
+
+#include "model/OnOffParameter.h"
+#include "model/VEXOHistory.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    /** Every value a host or user can change, as text, to compare two instances. */
+    juce::StringArray observable (PluginInstance& plugin)
+    {
+        juce::StringArray values;
+        for (auto* p : plugin.element().getParameters())
+            values.add (p->getName() + "=" + juce::String (p->getValue(), 12));
+        for (auto* s : { &plugin.element().getRealtimeOversampler(), &plugin.element().getOfflineOversampler() })
+            values.add (s->getName() + " ratio " + juce::String (s->getExponent()) + " type " + juce::String (s->getFilterType())
+                        + " sync " + juce::String (s->getSyncParameter().getValue()));
+        values.add ("mono=" + juce::String (plugin.element().getMonoParameter().getValue()));
+        values.add ("dry=" + juce::String (plugin.element().getDryParameter().getValue()));
+        values.add ("wet=" + juce::String (plugin.element().getWetParameter().getValue()));
+        values.add ("power=" + juce::String (plugin.frame().getPower().getValue()));
+        values.add ("showHelp=" + juce::String (plugin.frame().getShowHelp().getValue()));
+        values.add ("helpDelay=" + juce::String (plugin.product().getHelpDelay().getValue()));
+        values.add ("size=" + juce::String (plugin.frame().getEditorWidth()) + "x" + juce::String (plugin.frame().getEditorHeight()));
+        return values;
+    }
+
+    void changeEverything (PluginInstance& plugin)
+    {
+        const float values[] = { 1.0f, 0.3f, 1.0f, 0.0f, 1.0f, 0.6f, 0.2f, 0.35f };
+        auto host = plugin.processor->getParameters();
+        for (int i = 0; i < host.size(); ++i)
+            host[i]->setValueNotifyingHost (values[i]);
+        auto& rt = plugin.element().getRealtimeOversampler();
+        rt.getRatioParameter().setValue (nullptr, {}, true, 3);
+        rt.getTypeParameter().setValue (nullptr, {}, true, 1);
+        plugin.element().getOfflineOversampler().getSyncParameter().setValue (nullptr, {}, true, 0);
+        plugin.element().getOfflineOversampler().getRatioParameter().setValue (nullptr, {}, true, 5);
+        plugin.element().getDryParameter().setValue (nullptr, {}, true, 0.25);
+        plugin.element().getMonoParameter().setValue (nullptr, {}, true, 1);
+        plugin.frame().setBypassed (true);
+        plugin.frame().getShowHelp().setValue (nullptr, {}, true, 1);
+        plugin.product().getHelpDelay().setValue (nullptr, {}, true, 1.5);
+        plugin.frame().setEditorSize (1000, 700);
+    }
+}
+
+TEST (PluginState, NewInstanceWritesItsDefaults)
+{
+    PluginInstance plugin;
+    const auto xml = plugin.frame().createStateXml();
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "e-tork");
+    EXPECT_EQ (xml->getIntAttribute ("guiw"), 900);
+    EXPECT_EQ (xml->getIntAttribute ("guih"), 556);
+    EXPECT_EQ (xml->getStringAttribute ("bypassed"), "0");
+    ASSERT_NE (xml->getFirstChildElement(), nullptr);
+    EXPECT_EQ (xml->getFirstChildElement()->getTagName(), "KEYMAPPINGS");
+    EXPECT_EQ (xml->getFirstChildElement()->getNumChildElements(), 0);
+}
+
+TEST (PluginState, RoundTripIntoAFreshInstanceRestoresEverything)
+{
+    PluginInstance source;
+    changeEverything (source);
+    const auto written = observable (source);
+
+    PluginInstance target;
+    ASSERT_NE (observable (target), written) << "the changes must be visible";
+    const auto block = stateOf (*source.processor);
+    target.processor->setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (observable (target).joinIntoString ("\n"), written.joinIntoString ("\n"));
+    EXPECT_EQ (target.processor->getLatencySamples(), target.element().getLatencySamples());
+    EXPECT_FALSE (target.frame().getHistory()->canUndo());
+    EXPECT_FALSE (target.processor->isSuspended());
+}
+
+TEST (PluginState, ProductAttributesComeBackThroughTheCurrentPreset)
+{
+    PluginInstance source;
+    source.setHostParameter ("threshold", 0.2f);
+    auto xml = source.frame().createStateXml();
+
+    PluginInstance target;
+    target.frame().readState (*xml);
+    EXPECT_FLOAT_EQ (target.processor->getParameters()[7]->getValue(), 0.2f);
+}
+
+namespace
+{
+    struct BadChunk
+    {
+        const char* name;
+        std::function<juce::MemoryBlock (const juce::MemoryBlock& good)> make;
+    };
+
+    void PrintTo (const BadChunk& c, std::ostream* os) { *os << c.name; }
+
+    juce::MemoryBlock wrap (const juce::String& xmlText)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
+        return block;
+    }
+
+    juce::String goodXml (const juce::MemoryBlock& good)
+    {
+        return juce::AudioProcessor::getXmlFromBinary (good.getData(), (int) good.getSize())->toString();
+    }
+
+    class BadChunks : public ::testing::TestWithParam<BadChunk>
+    {
+    };
+}
+
+TEST_P (BadChunks, ChangeNothingAndCrashNothing)
+{
+    PluginInstance plugin;
+    changeEverything (plugin);
+    const auto good = stateOf (*plugin.processor);
+    const auto before = observable (plugin);
+
+    const auto bad = GetParam().make (good);
+    plugin.processor->setStateInformation (bad.getData(), (int) bad.getSize());
+
+    EXPECT_EQ (observable (plugin).joinIntoString ("\n"), before.joinIntoString ("\n"));
+    EXPECT_FALSE (plugin.processor->isSuspended());
+
+    // And the instance still works.
+    plugin.prepare();
+    auto io = testSignal (256);
+    juce::MidiBuffer midi;
+    plugin.processor->processBlock (io, midi);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, BadChunks,
+    ::testing::Values (
+        BadChunk { "empty", [] (const auto&) { return juce::MemoryBlock(); } },
+        BadChunk { "wrongMagic", [] (const auto& good) { auto b = good; static_cast<char*> (b.getData())[0] ^= 0x5a; return b; } },
+        BadChunk { "truncated", [] (const auto& good) { return juce::MemoryBlock (good.getData(), good.getSize() / 2); } },
+        BadChunk { "anotherProductsRoot", [] (const auto& good)
+                   { return wrap (goodXml (good).replace ("<e-tork ", "<other-fx ").replace ("</e-tork>", "</other-fx>")); } },
+        BadChunk { "deeplyNested", [] (const auto&)
+                   { return wrap ("<e-tork guiw=\"1200\">" + juce::String::repeatedString ("<a>", 5000) + juce::String::repeatedString ("</a>", 5000) + "</e-tork>"); } },
+        BadChunk { "hugeNumbers", [] (const auto& good)
+                   { return wrap (goodXml (good).replace ("value=\"", "value=\"1e400")); } },
+        BadChunk { "nanValues", [] (const auto& good) { return wrap (goodXml (good).replace ("value=\"", "value=\"nan")); } },
+        BadChunk { "infValues", [] (const auto& good) { return wrap (goodXml (good).replace ("value=\"", "value=\"inf")); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
