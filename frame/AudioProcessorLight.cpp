@@ -61,8 +61,17 @@ void AudioProcessorLight::addPluginParameter (Parameter* parameter, const juce::
 
 void AudioProcessorLight::syncHostParameters()
 {
+    juce::StringArray taken;
+    for (auto* p : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+            taken.add (withId->getParameterID());
+
     for (; numWrapped < pluginParameters.size(); ++numWrapped)
-        addParameter (new HostParameter (*pluginParameters.getUnchecked (numWrapped)));
+    {
+        const auto id = HostParameter::makeId (pluginParameters.getKey (numWrapped), numWrapped, taken);
+        taken.add (id);
+        addParameter (new HostParameter (*pluginParameters.getUnchecked (numWrapped), id));
+    }
 }
 
 HostParameter* AudioProcessorLight::getHostParameter (int index) const

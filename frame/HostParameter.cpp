@@ -8,6 +8,10 @@
 
 namespace
 {
+    // The parameter whose value the host is setting on this thread: its change is not
+    // echoed back to the host.
+    thread_local const HostParameter* settingFromHost = nullptr;
+
     float limitToUnit (double x)
     {
         if (! std::isfinite (x))
@@ -16,12 +20,43 @@ namespace
     }
 }
 
-HostParameter::HostParameter (Parameter& p)
-    : parameter (&p), name (p.getDisplayName())
+HostParameter::HostParameter (Parameter& p, const juce::String& id)
+    : juce::AudioProcessorParameterWithID (juce::ParameterID { id, 1 }, p.getDisplayName()),
+      parameter (&p), name (p.getDisplayName())
 {
+    p.addParameterListener (this);
 }
 
-HostParameter::~HostParameter() = default;
+juce::String HostParameter::makeId (const juce::String& key, int index, const juce::StringArray& taken)
+{
+    juce::String id;
+    for (auto c : key)
+        if (juce::CharacterFunctions::isLetterOrDigit (c) && c < 128)
+            id += c;
+        else if (c == '_' || c == ' ' || c == '-')
+            id += '_';
+
+    if (id.isEmpty())
+        id = "parameter" + juce::String (index);
+    else if (juce::CharacterFunctions::isDigit (id[0]))
+        id = "_" + id;
+
+    if (taken.contains (id))
+        id << "_" << index;
+    return id;
+}
+
+HostParameter::~HostParameter()
+{
+    if (auto* p = parameter.get())
+        p->removeParameterListener (this);
+}
+
+void HostParameter::parameterChanged (Parameter*, VEXOHistory*)
+{
+    if (settingFromHost != this)
+        sendValueChangedMessageToListeners (getValue());
+}
 
 Parameter* HostParameter::getParameter() const
 {
@@ -40,7 +75,11 @@ void HostParameter::setValue (float newValue)
     if (! std::isfinite (newValue))
         return;
     if (auto* p = parameter.get())
+    {
+        const auto* outer = std::exchange (settingFromHost, this);
         p->setNormalisedValue (nullptr, true, juce::jlimit (0.0f, 1.0f, newValue));
+        settingFromHost = outer;
+    }
 }
 
 float HostParameter::getDefaultValue() const

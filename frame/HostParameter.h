@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ParameterListener.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class Parameter;
@@ -10,11 +12,19 @@ class Parameter;
     The name is taken once, when the entry is wrapped: hosts cache parameter names, so the
     name must not change for the life of the instance even if the help titles it comes
     from are reloaded. The parameter is held weakly, so a call that arrives after the
-    effect element is gone does nothing. Host calls take no lock (the value is atomic). */
-class HostParameter : public juce::AudioProcessorParameter
+    effect element is gone does nothing. Host calls take no lock (the value is atomic).
+
+    Each has an identifier of its own (makeId): LV2 names a parameter by it in the
+    plug-in's description, and without one every parameter would share one name there.
+
+    A change that does not come from the host (a preset, a restored state, the editor) is
+    passed on to the host's listeners: hosts that keep their own copy of the values (LV2
+    does) would otherwise go on showing, automating and sending back stale ones. */
+class HostParameter : public juce::AudioProcessorParameterWithID,
+                      private ParameterListener
 {
 public:
-    explicit HostParameter (Parameter& parameter);
+    HostParameter (Parameter& parameter, const juce::String& id);
     ~HostParameter() override;
 
     /** The wrapped parameter, or null once it has been deleted. */
@@ -43,10 +53,17 @@ public:
     bool isAutomatable() const override;
     bool isDiscrete() const override { return false; }
 
+    /** An identifier for the parameter listed under `key` at `index`: the key reduced to
+        letters, digits and "_" (not starting with a digit), or "parameter<index>" when
+        nothing is left; "_<index>" is appended when `taken` has it already. */
+    static juce::String makeId (const juce::String& key, int index, const juce::StringArray& taken);
+
     /** The text a parameter shows at a plain value other than its present one. */
     static juce::String textForPlainValue (Parameter& parameter, double plainValue);
 
 private:
+    void parameterChanged (Parameter* changed, VEXOHistory* history) override;
+
     juce::WeakReference<Parameter> parameter;
     const juce::String name;
 

@@ -49,18 +49,18 @@ namespace
         VEXOFrame frame;   // declared last: it goes first, before the parameters it lists
     };
 
-    TEST_F (HostBridge, theHostSeesTheListInListOrderWithIndexIds)
+    TEST_F (HostBridge, theHostSeesTheListInListOrderWithNamedIds)
     {
+        // Identifiers come from the list's keys (LV2 needs names, not index numbers).
         const auto& params = frame.getParameters();
         ASSERT_EQ (params.size(), 4);
         EXPECT_EQ (frame.getPluginParameters().size(), 4);
         for (int i = 0; i < params.size(); ++i)
         {
             EXPECT_EQ (params[i]->getParameterIndex(), i);
-           #pragma GCC diagnostic push
-           #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-            EXPECT_EQ (frame.getParameterID (i), juce::String (i));
-           #pragma GCC diagnostic pop
+            auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (params[i]);
+            ASSERT_NE (withId, nullptr);
+            EXPECT_EQ (withId->getParameterID(), HostParameter::makeId (frame.getPluginParameters().getKey (i), i, {}));
         }
         EXPECT_EQ (host (0).getParameter(), &type);
         EXPECT_EQ (host (3).getParameter(), &mix);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TemporaryDataFolders.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
 
@@ -9,7 +10,8 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
-/** One plug-in instance made as a host makes it, with the ways in that tests need. */
+/** One plug-in instance made as a host makes it, with the ways in that tests need. Its
+    data folders (presets, default state, skins) are empty temporary ones. */
 struct PluginInstance
 {
     PluginInstance() : processor (createPluginFilter()) {}
@@ -55,6 +57,7 @@ struct PluginInstance
         return io;
     }
 
+    TemporaryDataFolders folders;
     std::unique_ptr<juce::AudioProcessor> processor;
 };
 

@@ -46,6 +46,21 @@ namespace
         return description;
     }
 
+    juce::StringArray settingsArguments();
+
+    /** The plug-in's description after the settings under test, read in-process. */
+    const juce::var& settledDescription()
+    {
+        static const juce::var description = []
+        {
+            auto arguments = settingsArguments();
+            arguments.addArray ({ "--describe", "--json" });
+            juce::String output;
+            return runTool (arguments, output) ? juce::JSON::parse (output) : juce::var();
+        }();
+        return description;
+    }
+
     juce::StringArray settingsArguments()
     {
         juce::StringArray arguments;
@@ -92,13 +107,29 @@ namespace
             instance.processBlock (block, midi);
         }
 
+        /** The settings under test, as a host applies them: by value text where the format
+            carries texts (VST3), else by the values the plug-in itself took for those texts
+            (LV2 carries numbers only). */
         void applySettings (juce::AudioPluginInstance& instance)
         {
-            HostParameters parameters (instance);
-            for (auto& s : HostCheckConfig::get().settings)
+            if (GetParam() == Format::vst3)
             {
-                const auto error = parameters.setFromAssignment (s);
-                EXPECT_TRUE (error.isEmpty()) << error.toStdString();
+                HostParameters parameters (instance);
+                for (auto& s : HostCheckConfig::get().settings)
+                {
+                    const auto error = parameters.setFromAssignment (s);
+                    EXPECT_TRUE (error.isEmpty()) << error.toStdString();
+                }
+                return;
+            }
+
+            const auto& settled = settledDescription();
+            ASSERT_TRUE (settled.isObject()) << "etork-render --describe with the settings failed";
+            for (const auto& entry : *settled["parameters"].getArray())
+            {
+                auto* p = findParameter (instance, entry["name"].toString());
+                ASSERT_NE (p, nullptr) << entry["name"].toString();
+                p->setValueNotifyingHost ((float) (double) entry["value"]);
             }
         }
     };

@@ -1,5 +1,7 @@
 #include "frame/PluginFixture.h"
 
+#include "frame/HostParameter.h"
+
 #include <gtest/gtest.h>
 
 TEST (PluginEntry, HostSeesTheClippersParametersInHostOrder)
@@ -71,4 +73,69 @@ TEST (PluginEntry, TwoInstancesAreIndependent)
 
     a.frame().setBypassed (true);
     EXPECT_FALSE (b.frame().isBypassed());
+}
+
+TEST (PluginEntry, HostParametersHaveIdentifiersThatLv2CanName)
+{
+    // LV2 names each parameter in the plug-in's description by its identifier, which must
+    // be unique and a valid Turtle name (no leading digit).
+    PluginInstance plugin;
+    juce::StringArray ids;
+    for (auto* p : plugin.processor->getParameters())
+    {
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p);
+        ASSERT_NE (withId, nullptr) << p->getName (100);
+        const auto id = withId->getParameterID();
+        EXPECT_FALSE (id.isEmpty());
+        EXPECT_TRUE (id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")) << id;
+        EXPECT_FALSE (juce::CharacterFunctions::isDigit (id[0])) << id;
+        EXPECT_FALSE (ids.contains (id)) << id;
+        ids.add (id);
+    }
+    EXPECT_EQ (ids.joinIntoString (","), "type,ceiling,monitor,bypass,autoGain,makeup,knee,threshold");
+}
+
+TEST (HostParameterId, MakesNamesLv2CanUse)
+{
+    EXPECT_EQ (HostParameter::makeId ("threshold", 0, {}), "threshold");
+    EXPECT_EQ (HostParameter::makeId ("dry level", 1, {}), "dry_level");
+    EXPECT_EQ (HostParameter::makeId ("2nd", 2, {}), "_2nd");
+    EXPECT_EQ (HostParameter::makeId ("%%", 3, {}), "parameter3");
+    EXPECT_EQ (HostParameter::makeId ("knee", 4, { "knee" }), "knee_4");
+}
+
+namespace
+{
+    struct ParameterReports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            reports.add ({ index, value });
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        juce::Array<std::pair<int, float>> reports;
+    };
+}
+
+TEST (PluginEntry, ChangesMadeInsideReachTheHostAndHostChangesAreNotEchoed)
+{
+    // Hosts that keep their own copy of the values (LV2) learn of a restored state.
+    PluginInstance source;
+    source.setHostParameter ("knee", 0.5f);
+    const auto state = source.frame().createStateXml();
+
+    PluginInstance plugin;
+    ParameterReports listener;
+    plugin.processor->addListener (&listener);
+
+    plugin.processor->getParameters()[6]->setValue (0.25f); // as the host sets it
+    EXPECT_TRUE (listener.reports.isEmpty());
+
+    plugin.frame().readState (*state);
+    bool kneeReported = false;
+    for (auto& r : listener.reports)
+        kneeReported = kneeReported || (r.first == 6 && r.second == 0.5f);
+    EXPECT_TRUE (kneeReported);
+
+    plugin.processor->removeListener (&listener);
 }
