@@ -89,9 +89,14 @@ void MultiFxFrame::prepareToPlay (double sampleRate, int maximumBlockSize)
 
 void MultiFxFrame::setNonRealtime (bool isNonRealtime) noexcept
 {
-    if (auto* p = getMultiFxProduct())
-        if (auto* element = p->getElement())
-            element->setNonRealtime (isNonRealtime);
+    auto* p = getMultiFxProduct();
+    auto* element = p != nullptr ? p->getElement() : nullptr;
+    if (element == nullptr || element->isNonRealtime() == isNonRealtime)
+        return; // hosts repeat the flag before every block
+
+    // The switch must not overlap a block (the element swaps its renderers).
+    const juce::ScopedLock lock (getLock());
+    element->setNonRealtime (isNonRealtime);
 }
 
 //==============================================================================

@@ -31,7 +31,8 @@ public:
     /** The host's own bypass: the input passes through undelayed. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    /** Switches the element between its real-time and offline oversampling settings. */
+    /** Switches the element between its real-time and offline oversampling settings, under
+        the processing lock; the same flag again returns at once. */
     void setNonRealtime (bool isNonRealtime) noexcept override;
 
     /** The plug-in state: one element, tagged with the product's name. */

@@ -46,6 +46,8 @@ namespace
             if (clipper == nullptr)
                 return std::numeric_limits<double>::quiet_NaN();
 
+            if (std::exchange (meteredProcessor, &processor) != &processor)
+                ticks = 0;
             for (; ticks * 0.02 < seconds; ++ticks)
                 clipper->getMeter().timerCallback();
 
@@ -55,7 +57,8 @@ namespace
             return std::numeric_limits<double>::quiet_NaN();
         }
 
-        long ticks = 0;
+        const juce::AudioProcessor* meteredProcessor = nullptr;
+        long ticks = 0; // 20 ms meter steps taken for that processor
     };
 }
 

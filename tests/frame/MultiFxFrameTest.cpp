@@ -220,3 +220,24 @@ TEST (MultiFxFrame, BlockLargerThanPreparedIsProcessedInPieces)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
 }
+
+TEST (MultiFxFrame, OfflineRenderingSwitchesSettingAndReportsItsLatency)
+{
+    PluginInstance plugin;
+    plugin.prepare (48000.0, 256);
+    setOversampling (plugin, { 0, 0 });
+    auto& offline = plugin.element().getOfflineOversampler();
+    offline.getSyncParameter().setValue (nullptr, {}, true, 0.0);
+    offline.getTypeParameter().setValue (nullptr, {}, true, 1.0);
+    offline.getRatioParameter().setValue (nullptr, {}, true, 2.0);
+    ASSERT_EQ (plugin.processor->getLatencySamples(), 0);
+
+    plugin.processor->setNonRealtime (true);
+    EXPECT_TRUE (plugin.element().isNonRealtime());
+    EXPECT_GT (plugin.processor->getLatencySamples(), 0);
+    EXPECT_EQ (plugin.processor->getLatencySamples(), plugin.element().getLatencySamples());
+
+    plugin.processor->setNonRealtime (false);
+    EXPECT_FALSE (plugin.element().isNonRealtime());
+    EXPECT_EQ (plugin.processor->getLatencySamples(), 0);
+}
