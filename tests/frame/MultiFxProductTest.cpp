@@ -1,0 +1,133 @@
+#include "PluginFixture.h"
+
+#include "SkinFixture.h"
+#include "frame/VEXOSkin.h"
+#include "model/SimpleParameter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Skin folders inside the product's data folder, written before the instance is made. */
+    struct ProductWithSkins
+    {
+        explicit ProductWithSkins (juce::StringArray skinNames)
+        {
+            for (auto& name : skinNames)
+            {
+                const auto folder = folders.common().getChildFile ("e-tork/skins").getChildFile (name);
+                folder.createDirectory();
+                folder.getChildFile ("skin.vexoskin").replaceWithText ("<skin name='" + name + "' bounds='0,0,800,500'/>");
+            }
+            processor.reset (createPluginFilter());
+        }
+
+        MultiFxProduct& product() const { return *dynamic_cast<MultiFxFrame&> (*processor).getMultiFxProduct(); }
+        juce::String loadedSkin() const { return product().getSkin().getFile().getParentDirectory().getFileName(); }
+
+        TemporaryDataFolders folders;
+        std::unique_ptr<juce::AudioProcessor> processor;
+    };
+}
+
+TEST (MultiFxProduct, WithoutSkinsTheElementsOwnViewIsShown)
+{
+    PluginInstance plugin;
+    EXPECT_FALSE (plugin.product().hasSkin());
+    EXPECT_NE (plugin.product().createEditorComponent(), nullptr);
+}
+
+TEST (MultiFxProduct, TheDefaultSkinIsLoadedAtConstructionAndSizesTheEditor)
+{
+    ProductWithSkins plugin ({ "default" });
+    ASSERT_TRUE (plugin.product().hasSkin());
+    EXPECT_EQ (plugin.loadedSkin(), "default");
+
+    plugin.product().getSkin().setScale (1.25, true);
+    EXPECT_EQ (plugin.product().getEditorSize(), juce::Rectangle<float> (0.0f, 0.0f, 1000.0f, 625.0f));
+}
+
+namespace
+{
+    struct SkinAttributeCase
+    {
+        const char* name;
+        const char* attribute;
+        const char* loadedAfter;
+    };
+
+    void PrintTo (const SkinAttributeCase& c, std::ostream* os) { *os << c.name; }
+
+    class SkinAttribute : public ::testing::TestWithParam<SkinAttributeCase>
+    {
+    };
+}
+
+TEST_P (SkinAttribute, NamesASkinFolderAndNeverAPath)
+{
+    ProductWithSkins plugin ({ "default", "dark" });
+    auto state = plugin.product().createXml();
+    plugin.product().writeXml (*state, XmlAble::fullState);
+    state->setAttribute ("skin", GetParam().attribute);
+
+    plugin.product().readXml (*state, XmlAble::fullState, nullptr);
+
+    EXPECT_EQ (plugin.loadedSkin(), GetParam().loadedAfter);
+    EXPECT_TRUE (plugin.product().getSkinFile().isAChildOf (plugin.product().getSkinsFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, SkinAttribute,
+    ::testing::Values (SkinAttributeCase { "folderName", "dark", "dark" },
+                       SkinAttributeCase { "fullPathOfAnotherMachine", "/Library/Application Support/VEXO/e-tork/skins/dark/skin.vexoskin", "dark" },
+                       SkinAttributeCase { "windowsPath", "C:\\ProgramData\\VEXO\\e-tork\\skins\\dark\\skin.vexoskin", "dark" },
+                       SkinAttributeCase { "device", "/dev/zero", "default" },
+                       SkinAttributeCase { "climbingOut", "../../../etc", "default" },
+                       SkinAttributeCase { "missingSkin", "nowhere", "default" },
+                       SkinAttributeCase { "empty", "", "default" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (MultiFxProduct, PresetModeLeavesTheSkinSettingsAndFullStateRestoresThem)
+{
+    ProductWithSkins source ({ "default", "dark" });
+    source.product().selectSkin ("dark");
+    source.product().getSkin().setScale (1.5, true);
+    const auto preset = source.product().createPreset (nullptr, XmlAble::fullState);
+
+    ProductWithSkins target ({ "default", "dark" });
+    const auto scaleBefore = target.product().getSkin().getScale();
+    target.product().loadPreset (nullptr, preset.get(), nullptr, XmlAble::preset);
+    EXPECT_EQ (target.loadedSkin(), "default");
+    EXPECT_DOUBLE_EQ (target.product().getSkin().getScale(), scaleBefore);
+
+    target.product().loadPreset (nullptr, preset.get(), nullptr, XmlAble::fullState);
+    EXPECT_EQ (target.loadedSkin(), "dark");
+    EXPECT_DOUBLE_EQ (target.product().getSkin().getScale(), 1.5);
+    EXPECT_NE (scaleBefore, 1.5);
+}
+
+TEST (MultiFxProduct, SettingsPanelOffersTheInstalledSkinsAndSelectsOne)
+{
+    ProductWithSkins plugin ({ "default", "dark" });
+    juce::PropertyPanel panel;
+    plugin.product().addPropertiesTo (panel);
+
+    auto* skins = plugin.product().getSkinsParameter();
+    ASSERT_NE (skins, nullptr);
+    ASSERT_EQ (skins->getNumOptions(), 2);
+    const int darkValue = skins->getOptions()[0]->getName() == "dark" ? 1 : 2;
+    EXPECT_NE ((int) skins->getValue(), darkValue) << "starts at the loaded skin, default";
+
+    skins->setValue (nullptr, {}, true, darkValue);
+    EXPECT_EQ (plugin.loadedSkin(), "dark");
+}
+
+TEST (MultiFxProduct, GlobalSettingsEndWithCompensate)
+{
+    PluginInstance plugin;
+    auto rows = plugin.product().getGlobalSettingsComponents();
+    ASSERT_FALSE (rows.isEmpty());
+    EXPECT_EQ (rows.getLast()->getName(), plugin.frame().getCompensate().getDisplayName());
+    for (auto* r : rows)
+        delete r;
+}
