@@ -27,6 +27,10 @@ namespace ids
     inline constexpr const char* soloed = "soloed";
 
     // ---- oversampling, effect elements, clipper ----
+    inline constexpr const char* minRate = "minRate";   // oversampler: minimum working rate (Hz); also its parameter's name
+    inline constexpr const char* ratio = "ratio";       // oversampler: exponent 0..6; also its parameter's name
+    inline constexpr const char* mode = "mode";         // oversampler: filter family, 0 polyphase, 1 linear phase
+    inline constexpr const char* sync = "sync";         // oversampler: name of its follow-the-other-setting parameter
 
     // ---- processor, frame, product, plug-in state ----
 
