@@ -27,6 +27,10 @@ namespace ids
     inline constexpr const char* soloed = "soloed";
 
     // ---- oversampling, effect elements, clipper ----
+    inline constexpr const char* minRate = "minRate";   // oversampler: minimum working rate (Hz); also its parameter's name
+    inline constexpr const char* ratio = "ratio";       // oversampler: exponent 0..6; also its parameter's name
+    inline constexpr const char* mode = "mode";         // oversampler: filter family, 0 polyphase, 1 linear phase
+    inline constexpr const char* sync = "sync";         // oversampler: name of its follow-the-other-setting parameter
 
     // ---- processor, frame, product, plug-in state ----
     inline constexpr const char* pluginParameters = "pluginParameters"; // the host's parameter list
@@ -46,6 +50,26 @@ namespace ids
     inline constexpr const char* time = "time";               // when a snapshot was taken
 
     // ---- skins ----
+    // The skin file's root and its control elements ("name", "id", "type" are shared above).
+    namespace skin
+    {
+        inline constexpr const char* fileName = "skin.vexoskin";
+        inline constexpr const char* screenRatio = "screenRatio";
+        inline constexpr const char* bounds = "bounds";
+        inline constexpr const char* comps = "comps";
+        inline constexpr const char* interpolation = "interpolation";
+        inline constexpr const char* usecontrollarea = "usecontrollarea";
+        inline constexpr const char* sensitivity = "sensitivity";
+        inline constexpr const char* graphicarea = "graphicarea";
+        inline constexpr const char* controllarea = "controllarea";
+        inline constexpr const char* clip = "clip";
+        inline constexpr const char* start = "start";
+        inline constexpr const char* end = "end";
+        inline constexpr const char* title = "title";
+        inline constexpr const char* help = "help";
+        inline constexpr const char* gradient = "gradient";
+        inline constexpr const char* parameterIndex = "parameterIndex";
+    }
 
     // ---- help documents, text lookup, data folders ----
 }

@@ -89,3 +89,9 @@ void ContextEditorSource::componentParentHierarchyChanged (juce::Component& comp
 
 ContextEditorManagerScene* ContextEditorSource::getScene() const { return scene.get(); }
 ContextEditorManager* ContextEditorSource::getManager() const { return manager.get(); }
+
+bool ContextEditorSource::isRegistered() const
+{
+    auto* s = scene.get();
+    return s != nullptr && s->getSources().contains (const_cast<ContextEditorSource*> (this));
+}

@@ -42,6 +42,8 @@ public:
     ContextEditorManagerScene* getScene() const;
     ContextEditorManager* getManager() const;
     bool wasCurrentSource() const noexcept { return wasCurrent; }
+    /** Whether the source is a member of its scene. */
+    bool isRegistered() const;
 
 private:
     bool wasCurrent = false;

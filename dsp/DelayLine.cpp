@@ -1,0 +1,42 @@
+#include "DelayLine.h"
+
+DelayLine::DelayLine() : rings (2, 0) {}
+
+void DelayLine::setDelay (int samples)
+{
+    delay = juce::jmax (0, samples);
+    rings.setSize (2, delay, false, true, false);
+    rings.clear();
+    position = 0;
+}
+
+void DelayLine::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (delay == 0)
+        return;
+
+    const int channels = juce::jmin (2, buffer.getNumChannels());
+    const int n = buffer.getNumSamples();
+    if (channels == 0 || n == 0)
+        return;
+
+    float* io[2] = { buffer.getWritePointer (0), channels > 1 ? buffer.getWritePointer (1) : nullptr };
+    float* ring[2] = { rings.getWritePointer (0), rings.getWritePointer (1) };
+
+    // Channels run one after the other over the same ring positions, which is the same
+    // as stepping them together sample by sample.
+    const int start = position;
+    for (int c = 0; c < channels; ++c)
+    {
+        int pos = start;
+        for (int i = 0; i < n; ++i)
+        {
+            const float t = ring[c][pos];
+            ring[c][pos] = io[c][i];
+            io[c][i] = t;
+            if (++pos == delay)
+                pos = 0;
+        }
+        position = pos;
+    }
+}

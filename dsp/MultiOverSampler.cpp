@@ -1,0 +1,206 @@
+#include "dsp/MultiOverSampler.h"
+
+#include "frame/Translate.h"
+#include "model/NumberText.h"
+#include "toolkit/ParameterPropertyComp.h"
+
+#include <cmath>
+
+namespace
+{
+    const char* const helpSection = "OverSampler";
+
+    int roundHalfEven (double v)
+    {
+        return (int) std::nearbyint (v);
+    }
+
+    int floorLog2 (int v)
+    {
+        int e = 0;
+        while ((v >> (e + 1)) > 0)
+            ++e;
+        return e;
+    }
+}
+
+MultiOverSampler::MultiOverSampler (int length) : firLength (length)
+{
+    ratio.addParameterListener (this);
+    minRate.addParameterListener (this);
+    type.addParameterListener (this);
+
+    auto* texts = Translate::getInstance();
+    ratio.setLabel ("oversampling ratio");
+    ratio.setTranslationKey ("OverSamplingRatio");
+    ratio.setHelpText (texts->getNumberedText (helpSection, 1));
+    type.setLabel ("oversampling filter type");
+    type.setTranslationKey ("OverSamplingType");
+    type.setHelpText (texts->getNumberedText (helpSection, 2));
+    minRate.setLabel ("minimum sample rate");
+    minRate.setHelpText (texts->getNumberedText (helpSection, 0));
+    sync.setTranslationKey ("OverSamplingSync");
+    sync.setHelpText (texts->getNumberedText (helpSection, 3));
+
+    const char* ratioNames[] = { "x1", "x2", "x4", "x8", "x16", "x32", "x64" };
+    for (int i = 0; i < 7; ++i)
+        ratio.addOption (new ParameterOption (ratioNames[i], nullptr, 0, (double) i));
+    type.addOption (new ParameterOption ("polyphase", nullptr, 0, 0.0));
+    type.addOption (new ParameterOption ("linearphase", nullptr, 0, 1.0));
+    // New settings use the linear-phase filter; a reset to default still selects polyphase.
+    type.setValue (nullptr, {}, true, 1.0);
+
+    setName ("Oversampler");
+    parameterChanged (nullptr, nullptr);
+}
+
+MultiOverSampler::~MultiOverSampler()
+{
+    // Renderers and other settings holding this one must read null from now on.
+    masterReference.clear();
+}
+
+//==============================================================================
+void MultiOverSampler::computeDerived()
+{
+    int e = juce::jlimit (0, 6, roundHalfEven (ratio.getValue()));
+    int f = 1 << e;
+    const double host = getHostSampleRate();
+    const double minimum = minRate.getValue();
+    if (host != 0.0 && host < minimum)
+    {
+        // The factor is one more than the quotient, also when the minimum is an exact
+        // multiple of the host rate; it is kept within what a renderer can realise.
+        const double need = std::floor (juce::jmin (minimum / host, (double) OversamplingLayout::maxFactor - 1.0));
+        if (need >= f)
+        {
+            f = (int) need + 1;
+            e = floorLog2 (f);
+        }
+    }
+    filterType.store (getFilterType(), std::memory_order_relaxed);
+    exponent.store (e, std::memory_order_relaxed);
+    factor.store (f, std::memory_order_relaxed);
+}
+
+void MultiOverSampler::updateRatio()
+{
+    const juce::ScopedLock sl (lock);
+    computeDerived();
+    notifyListeners();
+}
+
+void MultiOverSampler::setHostSampleRate (double rate)
+{
+    const juce::ScopedLock sl (lock);
+    hostSampleRate.store (rate, std::memory_order_relaxed);
+    computeDerived();
+    notifyListeners();
+}
+
+void MultiOverSampler::notifyListeners()
+{
+    const auto& effective = *effectiveSetting();
+    const double rate = effective.getRenderedFactor() * effective.getHostSampleRate();
+    for (int i = 0; i < listeners.size(); ++i)
+    {
+        auto* l = listeners.getUnchecked (i);
+        l->oversampledRateChanged (rate);
+        // A listener that removed itself has moved the rest down by one.
+        if (i < listeners.size() && listeners.getUnchecked (i) != l)
+            --i;
+    }
+}
+
+//==============================================================================
+void MultiOverSampler::setSyncSource (MultiOverSampler* source)
+{
+    syncSource = source;
+    if (source != nullptr)
+        sync.setLabel ("same as: " + source->getName());
+}
+
+MultiOverSampler* MultiOverSampler::effectiveSetting()
+{
+    auto* source = syncSource.get();
+    return (source != nullptr && sync.getValue() != 0.0) ? source : this;
+}
+
+MultiOverSampler& MultiOverSampler::getEffectiveSetting()
+{
+    return *effectiveSetting();
+}
+
+void MultiOverSampler::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void MultiOverSampler::removeListener (Listener* listener)
+{
+    listeners.removeFirstMatchingValue (listener);
+}
+
+//==============================================================================
+int MultiOverSampler::getFilterType() const
+{
+    return roundHalfEven (type.getValue());
+}
+
+OversamplingLayout MultiOverSampler::getLayout() const noexcept
+{
+    OversamplingLayout l;
+    l.exponent = getExponent();
+    l.factor = getFactor();
+    l.filterType = filterType.load (std::memory_order_relaxed);
+    l.firLength = firLength;
+    l.hostSampleRate = getHostSampleRate();
+    return l;
+}
+
+int MultiOverSampler::getLatencySamples() const noexcept
+{
+    return getLayout().latencySamples();
+}
+
+int MultiOverSampler::maxRenderedFactor (double hostRate) noexcept
+{
+    int largest = 1 << 6;
+    if (hostRate > 0.0 && hostRate < highestMinRate)
+        largest = juce::jmax (largest, (int) juce::jmin (highestMinRate / hostRate, (double) OversamplingLayout::maxFactor - 1.0) + 1);
+    return largest;
+}
+
+//==============================================================================
+void MultiOverSampler::parameterChanged (Parameter*, VEXOHistory*)
+{
+    updateRatio();
+}
+
+juce::Array<juce::PropertyComponent*> MultiOverSampler::getPropertyComponents()
+{
+    juce::Array<juce::PropertyComponent*> rows;
+    if (syncSource != nullptr)
+        rows.add (new ParameterPropertyComp (sync));
+    rows.add (new ParameterPropertyComp (ratio));
+    rows.add (new ParameterPropertyComp (type));
+    rows.add (new ParameterPropertyComp (minRate));
+    return rows;
+}
+
+void MultiOverSampler::writeXml (juce::XmlElement& element, int mode)
+{
+    sync.writeToXml (element, mode, {});
+    element.setAttribute (ids::minRate, numberToText (minRate.getValue()));
+    element.setAttribute (ids::ratio, roundHalfEven (ratio.getValue()));
+    element.setAttribute (ids::mode, getFilterType());
+}
+
+void MultiOverSampler::readXml (const juce::XmlElement& element, int mode, VEXOHistory* history)
+{
+    sync.readFromXml (element, mode, history, {});
+    ratio.setValue (nullptr, {}, true, element.getIntAttribute (ids::ratio, 1));
+    type.setValue (nullptr, {}, true, element.getIntAttribute (ids::mode, 1));
+    minRate.setValue (nullptr, {}, true, element.getDoubleAttribute (ids::minRate, 0.0));
+}

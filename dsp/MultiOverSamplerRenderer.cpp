@@ -1,0 +1,31 @@
+#include "dsp/MultiOverSamplerRenderer.h"
+
+MultiOverSampler::Renderer::Renderer (MultiOverSampler& setting)
+{
+    attachTo (&setting);
+}
+
+MultiOverSampler::Renderer::~Renderer()
+{
+    if (auto* t = target.get())
+        t->removeListener (this);
+}
+
+void MultiOverSampler::Renderer::attachTo (MultiOverSampler* setting)
+{
+    if (setting == nullptr)
+        return;
+    auto* newTarget = &setting->getEffectiveSetting();
+    if (newTarget == target.get())
+        return;
+    if (auto* old = target.get())
+        old->removeListener (this);
+    target = newTarget;
+    newTarget->addListener (this);
+}
+
+void MultiOverSampler::Renderer::oversampledRateChanged (double)
+{
+    if (auto* t = target.get())
+        rebuild (t->getLayout());
+}

@@ -1,0 +1,185 @@
+#include "OversamplingRenderer.h"
+
+#include "LinearPhaseDesign.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // The linear-phase design: band edge at cutoff / 2 = 21.5 kHz, Kaiser beta 10.
+    constexpr double firCutoff = 43000.0;
+    constexpr double firBeta = 10.0;
+    // Half-band scratch arrays hold about this many vectors.
+    constexpr int halfbandWork = 4096;
+
+    void fillZero (Vec2d* out, int n) noexcept
+    {
+        std::fill (out, out + n, Vec2d::zero());
+    }
+}
+
+int OversamplingLayout::renderedFactor() const noexcept
+{
+    if (exponent <= 0)
+        return 1;
+    if (filterType == polyphase)
+        return 1 << std::min (exponent, maxExponent);
+    return std::clamp (factor, 1, maxFactor);
+}
+
+int OversamplingLayout::latencySamples() const noexcept
+{
+    return (exponent > 0 && filterType == linearPhase) ? firLength : 0;
+}
+
+bool OversamplingLayout::operator== (const OversamplingLayout& o) const noexcept
+{
+    return exponent == o.exponent && factor == o.factor && filterType == o.filterType
+        && firLength == o.firLength && hostSampleRate == o.hostSampleRate;
+}
+
+void OversamplingRenderer::rebuild (const OversamplingLayout& newLayout)
+{
+    layout = newLayout;
+    layout.exponent = std::clamp (layout.exponent, 0, OversamplingLayout::maxExponent);
+    const int e = layout.exponent;
+    if (e == 0)
+        return;
+
+    if ((int) upStages.size() < e)
+    {
+        upStages.resize ((size_t) e);
+        downStages.resize ((size_t) e);
+    }
+
+    halfbandChunk = std::max (16, halfbandWork >> (e - 1));
+    halfbandReady = scratch[0].resize (halfbandChunk << (e - 1))
+                 && scratch[1].resize (halfbandChunk << (e - 1));
+
+    // Designing needs a real rate and factor: before the first preparation the host rate
+    // is still 0, and the filter then stays empty (silent) until a real rate arrives.
+    const int l = layout.factor;
+    const long long taps = (long long) l * layout.firLength + 1;
+    fir.clear();
+    if (l >= 1 && l <= OversamplingLayout::maxFactor && layout.firLength >= 0 && taps % 2 == 1
+        && std::isfinite (layout.hostSampleRate) && layout.hostSampleRate > 0.0)
+    {
+        std::vector<double> c ((size_t) taps);
+        if (designWindowedSinc (c.data(), (int) taps, firCutoff, l * layout.hostSampleRate, firBeta))
+            fir.setup ((int) taps, l, c.data(), 1.0);
+    }
+
+    reset();
+}
+
+void OversamplingRenderer::reset() noexcept
+{
+    for (auto& s : upStages)
+        s.reset();
+    for (auto& s : downStages)
+        s.reset();
+    fir.reset();
+}
+
+void OversamplingRenderer::upsample (const Vec2d* in, int n, Vec2d* out) noexcept
+{
+    const int e = layout.exponent;
+    if (e == 0)
+    {
+        std::copy (in, in + n, out);
+        return;
+    }
+    if (layout.filterType != OversamplingLayout::polyphase)
+    {
+        if (fir.getNumTaps() > 0)
+            fir.upsample (in, n, out);
+        else
+            fillZero (out, n * layout.renderedFactor());
+        return;
+    }
+    if (! halfbandReady)
+    {
+        fillZero (out, n << e);
+        return;
+    }
+
+    while (n > 0)
+    {
+        const int len = std::min (n, halfbandChunk);
+        const Vec2d* src = in;
+        for (int k = 0; k < e; ++k)
+        {
+            Vec2d* dst = (k == e - 1) ? out : scratch[k % 2].data();
+            halfbandUp (src, len << k, dst, upStages[(size_t) k]);
+            src = dst;
+        }
+        in += len;
+        out += len << e;
+        n -= len;
+    }
+}
+
+void OversamplingRenderer::downsample (const Vec2d* in, int n, Vec2d* out) noexcept
+{
+    const int e = layout.exponent;
+    if (e == 0)
+    {
+        std::copy (in, in + n, out);
+        return;
+    }
+    if (layout.filterType != OversamplingLayout::polyphase)
+    {
+        if (fir.getNumTaps() > 0)
+            fir.downsample (in, n, out);
+        else
+            fillZero (out, n);
+        return;
+    }
+    if (! halfbandReady)
+    {
+        fillZero (out, n);
+        return;
+    }
+
+    while (n > 0)
+    {
+        const int len = std::min (n, halfbandChunk);
+        const Vec2d* src = in;
+        for (int k = 0; k < e; ++k)
+        {
+            Vec2d* dst = (k == e - 1) ? out : scratch[k % 2].data();
+            halfbandDown (src, len << (e - 1 - k), dst, downStages[(size_t) k]);
+            src = dst;
+        }
+        in += len << e;
+        out += len;
+        n -= len;
+    }
+}
+
+void OversamplingRenderer::upsampleBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
+{
+    if (layout.exponent == 0)
+    {
+        in.swapWith (out);
+        return;
+    }
+    const int n = in.size();
+    if (! out.resize (n * layout.renderedFactor()))
+        return;
+    upsample (in.data(), n, out.data());
+}
+
+void OversamplingRenderer::downsampleBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
+{
+    if (layout.exponent == 0)
+    {
+        in.swapWith (out);
+        return;
+    }
+    const int m = out.size();
+    const int available = std::min (m, in.size() / layout.renderedFactor());
+    downsample (in.data(), available, out.data());
+    fillZero (out.data() + available, m - available);
+}

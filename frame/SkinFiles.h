@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** How a skin finds and reads the files of its folder.
+
+    Skin folders come from outside the plug-in, so every name taken from a state chunk or a
+    skin file is checked before it becomes a path, and only bounded regular files are
+    decoded: a name cannot reach outside its folder, and a device, a pipe or a huge image
+    never reaches the decoders. */
+namespace SkinFiles
+{
+    inline constexpr juce::int64 maxImageFileBytes = 32 * 1024 * 1024;
+    /** Decoded size limit: 32 M pixels, 128 MB as ARGB. */
+    inline constexpr juce::int64 maxImagePixels = juce::int64 (1) << 25;
+
+    /** The folder of the product's skins: "skins" in the product data folder. Each skin is
+        a folder inside it, identified by the folder's name. */
+    juce::File getSkinsFolder (const juce::String& productName);
+
+    /** True when the text can name one file or folder inside a folder: not empty, no path
+        separator, no "..". */
+    bool isPlainName (const juce::String& name);
+
+    /** The skin file of the skin named by its folder inside `skinsFolder`; a file that does
+        not exist when the name is not plain or the folder is missing. */
+    juce::File findSkinFile (const juce::File& skinsFolder, const juce::String& skinName);
+
+    /** The image file `stem` + ".jpg" in `folder`; none when the stem is empty or not a
+        plain name. */
+    juce::File imageFileIn (const juce::File& folder, const juce::String& stem);
+
+    /** Width and height from a PNG or JPEG header; false for any other data. */
+    bool readImageSize (const void* data, size_t size, int& width, int& height);
+
+    /** Decodes a bounded regular PNG or JPEG file (by its content, whatever its extension),
+        sharing the decoded picture while anyone holds it; a null image for anything else.
+        Safe on any thread. */
+    juce::Image loadImage (const juce::File& file);
+}

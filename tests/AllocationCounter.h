@@ -1,0 +1,23 @@
+#pragma once
+
+/** Counts heap allocations (every form of operator new) made by the current thread
+    while it is alive. The test runner replaces the global operator new and delete with
+    counting versions, so any test can check that a piece of code allocates nothing:
+
+        AllocationCounter allocations;
+        renderer.upsampleBlock (in, out);
+        EXPECT_EQ (allocations.count(), 0);
+
+    Only the constructing thread's allocations count, so JUCE's own threads do not
+    disturb the figure. */
+class AllocationCounter
+{
+public:
+    AllocationCounter() noexcept;
+
+    /** Allocations made by this thread since construction. */
+    long count() const noexcept;
+
+private:
+    long start;
+};

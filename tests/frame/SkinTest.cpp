@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "frame/Skin.h"
+#include "frame/SkinFiles.h"
+#include "frame/SkinFixture.h"
+#include "frame/TemporaryDataFolders.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> xml (const juce::String& text)
+{
+    auto e = juce::parseXML (text);
+    EXPECT_NE (e, nullptr) << text;
+    return e;
+}
+
+TEST (Skin, ReadsTheRootAndEveryChildOfTheFirstCompsElement)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<anything name='Dark' screenRatio='0.8' bounds='10,20,900,556'>"
+                         "<other><x id='no'/></other>"
+                         "<COMPS><a id='first'/><b id='second'/>text<c id='third'/></COMPS>"
+                         "<comps><d id='ignored'/></comps></anything>"));
+
+    EXPECT_EQ (skin.getName(), "Dark");
+    EXPECT_DOUBLE_EQ (skin.getScreenRatio(), 0.8);
+    EXPECT_EQ (skin.getBoundsDriver().getBounds(), juce::Rectangle<int> (10, 20, 900, 556));
+    EXPECT_EQ (skin.getWidth(), 900);
+    EXPECT_EQ (skin.getHeight(), 556);
+
+    // Text inside "comps" is a control too, with every attribute absent.
+    auto& comps = skin.getCompList();
+    ASSERT_EQ (comps.size(), 4);
+    EXPECT_EQ (comps.getItem (0)->getName(), "first");
+    EXPECT_EQ (comps.getItem (1)->getName(), "second");
+    EXPECT_EQ (comps.getItem (2)->getName(), "");
+    EXPECT_EQ (comps.getItem (3)->getName(), "third");
+}
+
+TEST (Skin, MissingAttributesAndCompsGiveAnEmptySkin)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin/>"));
+    EXPECT_EQ (skin.getName(), "");
+    EXPECT_DOUBLE_EQ (skin.getScreenRatio(), 0.5);
+    EXPECT_EQ (skin.getBoundsDriver().getBounds(), juce::Rectangle<int>());
+    EXPECT_EQ (skin.getCompList().size(), 0);
+    // Width and height 0 make both quotients infinite: the upper limit.
+    EXPECT_DOUBLE_EQ (skin.getScale(), Skin::maxScale);
+}
+
+TEST (Skin, ASecondReadReplacesTheControls)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin><comps><a id='1'/><a id='2'/><a id='3'/></comps></skin>"));
+    juce::WeakReference<SkinComp> old = skin.getCompList().getItem (0);
+
+    skin.readSkin (*xml ("<skin name='b'><comps><a id='4'/></comps></skin>"));
+    EXPECT_EQ (old.get(), nullptr);
+    ASSERT_EQ (skin.getCompList().size(), 1);
+    EXPECT_EQ (skin.getCompList().getItem (0)->getName(), "4");
+}
+
+TEST (Skin, FindCompReturnsTheLastExactMatch)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin><comps><a id='gain'/><b id='Gain'/><c id='gain'/><d id='x'/></comps></skin>"));
+    auto& comps = skin.getCompList();
+    EXPECT_EQ (skin.findComp ("gain"), comps.getItem (2));
+    EXPECT_EQ (skin.findComp ("Gain"), comps.getItem (1));
+    EXPECT_EQ (skin.findComp ("GAIN"), nullptr);
+}
+
+struct DefaultScaleCase
+{
+    const char* label;
+    const char* bounds;
+    double ratio;
+    int displayWidth, displayHeight;
+    double scale;
+};
+
+class SkinDefaultScale : public ::testing::TestWithParam<DefaultScaleCase> {};
+
+TEST_P (SkinDefaultScale, FitsTheScreenRatioOfTheDisplay)
+{
+    const auto& p = GetParam();
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='" + juce::String (p.bounds) + "' screenRatio='" + juce::String (p.ratio) + "'/>"));
+    EXPECT_NEAR (skin.getDefaultScaleFor ({ p.displayWidth, p.displayHeight }), p.scale, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SkinDefaultScale,
+    ::testing::Values (DefaultScaleCase { "wideDisplay", "0,0,900,556", 0.5, 2560, 1440, 720.0 / 556 },
+                       DefaultScaleCase { "fullHd", "0,0,900,556", 0.5, 1920, 1080, 540.0 / 556 },
+                       DefaultScaleCase { "widthLimits", "0,0,1000,100", 0.5, 1920, 1080, 0.96 },
+                       DefaultScaleCase { "ratioCutToWholePixels", "0,0,100,100", 0.333, 1000, 1000, 3.33 }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+TEST (Skin, WithoutADisplayTheDefaultScaleUsesTheFallbackDisplay)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        GTEST_SKIP() << "a display is attached";
+
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
+    EXPECT_NEAR (skin.getDefaultScale(), 540.0 / 556, 1e-12);
+    EXPECT_NEAR (skin.getScale(), 540.0 / 556, 1e-12);
+}
+
+struct ScaleCase
+{
+    const char* label;
+    double requested, result;
+};
+
+class SkinScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P (SkinScale, IsLimitedTo0_2Through5)
+{
+    Skin skin;
+    skin.setScale (1.0, true);
+    skin.setScale (GetParam().requested, true);
+    EXPECT_DOUBLE_EQ (skin.getScale(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SkinScale,
+    ::testing::Values (ScaleCase { "below", 0.1, 0.2 },
+                       ScaleCase { "above", 7.5, 5.0 },
+                       ScaleCase { "inside", 1.25, 1.25 },
+                       ScaleCase { "negative", -3.0, 0.2 },
+                       ScaleCase { "infinite", std::numeric_limits<double>::infinity(), 5.0 },
+                       ScaleCase { "notANumber", std::numeric_limits<double>::quiet_NaN(), 1.0 }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+TEST (Skin, SetScaleTellsSkinAndControlsOnlyOnChange)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,100,100'><comps><a/><b/></comps></skin>"));
+    dispatchMessages();
+
+    ChangeCounter skinHeard, compHeard;
+    skin.addChangeListener (&skinHeard);
+    skin.getCompList().getItem (0)->addChangeListener (&compHeard);
+
+    skin.setScale (skin.getScale(), true);
+    dispatchMessages();
+    EXPECT_EQ (skinHeard.count, 0);
+    EXPECT_EQ (compHeard.count, 0);
+
+    skin.setScale (1.5, true);
+    EXPECT_EQ (compHeard.count, 1); // synchronously, before any message is delivered
+    dispatchMessages();
+    EXPECT_GE (skinHeard.count, 1);
+
+    skin.getCompList().getItem (0)->removeChangeListener (&compHeard);
+    skin.removeChangeListener (&skinHeard);
+}
+
+TEST (Skin, ScaleRowEditsAreLimitedAndWrittenBack)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,100,100'/>"));
+    skin.setScale (1.0, true);
+    dispatchMessages();
+    skin.lastViewBounds = { 0, 0, 100, 100 };
+
+    juce::OwnedArray<juce::PropertyComponent> rows;
+    rows.addArray (skin.getPropertyComponents());
+    ASSERT_EQ (rows.size(), 3);
+    EXPECT_EQ (rows[0]->getComponentID(), "SkinScale");
+    EXPECT_EQ (rows[1]->getComponentID(), "SkinScaleReset");
+    EXPECT_EQ (rows[2]->getComponentID(), "SkinReadouts");
+    EXPECT_EQ (rows[2]->getName(), "show parameter readouts");
+    EXPECT_EQ (skin.getPropertySectionTitle(), "ui");
+
+    auto* scaleRow = dynamic_cast<juce::SliderPropertyComponent*> (rows[0]);
+    ASSERT_NE (scaleRow, nullptr);
+    auto* slider = dynamic_cast<juce::Slider*> (scaleRow->getChildComponent (0));
+    ASSERT_NE (slider, nullptr);
+    slider->setValue (0.1);
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.2);
+    EXPECT_DOUBLE_EQ (slider->getValue(), 0.2);
+    EXPECT_EQ (skin.lastViewBounds.getWidth(), 0);
+
+    // "reset" goes back to the default scale.
+    dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
+    EXPECT_DOUBLE_EQ (skin.getScale(), juce::jlimit (Skin::minScale, Skin::maxScale, skin.getDefaultScale()));
+    EXPECT_NE (skin.getScale(), 0.2);
+}
+
+TEST (Skin, ScaleToFitKeepsProportions)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,800,500'/>"));
+    EXPECT_DOUBLE_EQ (skin.getScaleToFit ({ 0, 0, 1600, 600 }), 1.2);
+    EXPECT_DOUBLE_EQ (skin.getScaleToFit ({ 0, 0, 400, 600 }), 0.5);
+}
+
+TEST (Skin, LoadSkinTakesOnlyFolderNamesInsideTheSkinsFolder)
+{
+    SkinFolder fixture;
+    fixture.writeSkinFile ("<skin name='ok'/>");
+    // A readable skin file outside the skins folder, that a path could reach.
+    fixture.root.getChildFile ("outside").createDirectory();
+    fixture.root.getChildFile ("outside").getChildFile (ids::skin::fileName).replaceWithText ("<skin name='outside'/>");
+
+    Skin skin;
+    for (auto name : { "../outside", "", "..", "default/..", "/tmp" })
+    {
+        EXPECT_FALSE (skin.loadSkin (fixture.skins, name)) << name;
+        EXPECT_EQ (skin.getFile(), juce::File());
+    }
+
+    ASSERT_TRUE (skin.loadSkin (fixture.skins, "default"));
+    EXPECT_EQ (skin.getName(), "ok");
+    EXPECT_EQ (skin.getSkinName(), "default");
+    EXPECT_EQ (skin.getFile(), fixture.folder.getChildFile (ids::skin::fileName));
+}
+
+TEST (Skin, SkinsAreFoundInTheProductDataFolder)
+{
+    TemporaryDataFolders folders;
+    TemporaryDataFolders::write (folders.common(), "e-tork/skins/default/skin.vexoskin", "<skin name='shipped'/>");
+
+    Skin skin;
+    ASSERT_TRUE (skin.loadSkin (SkinFiles::getSkinsFolder ("e-tork"), "default"));
+    EXPECT_EQ (skin.getName(), "shipped");
+    EXPECT_FALSE (skin.loadSkin (SkinFiles::getSkinsFolder ("e-tork"), "other"));
+}
+
+TEST (Skin, UnreadableFilesLeaveTheSkinAsItWas)
+{
+    SkinFolder fixture;
+    const auto good = fixture.writeSkinFile ("<skin name='kept'><comps><a id='x'/></comps></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.loadFromFile (good));
+
+    auto notXml = fixture.folder.getChildFile ("text.vexoskin");
+    notXml.replaceWithText ("this is not xml");
+    auto deep = fixture.folder.getChildFile ("deep.vexoskin");
+    deep.replaceWithText (juce::String::repeatedString ("<a>", 50000) + juce::String::repeatedString ("</a>", 50000));
+    auto fifo = fixture.folder.getChildFile ("pipe.vexoskin");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    for (const auto& bad : { juce::File ("/dev/zero"), fixture.folder, notXml, deep, fifo, fixture.folder.getChildFile ("missing") })
+    {
+        EXPECT_FALSE (skin.loadFromFile (bad)) << bad.getFullPathName();
+        EXPECT_EQ (skin.getFile(), good);
+        EXPECT_EQ (skin.getName(), "kept");
+        ASSERT_EQ (skin.getCompList().size(), 1);
+    }
+}
+
+TEST (Skin, BackgroundIsReadBesideTheSkinFile)
+{
+    SkinFolder fixture;
+    juce::Image picture (juce::Image::ARGB, 9, 7, true);
+    picture.clear (picture.getBounds(), juce::Colours::blue);
+    SkinFolder::writePng (fixture.folder.getChildFile ("background.jpg"), picture);
+
+    Skin skin;
+    EXPECT_TRUE (skin.loadBackground().isNull()); // no file yet
+    ASSERT_TRUE (skin.loadFromFile (fixture.writeSkinFile ("<skin/>")));
+    const auto background = skin.loadBackground();
+    ASSERT_TRUE (background.isValid());
+    EXPECT_EQ (background.getWidth(), 9);
+    EXPECT_EQ (background.getPixelAt (3, 3), juce::Colours::blue);
+}
+
+TEST (Skin, NewSkinShowsReadoutsAndHasNoScaleYet)
+{
+    Skin skin;
+    EXPECT_TRUE (skin.isShowingReadouts());
+    EXPECT_DOUBLE_EQ (skin.getScale(), -1.0);
+    EXPECT_DOUBLE_EQ (skin.getLoaderProgress(), 0.0);
+    EXPECT_EQ (skin.getSkinName(), "");
+}
+}
