@@ -15,8 +15,9 @@ class TemporaryDataFolders
 {
 public:
     TemporaryDataFolders()
+        // A random name: test processes run side by side and must never share a folder.
         : base (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("etork-data", "", false))
+                    .getChildFile ("etork-data-" + juce::Uuid().toString()))
     {
         base.createDirectory();
         scoped = std::make_unique<ScopedDataFolderRoots> (base.getChildFile ("common"), base.getChildFile ("user"));
