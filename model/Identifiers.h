@@ -32,6 +32,10 @@ namespace ids
     inline constexpr const char* mode = "mode";         // oversampler: filter family, 0 polyphase, 1 linear phase
     inline constexpr const char* sync = "sync";         // oversampler: name of its follow-the-other-setting parameter
 
+    // effect elements and the clipper
+    inline constexpr const char* elementTypeName = "typename";                  // element: its factory's name
+    inline constexpr const char* legacyElementParameters = "pluginParameters";  // element: older name of its parameter list
+
     // ---- processor, frame, product, plug-in state ----
     inline constexpr const char* pluginParameters = "pluginParameters"; // the host's parameter list
     inline constexpr const char* guiw = "guiw";                 // editor width in the state
