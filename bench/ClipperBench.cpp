@@ -1,11 +1,10 @@
-// The whole clipper element per stereo host frame: input stage, curve, output stage,
-// for each curve at 1x, 8x (each filter family) and 64x (half-band IIR).
+// The whole clipper element per stereo host frame (input stage, curve, output stage),
+// for each curve at 1x, 8x (each filter family) and 64x (half-band IIR), with knee 0
+// and 0.5, on a stereo sine peaking about 5 dB above the threshold.
 // `scripts/bench --instructions` counts the instructions of runClipperBlock under
 // callgrind.
 
-#include "dsp/ClipperKernel.h"
-#include "dsp/ElementSignalPath.h"
-#include "dsp/NoiseMap.h"
+#include "dsp/ETork.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,40 +16,23 @@ namespace
 {
     constexpr int blockFrames = 512;
 
-    struct Element
+    /** One host block through the element: the code whose cost is counted. */
+    [[gnu::noinline]] void runClipperBlock (ETork& e, juce::AudioBuffer<float>& buffer)
     {
-        OversamplingRenderer renderer;
-        OversamplingRenderer* renderers[1] { &renderer };
-        ElementSignalPath path;
-        ClipperKernel kernel;
-        ClipperSettings settings;
-    };
-
-    [[gnu::noinline]] void runClipperBlock (Element& e, juce::AudioBuffer<float>& buffer)
-    {
-        ElementSignalPath::Block block;
-        block.numSamples = buffer.getNumSamples();
-        block.renderers = e.renderers;
-        if (auto* over = e.path.processInput (buffer, block))
-            e.kernel.process (over->data(), over->size(), e.settings);
-        e.path.processOutput (buffer, block);
+        e.processBlock (buffer);
     }
 
     void clipper (benchmark::State& state, int curve, int filterType, int exponent, double knee)
     {
-        Element e;
-        OversamplingLayout layout;
-        layout.filterType = filterType;
-        layout.exponent = exponent;
-        layout.factor = 1 << exponent;
-        layout.hostSampleRate = 44100.0;
-        e.renderer.rebuild (layout);
-        e.path.prepare (blockFrames, 1 << exponent, 1, 0);
-        e.kernel.reset (noisemap::seed());
-        e.settings.type = curve;
-        e.settings.knee = knee;
-        e.settings.threshold = 0.5;
-        e.settings.rate = 44100.0 * (1 << exponent);
+        ETork e;
+        auto set = [] (Parameter& p, double v) { p.setValue (nullptr, {}, false, v); };
+        set (e.getRealtimeOversampler().getTypeParameter(), filterType);
+        set (e.getRealtimeOversampler().getRatioParameter(), exponent);
+        set (e.getType(), curve);
+        set (e.knee, knee);
+        set (e.threshold, -6.0);
+        e.prepareToPlay (44100.0, blockFrames);
+        e.getMeter().stopTimer();
 
         juce::AudioBuffer<float> source (2, blockFrames), buffer (2, blockFrames);
         for (int i = 0; i < blockFrames; ++i)

@@ -109,8 +109,7 @@ double ClipperKernel::processClassic (Vec2d* block, int n, const ClipperSettings
     {
         const auto x = block[i] * bc.inputScale;
         const auto magnitude = abs (x);
-        const auto arg = (magnitude - linearEnd) / kv;
-        const auto bent = Vec2d (std::tanh (arg.get0()), std::tanh (arg.get1()));
+        const auto bent = vecTanh ((magnitude - linearEnd) / kv);
         const auto soft = signOf (x) * (linearEnd + kv * bent);
         const auto y = select (cmpLe (magnitude, linearEnd), x, soft);
         peak = max (finish (block + i, x, y, bc.gain), peak);

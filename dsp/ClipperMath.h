@@ -38,6 +38,9 @@ namespace clippermath
                               both (1.44989225341610930846e1), both (1.79368678507819816313e1), both (7.70838733755885391666e0) };
             Lanes logQ[5] = { both (1.12873587189167450590e1), both (4.52279145837532221105e1), both (8.29875266912776603211e1),
                               both (7.11544750618563894466e1), both (2.31251620126765340583e1) };
+            Lanes tanhSeriesLimit = both (0.625);
+            Lanes tanhP[3] = { both (-9.64399179425052238628e-1), both (-9.92877231001918586564e1), both (-1.61468768441708447952e3) };
+            Lanes tanhQ[3] = { both (1.12811678491632931402e2), both (2.23548839060100448583e3), both (4.84406305325125486048e3) };
             Lanes largestExpArgument = both (709.0);
             Lanes smallestExpArgument = both (-708.3964185322641); // ln 2^-1022
             Lanes log2e = both (1.4426950408889634);
@@ -205,6 +208,38 @@ namespace clippermath
         const auto twoToN = shiftLeft52 (n + get<V> (t.twoTo52Plus1023));
         const auto alive = cmpGt (w, get<V> (t.smallestExpArgument));
         return (twoToN & alive) * p;
+    }
+
+    /** The hyperbolic tangent, after the Cephes double-precision tanh: a rational form
+        below |a| = 0.625, 1 - 2/(e^2a + 1) with vecExp above. Within 2e-15 of the exact
+        value; used instead of the C library's tanh, whose result depends on which CPU
+        features the library picks at run time. */
+    template <typename V>
+    inline V vecTanh (V a) noexcept
+    {
+        using detail::get;
+        const auto& t = detail::table;
+        const auto one = get<V> (t.one);
+
+        const auto small = cmpLt (abs (a), get<V> (t.tanhSeriesLimit));
+        auto series = [&] {
+            const auto z = a * a;
+            const auto p = (detail::stored<V> (detail::storedTable.tanhP[0]) * z
+                            + detail::stored<V> (detail::storedTable.tanhP[1])) * z
+                           + detail::stored<V> (detail::storedTable.tanhP[2]);
+            const auto q = ((z + detail::stored<V> (detail::storedTable.tanhQ[0])) * z
+                            + detail::stored<V> (detail::storedTable.tanhQ[1])) * z
+                           + detail::stored<V> (detail::storedTable.tanhQ[2]);
+            return a + a * (z * p / q);
+        };
+        auto viaExp = [&] { return one - get<V> (t.two) / (vecExp (a + a) + one); };
+
+        switch (small.signBits())
+        {
+            case 3:  return series();
+            case 0:  return viaExp();
+            default: return select (small, series(), viaExp());
+        }
     }
 
     /** a^p for a >= 0 as vecExp (p·vecLog (a)). */

@@ -114,6 +114,8 @@ void MultiFXChainElement::runBlock (juce::AudioBuffer<float>& buffer, const Elem
 
 void MultiFXChainElement::processBlock (juce::AudioBuffer<float>& buffer) noexcept
 {
+    // Decaying envelopes and filter states would otherwise crawl through subnormals.
+    const juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
     auto block = startBlock (0, n);
     for (int start = 0; start < n; start += maximumBlockSize)

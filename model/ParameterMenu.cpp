@@ -2,6 +2,7 @@
 #include "model/Parameter.h"
 
 #include "toolkit/ParameterSlider.h"
+#include "toolkit/SVGIcon.h"
 
 int Parameter::addOptionItems (juce::PopupMenu& menu, int baseId)
 {
@@ -13,6 +14,8 @@ int Parameter::addOptionItems (juce::PopupMenu& menu, int baseId)
         item.itemID = baseId + 1 + i;
         item.isEnabled = true;
         item.isTicked = (o == current);
+        if (o->getIconName().isNotEmpty())
+            item.image = SVGIcon::createIconDrawable (o->getIconName(), item.isTicked);
         menu.addItem (std::move (item));
     }
     return baseId + 1 + options.size();

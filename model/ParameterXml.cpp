@@ -95,7 +95,10 @@ void Parameter::loadParameterXml (const juce::XmlElement& element, int mode, VEX
 
     locked = element.getBoolAttribute (ids::locked, locked);
     setValue (history, {}, true, element.getDoubleAttribute (ids::value, getValue()));
-    setName (element.getStringAttribute (ids::name));
+    // An element without "name" keeps the name: renaming to nothing would also change the
+    // tag and key under which every later load looks for this parameter.
+    if (element.hasAttribute (ids::name))
+        setName (element.getStringAttribute (ids::name));
     ModulationTarget::readXml (element, mode, history);
 }
 

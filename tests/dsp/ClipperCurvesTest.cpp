@@ -58,8 +58,8 @@ namespace
         {
             Vec2d block[] = { Vec2d (x, -x * 0.5) };
             kernel.process (block, 1, s);
-            EXPECT_DOUBLE_EQ (block[0].get0(), std::tanh (x)) << x;
-            EXPECT_DOUBLE_EQ (block[0].get1(), std::tanh (-x * 0.5)) << x;
+            EXPECT_NEAR (block[0].get0(), std::tanh (x), 2e-15 * std::abs (std::tanh (x))) << x;
+            EXPECT_NEAR (block[0].get1(), std::tanh (-x * 0.5), 2e-15 * std::abs (std::tanh (x * 0.5))) << x;
         }
     }
 

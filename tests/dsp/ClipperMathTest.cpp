@@ -98,6 +98,23 @@ namespace
         EXPECT_NEAR (lane0 (vecExp (Vec2d::zero())), 1.0, 1e-15);
     }
 
+    TEST (VecTanh, MatchesTheHyperbolicTangentOnBothSidesOfItsSeriesLimit)
+    {
+        std::mt19937 rng (5);
+        std::uniform_real_distribution<double> near (-0.7, 0.7), wide (-25.0, 25.0);
+        for (int i = 0; i < 50000; ++i)
+        {
+            const double a = near (rng), b = wide (rng);
+            const auto r = vecTanh (Vec2d (a, b));
+            EXPECT_NEAR (r.get0(), std::tanh (a), 2e-15 * std::abs (std::tanh (a))) << a;
+            EXPECT_NEAR (r.get1(), std::tanh (b), 2e-15 * std::abs (std::tanh (b))) << b;
+        }
+        EXPECT_EQ (lane0 (vecTanh (Vec2d::zero())), 0.0);
+        EXPECT_EQ (lane0 (vecTanh (Vec2d::broadcast (1e-300))), 1e-300);
+        EXPECT_EQ (lane0 (vecTanh (Vec2d::broadcast (1e6))), 1.0);
+        EXPECT_EQ (lane0 (vecTanh (Vec2d::broadcast (-1e6))), -1.0);
+    }
+
     TEST (VecPow, ZeroGivesATinyPositiveRootAndZeroForPowerOne)
     {
         // 0^(1/p) comes out as about 2^(-1023/p): 0 for p = 1, below 5e-52 for p = 6.
@@ -181,6 +198,7 @@ namespace
             check (vecLog (Vec2dScalar (a, b)), vecLog (Vec2dSse2 (a, b)), "log");
             check (vecExp (Vec2dScalar (w0, w1)), vecExp (Vec2dSse2 (w0, w1)), "exp");
             check (tanhCF (Vec2dScalar (a, b)), tanhCF (Vec2dSse2 (a, b)), "tanhCF");
+            check (vecTanh (Vec2dScalar (w0 * 0.02, w1)), vecTanh (Vec2dSse2 (w0 * 0.02, w1)), "tanh");
             noiseScalar = noisemap::step (noiseScalar);
             noiseSse2 = noisemap::step (noiseSse2);
             check (noiseScalar, noiseSse2, "noise");

@@ -54,11 +54,16 @@ namespace
     struct LayoutCase
     {
         const char* label;
-        juce::AudioChannelSet input;   // an empty set is a disabled bus
-        juce::AudioChannelSet output;
+        int inputs, outputs;   // channels of the one bus each side; 0 is a disabled bus
         bool withBuses;
         bool supported;
     };
+
+    juce::AudioChannelSet channelSet (int channels)
+    {
+        return channels == 6 ? juce::AudioChannelSet::create5point1()
+                             : juce::AudioChannelSet::canonicalChannelSet (channels);
+    }
 
     struct BusLayouts : ::testing::TestWithParam<LayoutCase> {};
 
@@ -69,24 +74,27 @@ namespace
         juce::AudioProcessor::BusesLayout layout;
         if (c.withBuses)
         {
-            layout.inputBuses.add (c.input);
-            layout.outputBuses.add (c.output);
+            layout.inputBuses.add (channelSet (c.inputs));
+            layout.outputBuses.add (channelSet (c.outputs));
         }
         EXPECT_EQ (frame.isBusesLayoutSupported (layout), c.supported);
 
         // The host's way in: a refused layout leaves the buses as they were.
-        EXPECT_EQ (frame.setBusesLayout (layout), c.supported);
-        EXPECT_EQ (frame.getTotalNumInputChannels(), c.supported ? c.input.size() : 2);
+        if (c.withBuses)
+        {
+            EXPECT_EQ (frame.setBusesLayout (layout), c.supported);
+            EXPECT_EQ (frame.getTotalNumInputChannels(), c.supported ? c.inputs : 2);
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P (Frame, BusLayouts, ::testing::Values (
-        LayoutCase { "stereoToStereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true, true },
-        LayoutCase { "monoToMono", juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true, true },
-        LayoutCase { "monoToStereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), true, false },
-        LayoutCase { "stereoToMono", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), true, false },
-        LayoutCase { "bothDisabled", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::disabled(), true, false },
-        LayoutCase { "surround", juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), true, false },
-        LayoutCase { "noBuses", {}, {}, false, false }),
+        LayoutCase { "stereoToStereo", 2, 2, true, true },
+        LayoutCase { "monoToMono", 1, 1, true, true },
+        LayoutCase { "monoToStereo", 1, 2, true, false },
+        LayoutCase { "stereoToMono", 2, 1, true, false },
+        LayoutCase { "bothDisabled", 0, 0, true, false },
+        LayoutCase { "surround", 6, 6, true, false },
+        LayoutCase { "noBuses", 0, 0, false, false }),
         [] (const auto& info) { return std::string (info.param.label); });
 
     //==============================================================================

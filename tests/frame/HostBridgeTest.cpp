@@ -213,7 +213,6 @@ namespace
         EXPECT_TRUE (frame.isParameterWritable (1));
         EXPECT_FALSE (frame.isParameterWritable (4));
         EXPECT_FALSE (host (4).isAutomatable());
-        frame.getPluginParameters().clearWithoutDeleting();
     }
 
     TEST_F (HostBridge, anEntryDeletedBeforeTheHostIsDoneAnswersNothing)
@@ -240,7 +239,6 @@ namespace
         frame.syncHostParameters();
         ASSERT_EQ (frame.getParameters().size(), 5);
         EXPECT_EQ (host (4).getParameter(), &extra);
-        frame.getPluginParameters().clearWithoutDeleting();
     }
 
     //==============================================================================

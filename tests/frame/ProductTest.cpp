@@ -2,6 +2,7 @@
 #include "TemporaryDataFolders.h"
 
 #include "frame/Preset.h"
+#include "frame/PresetList.h"
 #include "frame/Translate.h"
 #include "model/SimpleParameter.h"
 #include "toolkit/OkCancelBox.h"
@@ -283,7 +284,6 @@ namespace
         EXPECT_EQ (next->getUIState().getIntAttribute ("tab"), 3);
         EXPECT_EQ (next->readModes, juce::Array<int> { 0 });
         EXPECT_FALSE (other.getHistory()->canUndo());
-        other.getPluginParameters().clearWithoutDeleting();
     }
 
     TEST_F (ProductWithParameter, anExistingDefaultIsReplacedOnlyWhenTheUserAgrees)
@@ -371,5 +371,42 @@ namespace
         // A file where the product's user folder should be.
         TemporaryDataFolders::write (folders.user(), "e-tork", "not a folder");
         EXPECT_FALSE (product->writeDefaultState());
+    }
+
+    //==============================================================================
+    /** A product with a preset list of its own, as the concrete products have. */
+    struct ProductWithPresets : TestProduct
+    {
+        using TestProduct::TestProduct;
+        PresetListBase* getPresetList() override { return &presets; }
+        PresetList<Preset> presets { *this };
+    };
+
+    TEST (ProductPresets, presetFilesOfTheProductRoundTripThroughItsListWithUndo)
+    {
+        TemporaryDataFolders folders;
+        VEXOFrame frame;
+        SimpleParameter gain ("gain", 0.0, 10.0, 5.0);
+        frame.addPluginParameter (&gain);
+        auto* product = new ProductWithPresets (frame);
+        auto& list = product->presets;
+        EXPECT_EQ (list.getType(), "e-tork");
+        EXPECT_EQ (list.getUserFolder(), folders.user().getChildFile ("e-tork/presets"));
+
+        gain.setValue (nullptr, {}, true, 9.0);
+        auto* written = list.writePreset (list.getUserFolder().getChildFile ("bright"));
+        ASSERT_NE (written, nullptr);
+        EXPECT_EQ (written->getStringAttribute ("type"), "e-tork");
+
+        gain.setValue (nullptr, {}, true, 2.0);
+        auto* history = frame.getHistory();
+        history->beginNewTransaction ("change preset");
+        ASSERT_NE (list.applyPreset (list.createPresetFromFile (list.getUserFolder().getChildFile ("bright.xml")),
+                                     history, XmlAble::preset), nullptr);
+        EXPECT_DOUBLE_EQ (gain.getValue(), 9.0);
+        EXPECT_EQ (product->readModes.getLast(), XmlAble::preset);
+
+        EXPECT_TRUE (history->undo());
+        EXPECT_DOUBLE_EQ (gain.getValue(), 2.0);
     }
 }

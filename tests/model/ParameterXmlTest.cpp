@@ -291,6 +291,15 @@ namespace
         EXPECT_FALSE (p.isLocked());
     }
 
+    TEST (PersistentParameterXml, anElementWithoutNameKeepsTheName)
+    {
+        SimpleParameter p ("knee", 0.0, 1.0, 0.5);
+        p.loadParameterXml (*parse ("<kneeparameter type=\"parameter\" value=\"0.25\"/>"), 0, nullptr);
+        EXPECT_EQ (p.getValue(), 0.25);
+        EXPECT_EQ (p.getName(), juce::String ("knee"));
+        EXPECT_EQ (p.getTagName(), juce::String ("kneeparameter"));
+    }
+
     TEST (PersistentParameterXml, renamingChangesTheTag)
     {
         SimpleParameter p ("gain", 0.0, 1.0, 0.5);

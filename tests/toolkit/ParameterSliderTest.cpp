@@ -195,6 +195,27 @@ namespace
         EXPECT_EQ (ticked, juce::Array<int> ({ 2 }));
     }
 
+    TEST (ParameterMenu, optionsWithAnIconShowIt)
+    {
+        auto type = makeType();
+        type->getOptions()[2]->setIconName ("glassy");
+        SliderFixture f (*type);
+        auto menu = type->createParameterMenu (f.slider);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.itemID == 3)
+            {
+                ASSERT_NE (item.image, nullptr);
+                EXPECT_EQ (item.image->getName(), juce::String ("glassy"));
+            }
+            else
+            {
+                EXPECT_EQ (item.image, nullptr);
+            }
+        }
+    }
+
     TEST (ParameterMenu, aChosenOptionIsOneUndoStep)
     {
         auto type = makeType();
