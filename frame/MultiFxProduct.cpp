@@ -8,6 +8,8 @@
 #include "model/XmlChildren.h"
 #include "toolkit/ParameterPropertyComp.h"
 
+#include <optional>
+
 MultiFxProduct::MultiFxProduct (MultiFxFrame& f, std::unique_ptr<MultiFXChainElementFactory> x)
     : SimpleProduct<Preset> (f, x->getName()),
       frame (&f),
@@ -205,6 +207,14 @@ void MultiFxProduct::loadPreset (PresetListBase*, const juce::XmlElement* preset
 {
     if (preset == nullptr)
         return;
+
+    // The element's oversampler settings take their own locks and then report a new
+    // latency, which takes the processing lock: taking the processing lock first keeps
+    // one lock order everywhere (the offline switch takes it before the settings' too).
+    std::optional<juce::ScopedLock> processing;
+    if (auto* f = frame.get())
+        processing.emplace (f->getLock());
+
     if (auto* ui = preset->getChildByName (ids::uistate))
         getUIState() = *ui;
     getOpenGL().readFromXml (*preset, mode, history, {});

@@ -69,6 +69,7 @@ bool PluginState::read (VEXOFrame& frame, const juce::XmlElement& state)
         }
         else
         {
+            const juce::ScopedLock processing (frame.getLock());
             frame.getPluginParameters().readFromXml (state, XmlAble::fullState, nullptr);
             product->readXml (state, XmlAble::fullState, nullptr);
         }
