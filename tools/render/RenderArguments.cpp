@@ -1,0 +1,150 @@
+#include "RenderJob.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int maxBlockSize = 65536;
+}
+
+juce::String renderUsage()
+{
+    return "usage: etork-render [options] [INPUT]\n"
+           "Renders an audio file (WAV, FLAC or Ogg Vorbis), or a built-in demo signal when no\n"
+           "INPUT is given, through e-tork as a plug-in host would.\n"
+           "\n"
+           "  -o, --output FILE     where to write (.wav: 32-bit float, .flac, .ogg); default\n"
+           "                        INPUT-etork.wav beside the input, or etork-demo.wav\n"
+           "  -b, --block N         samples per block (default 512)\n"
+           "  -s, --set NAME=VALUE  set a parameter by name and value text, e.g.\n"
+           "                        --set threshold=-6 --set type=glassy (repeatable)\n"
+           "      --state FILE      load a saved state (XML) or a state chunk first\n"
+           "      --preset FILE     apply a preset file\n"
+           "      --offline         render with the offline oversampling settings\n"
+           "      --no-compensate   keep the plug-in's latency in the output\n"
+           "      --describe        print the plug-in's buses and parameters and stop\n"
+           "      --json            with --describe: print JSON\n"
+           "      --rate HZ         demo signal: sample rate (default 48000)\n"
+           "      --seconds S       demo signal: length (default 6)\n"
+           "      --channels N      demo signal: 1 or 2 channels (default 2)\n"
+           "  -h, --help            show this text\n";
+}
+
+ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
+{
+    ParsedArguments parsed;
+    auto& s = parsed.settings;
+    bool haveInput = false;
+
+    for (int i = 0; i < arguments.size() && parsed.error.isEmpty() && ! parsed.help; ++i)
+    {
+        auto option = arguments[i];
+        juce::String value;
+        bool inlineValue = false;
+
+        if (option.startsWith ("--") && option.containsChar ('='))
+        {
+            value = option.fromFirstOccurrenceOf ("=", false, false);
+            option = option.upToFirstOccurrenceOf ("=", false, false);
+            inlineValue = true;
+        }
+
+        auto takeValue = [&]() -> bool
+        {
+            if (inlineValue)
+                return true;
+            if (i + 1 >= arguments.size())
+            {
+                parsed.error = option + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+            return true;
+        };
+
+        auto takeNumber = [&] (double low, double high, double& number) -> bool
+        {
+            if (! takeValue())
+                return false;
+            const auto text = value.trim();
+            number = text.getDoubleValue();
+            if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE") || ! (number >= low && number <= high))
+            {
+                parsed.error = option + " needs a number from " + juce::String (low) + " to " + juce::String (high)
+                               + ", got \"" + value + "\"";
+                return false;
+            }
+            return true;
+        };
+
+        double number = 0.0;
+        if (option == "-h" || option == "--help")
+            parsed.help = true;
+        else if (option == "-o" || option == "--output")
+        {
+            if (takeValue())
+                s.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (option == "-b" || option == "--block")
+        {
+            if (takeNumber (1, maxBlockSize, number))
+                s.blockSize = (int) number;
+            if (parsed.error.isEmpty() && number != std::floor (number))
+                parsed.error = option + " needs a whole number, got \"" + value + "\"";
+        }
+        else if (option == "-s" || option == "--set")
+        {
+            if (takeValue())
+            {
+                if (! value.containsChar ('='))
+                    parsed.error = option + " needs NAME=VALUE, got \"" + value + "\"";
+                s.assignments.add (value);
+            }
+        }
+        else if (option == "--state")
+        {
+            if (takeValue())
+                s.state = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (option == "--preset")
+        {
+            if (takeValue())
+                s.preset = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (option == "--offline")
+            s.offline = true;
+        else if (option == "--no-compensate")
+            s.compensateLatency = false;
+        else if (option == "--describe")
+            s.describeOnly = true;
+        else if (option == "--json")
+            s.json = true;
+        else if (option == "--rate")
+        {
+            if (takeNumber (8000, 768000, number))
+                s.demoRate = number;
+        }
+        else if (option == "--seconds")
+        {
+            if (takeNumber (0.01, 3600, number))
+                s.demoSeconds = number;
+        }
+        else if (option == "--channels")
+        {
+            if (takeNumber (1, 2, number))
+                s.demoChannels = (int) number;
+        }
+        else if (option.startsWith ("-") && option != "-")
+            parsed.error = "unknown option " + option;
+        else if (haveInput)
+            parsed.error = "only one input file can be given (\"" + option + "\" is extra)";
+        else
+        {
+            s.input = juce::File::getCurrentWorkingDirectory().getChildFile (option);
+            haveInput = true;
+        }
+    }
+
+    return parsed;
+}
+
