@@ -7,14 +7,21 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 /** One plug-in instance made as a host makes it, with the ways in that tests need. Its
-    data folders (presets, default state, skins) are empty temporary ones. */
+    data folders (presets, default state, skins) are empty temporary ones of its own, or,
+    with ownDataFolders false, whichever the test points at. */
 struct PluginInstance
 {
-    PluginInstance() : processor (createPluginFilter()) {}
+    explicit PluginInstance (bool ownDataFolders = true)
+    {
+        if (ownDataFolders)
+            folders.emplace();
+        processor.reset (createPluginFilter());
+    }
 
     MultiFxFrame& frame() const { return *dynamic_cast<MultiFxFrame*> (processor.get()); }
     MultiFxProduct& product() const { return *frame().getMultiFxProduct(); }
@@ -57,7 +64,7 @@ struct PluginInstance
         return io;
     }
 
-    TemporaryDataFolders folders;
+    std::optional<TemporaryDataFolders> folders;
     std::unique_ptr<juce::AudioProcessor> processor;
 };
 

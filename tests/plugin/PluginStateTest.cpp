@@ -2,6 +2,7 @@
 
 #include "model/OnOffParameter.h"
 #include "model/VEXOHistory.h"
+#include "frame/PresetListBase.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ namespace
         values.add ("showHelp=" + juce::String (plugin.frame().getShowHelp().getValue()));
         values.add ("helpDelay=" + juce::String (plugin.product().getHelpDelay().getValue()));
         values.add ("size=" + juce::String (plugin.frame().getEditorWidth()) + "x" + juce::String (plugin.frame().getEditorHeight()));
+        auto* presets = plugin.product().getPresetList();
+        values.add ("lastfile=" + presets->getLastFile().getFileName());
+        values.add ("snapshots=" + juce::String (presets->getNumSnapshots()));
         return values;
     }
 
@@ -50,6 +54,14 @@ namespace
         plugin.frame().getShowHelp().setValue (nullptr, {}, true, 1);
         plugin.product().getHelpDelay().setValue (nullptr, {}, true, 1.5);
         plugin.frame().setEditorSize (1000, 700);
+
+        // A preset file applied (the list remembers it) and a snapshot taken.
+        auto& presets = *plugin.product().getPresetList();
+        const auto file = getUserDataFolder().getChildFile ("e-tork/presets/mine.xml");
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (plugin.product().createPreset (&presets, XmlAble::preset)->writeTo (file));
+        ASSERT_NE (presets.applyPreset (presets.createPresetFromFile (file), nullptr, XmlAble::preset), nullptr);
+        presets.takeSnapshot();
     }
 }
 
@@ -69,11 +81,12 @@ TEST (PluginState, NewInstanceWritesItsDefaults)
 
 TEST (PluginState, RoundTripIntoAFreshInstanceRestoresEverything)
 {
-    PluginInstance source;
+    TemporaryDataFolders folders; // one machine: the preset file stays where it was
+    PluginInstance source (false);
     changeEverything (source);
     const auto written = observable (source);
 
-    PluginInstance target;
+    PluginInstance target (false);
     ASSERT_NE (observable (target), written) << "the changes must be visible";
     const auto block = stateOf (*source.processor);
     target.processor->setStateInformation (block.getData(), (int) block.getSize());
