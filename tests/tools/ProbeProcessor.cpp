@@ -71,7 +71,7 @@ void ProbeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
 void ProbeProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    juce::XmlElement state ("probe");
+    juce::XmlElement state (getName());
     for (auto* p : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
             state.setAttribute (withId->getParameterID(), p->getValue());
@@ -81,7 +81,7 @@ void ProbeProcessor::getStateInformation (juce::MemoryBlock& destination)
 void ProbeProcessor::setStateInformation (const void* data, int size)
 {
     const auto state = getXmlFromBinary (data, size);
-    if (state == nullptr || ! state->hasTagName ("probe"))
+    if (state == nullptr || state->getTagName() != getName())
         return;
 
     for (auto* p : getParameters())

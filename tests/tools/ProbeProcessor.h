@@ -15,7 +15,7 @@ public:
 
     ProbeProcessor();
 
-    const juce::String getName() const override { return "e-tork probe"; }
+    const juce::String getName() const override { return "e-tork-probe"; }
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;

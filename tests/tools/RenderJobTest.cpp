@@ -197,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P (
                           f.getChildFile ("bad.state").replaceWithText ("<<<");
                           s.state = f.getChildFile ("bad.state");
                       } },
+        FailureCase { "stateOfAnotherProduct", 1, "it belongs to \"other-fx\"",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          f.getChildFile ("other.xml").replaceWithText ("<other-fx gain=\"0.9\"/>");
+                          s.state = f.getChildFile ("other.xml");
+                      } },
         FailureCase { "presetsUnsupported", 2, "no preset files",
                       [] (RenderSettings& s, const juce::File& f) { s.preset = f.getChildFile ("p.xml"); } }),
     [] (const auto& info) { return std::string (info.param.name); });

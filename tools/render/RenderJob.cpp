@@ -43,15 +43,21 @@ juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& f
     if (! file.loadFileAsData (data))
         return "cannot read state \"" + path + "\"";
 
-    if (XmlReading::parseBinary (data.getData(), data.getSize()) == nullptr)
+    auto xml = XmlReading::parseBinary (data.getData(), data.getSize());
+    if (xml == nullptr)
     {
         // Not a chunk: a saved state is the chunk's XML element as a text file.
-        const auto xml = XmlReading::parseText (data.toString());
+        xml = XmlReading::parseText (data.toString());
         if (xml == nullptr)
             return "cannot read state \"" + path + "\": neither a state chunk nor an XML state";
         data.reset();
         juce::AudioProcessor::copyXmlToBinary (*xml, data);
     }
+
+    // The state's root is named after the product that wrote it.
+    if (xml->getTagName() != processor.getName())
+        return "cannot use state \"" + path + "\": it belongs to \"" + xml->getTagName() + "\", not "
+               + processor.getName();
 
     processor.setStateInformation (data.getData(), (int) data.getSize());
     return {};

@@ -74,7 +74,8 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
 juce::String describeResult (const RenderSettings& settings, const RenderResult& result);
 
 /** Loads a state chunk (JUCE's binary form) or a saved state (an XML file) into the
-    processor; returns an error message. */
+    processor; returns an error message. A state whose root is not named after the
+    processor (another product's) is refused. */
 juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
 /** The description of a processor as a host reads it (buses, parameters with their
