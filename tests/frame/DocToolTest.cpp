@@ -42,6 +42,19 @@ namespace
         EXPECT_EQ (doc().getProductFolder(), product);
     }
 
+    TEST_F (DocToolTest, flagsNestedTooDeeplyAreDroppedAndTheEntryStays)
+    {
+        const auto deep = juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000);
+        writeProductHelp ("#mix//" + deep + "\nBlend.\n#gain\nSets the gain.");
+        load();
+
+        const auto mix = doc().findEntry ("mix");
+        ASSERT_TRUE (mix.has_value());
+        EXPECT_TRUE (mix->multi.isVoid());
+        EXPECT_EQ (mix->text, "Blend.\n");
+        EXPECT_TRUE (doc().findEntry ("gain").has_value());
+    }
+
     struct FormatCase
     {
         const char* name;

@@ -108,6 +108,10 @@ namespace
         bool loads;
     };
 
+    // Far deeper than the parser's recursion survives; a well-formed tail makes it one
+    // document that would otherwise parse.
+    const std::string tooDeep = std::string (200000, '[') + std::string (200000, ']');
+
     struct TranslateFile : TranslateTest, ::testing::WithParamInterface<FileCase> {};
 
     TEST_P (TranslateFile, aBadFileLeavesAnEmptyTable)
@@ -130,6 +134,7 @@ namespace
         FileCase { "missing", nullptr, false },
         FileCase { "malformed", R"({ "PresetList": { "next": )", false },
         FileCase { "empty", "", false },
+        FileCase { "nestedTooDeep", tooDeep.c_str(), false },
         FileCase { "folderInItsPlace", "<dir>", false }),
         [] (const auto& info) { return std::string (info.param.name); });
 
