@@ -32,7 +32,16 @@ namespace ids
     inline constexpr const char* mode = "mode";         // oversampler: filter family, 0 polyphase, 1 linear phase
     inline constexpr const char* sync = "sync";         // oversampler: name of its follow-the-other-setting parameter
 
+    // effect elements and the clipper
+    inline constexpr const char* elementTypeName = "typename";                  // element: its factory's name
+    inline constexpr const char* legacyElementParameters = "pluginParameters";  // element: older name of its parameter list
+
     // ---- processor, frame, product, plug-in state ----
+    inline constexpr const char* pluginParameters = "pluginParameters"; // the host's parameter list
+    inline constexpr const char* guiw = "guiw";                 // editor width in the state
+    inline constexpr const char* guih = "guih";                 // editor height in the state
+    inline constexpr const char* uistate = "uistate";           // the editor state kept with presets
+    inline constexpr const char* openGL = "openGL";             // config.xml switch, and the setting's name
 
     // ---- presets and preset lists ----
     inline constexpr const char* preset = "preset";           // root tag of a preset

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MeterBallistics.h"
+#include "model/DBParameter.h"
+
+#include <juce_events/juce_events.h>
+
+/** The peak meter behind a gauge such as the clipper's gain reduction.
+
+    The audio code raises the peak pair with `raise`; every 20 ms the timer (message
+    thread) smooths the pair into two decibel levels (fast rise, slow fall, see
+    MeterBallistics) and publishes them as the read-only gauges gain1 (lane 0) and gain2
+    (lane 1), clamped to the gauges' ranges. The owner may rename and re-range the gauges. */
+class SSE2Meter : public juce::Timer
+{
+public:
+    SSE2Meter();
+    ~SSE2Meter() override;
+
+    /** Audio thread: raises both lanes of the peak pair (linear values). */
+    void raise (double lane0, double lane1) noexcept { levels.raise (lane0, lane1); }
+    void raise (double both) noexcept { levels.raise (both); }
+
+    /** One 20 ms step: smooth the peaks and publish them to the gauges. */
+    void timerCallback() override;
+
+    const MeterBallistics& getLevels() const noexcept { return levels; }
+
+    DBParameter gain1 { "gain1", -128.0, 128.0, 0.0 }; // dB, lane 0
+    DBParameter gain2 { "gain2", -128.0, 128.0, 0.0 }; // dB, lane 1
+
+private:
+    MeterBallistics levels;
+
+    JUCE_DECLARE_NON_COPYABLE (SSE2Meter)
+};

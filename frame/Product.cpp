@@ -1,0 +1,204 @@
+#include "frame/Product.h"
+
+#include "frame/DataFolders.h"
+#include "frame/DocTool.h"
+#include "frame/Preset.h"
+#include "frame/Translate.h"
+#include "frame/VEXOFrame.h"
+#include "model/Identifiers.h"
+#include "model/XmlChildren.h"
+#include "model/XmlReading.h"
+#include "toolkit/OkCancelBox.h"
+#include "toolkit/ParameterPropertyComp.h"
+#include "views/FrameToolbar.h"
+#include "views/ParameterSourceGUI.h"
+#include "views/StatusBar.h"
+
+//==============================================================================
+Product::SafeDefaultButton::SafeDefaultButton (Product& p)
+    : juce::ButtonPropertyComponent ("save current state as default", false),
+      product (&p)
+{
+    setComponentID ("SaveDefault");
+    refresh();
+}
+
+Product::SafeDefaultButton::~SafeDefaultButton() = default;
+
+void Product::SafeDefaultButton::buttonClicked()
+{
+    if (auto* p = product.get())
+        p->saveDefaultState();
+}
+
+//==============================================================================
+Product::Product (VEXOFrame& f, const juce::String& name)
+{
+    frame = &f;
+    SimpleNamableObject::setName (name);
+
+    DocTool::getInstance()->loadHelp (getProductDataFolder());
+
+    uiState = std::make_unique<juce::XmlElement> (ids::uistate);
+
+    configuration = XmlReading::parseFile (getCommonDataFolder().getChildFile (configFileName));
+    openGL.setValue (nullptr, {}, true,
+                     configuration != nullptr ? (configuration->getBoolAttribute (ids::openGL, openGL.isOn()) ? 1.0 : 0.0)
+                                              : openGL.getValue());
+
+    f.setProduct (this);
+
+    Translate::getInstance()->loadFromFile (getProductDataFolder().getChildFile (Translate::fileName));
+
+    auto* texts = Translate::getInstance();
+    helpDelay.setLabel ("help delay");
+    helpDelay.setHelpText (texts->getText ("shared", "helpDelay"));
+    openGL.setLabel ("openGL");
+    openGL.setHelpText (texts->getText ("shared", "openGL"));
+}
+
+Product::~Product()
+{
+    // Views and buttons that hold the product weakly must find it gone before anything
+    // of it is taken apart.
+    masterReference.clear();
+    frame = nullptr;
+    configuration.reset();
+    uiState.reset();
+}
+
+//==============================================================================
+float Product::getVersion()
+{
+    return (float) getVersionNumber();
+}
+
+std::unique_ptr<juce::Component> Product::createEditorComponent()
+{
+    return std::make_unique<ParameterSourceGUI> (*this);
+}
+
+std::unique_ptr<StatusBar> Product::createStatusBar()
+{
+    auto bar = std::make_unique<StatusBar>();
+    bar->setInterceptsMouseClicks (false, true);
+    bar->setSize (0, StatusBar::standardRowHeight);
+    return bar;
+}
+
+juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
+{
+    juce::Array<juce::PropertyComponent*> rows;
+    auto* f = getFrame();
+
+    if (f != nullptr)
+        rows.add (new ParameterPropertyComp (f->getPower()));
+    rows.add (new SafeDefaultButton (*this));
+    if (f != nullptr)
+        rows.add (new ParameterPropertyComp (f->getShowHelp()));
+    rows.add (new ParameterPropertyComp (helpDelay));
+
+    // A machine whose config.xml switches OpenGL off does not offer it at all.
+    if (configuration == nullptr || configuration->getBoolAttribute (ids::openGL, true))
+        rows.add (new ParameterPropertyComp (openGL));
+
+    return rows;
+}
+
+std::unique_ptr<juce::Component> Product::createToolbar()
+{
+    if (auto* f = getFrame())
+        return std::make_unique<FrameToolbar> (*f);
+    return nullptr;
+}
+
+std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int mode)
+{
+    auto preset = std::make_unique<Preset> (getName(), (double) getVersion());
+    if (auto* f = getFrame())
+        f->getPluginParameters().writeToXml (*preset, XmlAble::preset);
+    openGL.writeToXml (*preset, mode, {});
+    preset->addChildElement (new juce::XmlElement (*uiState));
+    return preset;
+}
+
+void Product::loadPreset (PresetListBase*, const juce::XmlElement* preset, VEXOHistory* history, int mode)
+{
+    if (preset == nullptr)
+        return;
+
+    if (auto* f = getFrame())
+        f->getPluginParameters().readFromXml (*preset, mode, history);
+    for (auto* child : preset->getChildIterator())
+        if (child->getTagName() == ids::uistate)
+        {
+            uiState = std::make_unique<juce::XmlElement> (*child);
+            break;
+        }
+    openGL.readFromXml (*preset, mode, history, {});
+    readXml (*preset, mode, history);
+}
+
+VEXOFrame* Product::getFrame() const
+{
+    return frame.get();
+}
+
+//==============================================================================
+juce::File Product::getProductDataFolder() const
+{
+    return ::getProductDataFolder (getName());
+}
+
+juce::File Product::getDefaultStateFile() const
+{
+    return getUserDataFolder().getChildFile (getName()).getChildFile (defaultStateFileName);
+}
+
+void Product::saveDefaultState()
+{
+    if (! getDefaultStateFile().exists())
+    {
+        writeDefaultState();
+        return;
+    }
+
+    // The answer comes later; the product may be gone by then.
+    juce::WeakReference<Product> self (this);
+    OkCancelBox::ask (juce::MessageBoxIconType::QuestionIcon, "save current state as default",
+                      overwriteQuestion, nullptr,
+                      [self] (bool overwrite)
+                      {
+                          if (overwrite)
+                              if (auto* p = self.get())
+                                  p->writeDefaultState();
+                      });
+}
+
+bool Product::writeDefaultState()
+{
+    const auto file = getDefaultStateFile();
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    auto preset = createPreset (nullptr, XmlAble::preset);
+    if (preset == nullptr)
+        return false;
+    save (*preset, XmlAble::fullState);
+
+    // Written through a temporary file, so a failed write leaves the old default intact.
+    return preset->writeTo (file);
+}
+
+void Product::loadDefaultState()
+{
+    if (auto root = XmlReading::parseFile (getDefaultStateFile()))
+        loadPreset (nullptr, root.get(), nullptr, XmlAble::fullState);
+}
+
+int Product::getHelpDelayMs() const
+{
+    // A stored value is taken unclamped; the wait must stay within the setting's range.
+    const double seconds = juce::jlimit (helpDelay.getMinimum(), helpDelay.getMaximum(), helpDelay.getValue());
+    return (int) (seconds * 1000.0);
+}

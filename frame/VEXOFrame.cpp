@@ -1,0 +1,216 @@
+#include "frame/VEXOFrame.h"
+
+#include "frame/AudioFormatManagerEx.h"
+#include "frame/Product.h"
+#include "frame/Translate.h"
+#include "model/Identifiers.h"
+#include "model/NumberText.h"
+#include "model/OnOffParameter.h"
+#include "model/VEXOHistory.h"
+#include "toolkit/ContextEditorManager.h"
+#include "toolkit/ContextEditorManagerScene.h"
+#include "views/VEXOFrameGUI.h"
+
+#include <cmath>
+
+namespace
+{
+    // Key of the help text of "power" in the default section of the text table.
+    constexpr int powerHelpKey = 14;
+
+    int busChannelCount (const juce::Array<juce::AudioChannelSet>& buses)
+    {
+        return buses.isEmpty() ? 0 : buses.getReference (0).size();
+    }
+}
+
+juce::Array<std::pair<int, int>> VEXOFrame::parseConfigurations (const juce::String& text)
+{
+    juce::Array<std::pair<int, int>> result;
+    auto configurations = juce::StringArray::fromTokens (text.replace ("__", ";"), ";", {});
+    for (auto& c : configurations)
+    {
+        auto counts = juce::StringArray::fromTokens (c, "_", {});
+        if (counts.size() >= 2)
+            result.add ({ counts[0].getIntValue(), counts[1].getIntValue() });
+    }
+    return result;
+}
+
+juce::AudioProcessor::BusesProperties VEXOFrame::makeBuses (const juce::String& configurations)
+{
+    BusesProperties buses;
+    const auto parsed = parseConfigurations (configurations);
+    if (parsed.isEmpty())
+        return buses;
+
+    const auto [inputs, outputs] = parsed.getFirst();
+    for (int i = 1; i <= inputs / 2; ++i)
+        buses = buses.withInput ("input" + juce::String (i), juce::AudioChannelSet::stereo(), i == 1);
+    for (int i = 1; i <= outputs / 2; ++i)
+        buses = buses.withOutput ("output" + juce::String (i), juce::AudioChannelSet::stereo(), i == 1);
+    return buses;
+}
+
+VEXOFrame::VEXOFrame()
+    : AudioProcessorLight (makeBuses (channelConfigurations))
+{
+    contextEditorManager = std::make_unique<ContextEditorManager>();
+    contextEditorScene = std::make_unique<ContextEditorManagerScene> (*contextEditorManager);
+
+    history = std::make_unique<VEXOHistory> (&processingLock);
+    maximizable = true;
+
+    power = std::make_unique<OnOffParameter> ("power", true);
+    power->setIconName ("power");
+    showHelp = std::make_unique<OnOffParameter> ("showHelp", false);
+    showHelp->setIconName ("help");
+
+    power->setHelpText (Translate::getInstance()->getNumberedText ({}, powerHelpKey));
+
+    contextEditorManager->setCurrentScene (contextEditorScene.get());
+
+    AudioFormatManagerEx::getInstance()->ensureBasicFormats();
+
+    setApplicationCommandManagerToWatch (this);
+
+    fullScreen = false;
+    editorWidth = defaultEditorWidth;
+    editorHeight = defaultEditorHeight;
+
+    history->clearHistory();
+}
+
+VEXOFrame::~VEXOFrame()
+{
+    // The product and its effect element go first, while everything they may still use
+    // (history, lock, switches) exists; during this, getProduct() reads null.
+    {
+        std::unique_ptr<Product> leaving (std::move (product));
+        leaving.reset();
+    }
+
+    getPluginParameters().clearWithoutDeleting();
+    masterReference.clear();
+    history.reset();
+    contextEditorScene.reset();
+    contextEditorManager.reset();
+    showHelp.reset();
+    power.reset();
+}
+
+//==============================================================================
+const juce::String VEXOFrame::getName() const
+{
+    return product != nullptr ? product->getName() : AudioProcessorLight::getName();
+}
+
+void VEXOFrame::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (product != nullptr)
+        product->prepareToPlay (sampleRate, maximumBlockSize);
+}
+
+void VEXOFrame::releaseResources()
+{
+    if (product != nullptr)
+        product->releaseResources();
+}
+
+juce::AudioProcessorEditor* VEXOFrame::createEditor()
+{
+    return new VEXOFrameGUI (*this);
+}
+
+const juce::String VEXOFrame::getProgramName (int)
+{
+    return getName();
+}
+
+bool VEXOFrame::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const int inputs = busChannelCount (layouts.inputBuses);
+    const int outputs = busChannelCount (layouts.outputBuses);
+
+    const auto configurations = parseConfigurations (channelConfigurations);
+    for (int i = configurations.size(); --i >= 0;)
+        if (configurations[i].first == inputs && configurations[i].second == outputs)
+            return true;
+    return false;
+}
+
+//==============================================================================
+juce::StringArray VEXOFrame::getMenuBarNames()
+{
+    return getCommandCategories();
+}
+
+juce::PopupMenu VEXOFrame::getMenuForIndex (int, const juce::String& menuName)
+{
+    juce::PopupMenu menu;
+    for (auto command : getCommandsInCategory (menuName))
+        menu.addCommandItem (this, command);
+    return menu;
+}
+
+//==============================================================================
+void VEXOFrame::setProduct (Product* newProduct)
+{
+    if (newProduct == product.get())
+        return;
+    std::unique_ptr<Product> previous (std::move (product));
+    product.reset (newProduct);
+    previous.reset();
+}
+
+bool VEXOFrame::isBypassed() const
+{
+    const double v = power->getValue();
+    return v == 0.0 || std::isnan (v);
+}
+
+void VEXOFrame::setBypassed (bool shouldBeBypassed)
+{
+    const bool on = power->getValue() != 0.0;
+    if (on == ! shouldBeBypassed)
+        return;
+    power->setValue (nullptr, {}, true, shouldBeBypassed ? 0.0 : 1.0);
+    sendChangeMessage();
+}
+
+bool VEXOFrame::resetToDefaults()
+{
+    sendSynchronousChangeMessage();
+    if (product != nullptr)
+        product->reset();
+    history->clearHistory();
+    sendSynchronousChangeMessage();
+    return true;
+}
+
+//==============================================================================
+void VEXOFrame::setEditorSize (int width, int height)
+{
+    editorWidth = juce::jlimit (minEditorSize, maxEditorSize, width);
+    editorHeight = juce::jlimit (minEditorSize, maxEditorSize, height);
+}
+
+void VEXOFrame::restoreEditorSize (const juce::XmlElement& state)
+{
+    auto read = [&state] (const char* attribute, int present)
+    {
+        double v = 0.0;
+        if (! state.hasAttribute (attribute) || ! textToNumber (state.getStringAttribute (attribute).trim(), v)
+            || std::isnan (v))
+            return present;
+        return (int) juce::jlimit ((double) minEditorSize, (double) maxEditorSize, std::floor (v));
+    };
+    editorWidth = read (ids::guiw, editorWidth);
+    editorHeight = read (ids::guih, editorHeight);
+}
+
+void VEXOFrame::toggleFullScreen()
+{
+    fullScreen = ! fullScreen;
+    sendChangeMessage();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "frame/AudioProcessorLight.h"
+#include "frame/LayoutStore.h"
+#include "model/IdObject.h"
+#include "model/PropertySource.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class ContextEditorManager;
+class ContextEditorManagerScene;
+class OnOffParameter;
+class Product;
+class VEXOHistory;
+
+/** The processor the host sees for one plug-in instance, minus the per-block audio work
+    that the effect frame adds. It sets up the buses, owns the product, the undo history,
+    the processing lock, the switches "power" and "showHelp", the command manager, the
+    context-editor manager and the layout state that outlives the editor, and makes the
+    editor on request. Views find the history, the lock and the layout slots by walking up
+    to the editor, which hands out this frame's.
+
+    Deletion order matters: the product (and with it the effect element) goes first, while
+    the history, the lock and the switches still exist. */
+class VEXOFrame : public AudioProcessorLight,
+                  public juce::ChangeListener,
+                  public juce::ApplicationCommandManager,
+                  public juce::MenuBarModel,
+                  public PropertySource,
+                  public LayoutStore,
+                  public virtual juce::ChangeBroadcaster,
+                  public virtual IdObject
+{
+public:
+    /** Channel configurations, "in_out" pairs separated by "__"; the first one makes the
+        buses, and every one is an accepted layout. */
+    static constexpr const char* channelConfigurations = "2_2__1_1";
+
+    static constexpr int defaultEditorWidth = 900;
+    static constexpr int defaultEditorHeight = 556;
+    /** Limits of an editor size taken from a stored state, in pixels. */
+    static constexpr int minEditorSize = 64;
+    static constexpr int maxEditorSize = 8192;
+
+    VEXOFrame();
+    ~VEXOFrame() override;
+
+    //==============================================================================
+    /** The product's name; "unnamed" before a product is attached. */
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    /** The product's name, whatever the index. */
+    const juce::String getProgramName (int index) override;
+
+    /** A layout matches a configuration when its first input and first output bus have
+        that configuration's channel counts (0 for a missing bus). */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+
+    /** The command manager's categories. */
+    juce::StringArray getMenuBarNames() override;
+    /** One item per command of the category named like the menu. */
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int, int) override {}
+
+    virtual bool isMaximizable() { return maximizable; }
+
+    //==============================================================================
+    VEXOHistory* getHistory() const noexcept { return history.get(); }
+    juce::CriticalSection& getLock() noexcept { return processingLock; }
+
+    OnOffParameter& getPower() noexcept { return *power; }
+    OnOffParameter& getShowHelp() noexcept { return *showHelp; }
+    ContextEditorManager& getContextEditorManager() noexcept { return *contextEditorManager; }
+    ContextEditorManagerScene& getContextEditorScene() noexcept { return *contextEditorScene; }
+
+    /** The product, or null before one is attached and while the frame is being deleted. */
+    Product* getProduct() const noexcept { return product.get(); }
+
+    /** Takes ownership of the product and deletes the previous one (the product's own
+        constructor calls this). */
+    void setProduct (Product* newProduct);
+
+    /** True when "power" is off (its value is 0, or not a number). */
+    bool isBypassed() const;
+
+    /** Switches "power" off (bypassed) or on without undo and sends a change message;
+        nothing when it is in that state already. */
+    void setBypassed (bool shouldBeBypassed);
+
+    /** Change message (synchronous), the product's reset, an empty history, change message
+        (synchronous). */
+    bool resetToDefaults();
+
+    //==============================================================================
+    int getEditorWidth() const noexcept { return editorWidth; }
+    int getEditorHeight() const noexcept { return editorHeight; }
+
+    /** Stores the editor size, each side limited to minEditorSize..maxEditorSize. */
+    void setEditorSize (int width, int height);
+
+    /** Takes "guiw" and "guih" from a stored state: each a number in the attribute's text,
+        limited to minEditorSize..maxEditorSize; a missing or malformed one keeps the
+        present size. */
+    void restoreEditorSize (const juce::XmlElement& state);
+
+    bool isFullScreen() const noexcept { return fullScreen; }
+    /** Toggles the full-screen flag and sends a change message. */
+    void toggleFullScreen();
+
+    /** The bus description of a channel-configuration text. */
+    static BusesProperties makeBuses (const juce::String& configurations);
+
+    /** The configurations of a text as (inputs, outputs) pairs, in order. */
+    static juce::Array<std::pair<int, int>> parseConfigurations (const juce::String& configurations);
+
+private:
+    juce::CriticalSection processingLock;
+    std::unique_ptr<ContextEditorManager> contextEditorManager;
+    std::unique_ptr<ContextEditorManagerScene> contextEditorScene;
+    std::unique_ptr<VEXOHistory> history;
+    std::unique_ptr<OnOffParameter> power;
+    std::unique_ptr<OnOffParameter> showHelp;
+    std::unique_ptr<Product> product;
+
+    int editorWidth = defaultEditorWidth;    // pixels
+    int editorHeight = defaultEditorHeight;  // pixels
+    bool fullScreen = false;
+    bool maximizable = true;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (VEXOFrame)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrame)
+};

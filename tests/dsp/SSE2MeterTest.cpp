@@ -1,0 +1,54 @@
+#include "dsp/SSE2Meter.h"
+#include "MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    TEST (SSE2Meter, StartsWithReadOnlyGaugesAtTheBottomAndATwentyMillisecondTimer)
+    {
+        SSE2Meter meter;
+        for (auto* gauge : { &meter.gain1, &meter.gain2 })
+        {
+            EXPECT_TRUE (gauge->isReadOnly());
+            EXPECT_EQ (gauge->getIconName(), "gauge");
+            EXPECT_EQ (gauge->getValue(), -128.0); // -266.4 dB limited to the range
+        }
+        EXPECT_EQ (meter.gain1.getName(), "gain1");
+        EXPECT_EQ (meter.gain2.getName(), "gain2");
+        EXPECT_TRUE (meter.isTimerRunning());
+        EXPECT_EQ (meter.getTimerInterval(), 20);
+        EXPECT_NEAR (meter.getLevels().getHeld (0), -266.4, 1e-9);
+    }
+
+    TEST (SSE2Meter, GaugesFollowTheirOwnLanesAndShowValuesAboveTheRangeAsTheMaximum)
+    {
+        SSE2Meter meter;
+        meter.stopTimer(); // ticks by hand
+        for (auto* gauge : { &meter.gain1, &meter.gain2 })
+        {
+            gauge->setMinimum (0.0);
+            gauge->setMaximum (24.0);
+        }
+        for (int i = 0; i < 80; ++i)
+        {
+            meter.raise (100.0, 2.0); // 40 dB and 6.02 dB
+            meter.timerCallback();
+        }
+        EXPECT_EQ (meter.gain1.getValue(), 24.0);
+        EXPECT_NEAR (meter.gain2.getValue(), 20.0 * std::log10 (2.0), 1e-6);
+        EXPECT_NEAR (meter.getLevels().getHeld (0), 40.0, 1e-6);
+    }
+
+    TEST (SSE2Meter, TheTimerTicksOnTheMessageThread)
+    {
+        SSE2Meter meter;
+        for (auto* gauge : { &meter.gain1, &meter.gain2 })
+            gauge->setMinimum (-300.0);
+        const double start = meter.gain1.getValue();
+        meter.raise (1.0);
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return meter.gain1.getValue() > start; })); // rising toward 0 dB
+    }
+}
