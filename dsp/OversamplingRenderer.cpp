@@ -17,6 +17,30 @@ namespace
     {
         std::fill (out, out + n, Vec2d::zero());
     }
+
+    /** Runs the e half-band steps over n host samples, at most `chunk` at a time, the
+        steps in between writing to the two scratch arrays in turn. step (k, src, len, dst)
+        runs step k on a chunk of len host samples; in and out advance by len << inShift
+        and len << outShift vectors per chunk. */
+    template <typename Step>
+    void runHalfbandSteps (const Vec2d* in, int n, Vec2d* out, int e, int chunk, int inShift, int outShift,
+                           SSE2Buffer (&scratch)[2], const Step& step) noexcept
+    {
+        while (n > 0)
+        {
+            const int len = std::min (n, chunk);
+            const Vec2d* src = in;
+            for (int k = 0; k < e; ++k)
+            {
+                Vec2d* dst = (k == e - 1) ? out : scratch[k % 2].data();
+                step (k, src, len, dst);
+                src = dst;
+            }
+            in += len << inShift;
+            out += len << outShift;
+            n -= len;
+        }
+    }
 }
 
 int OversamplingLayout::renderedFactor() const noexcept
@@ -104,20 +128,9 @@ void OversamplingRenderer::upsample (const Vec2d* in, int n, Vec2d* out) noexcep
         return;
     }
 
-    while (n > 0)
-    {
-        const int len = std::min (n, halfbandChunk);
-        const Vec2d* src = in;
-        for (int k = 0; k < e; ++k)
-        {
-            Vec2d* dst = (k == e - 1) ? out : scratch[k % 2].data();
-            halfbandUp (src, len << k, dst, upStages[(size_t) k]);
-            src = dst;
-        }
-        in += len;
-        out += len << e;
-        n -= len;
-    }
+    runHalfbandSteps (in, n, out, e, halfbandChunk, 0, e, scratch,
+                      [this] (int k, const Vec2d* src, int len, Vec2d* dst) noexcept
+                      { halfbandUp (src, len << k, dst, upStages[(size_t) k]); });
 }
 
 void OversamplingRenderer::downsample (const Vec2d* in, int n, Vec2d* out) noexcept
@@ -142,20 +155,9 @@ void OversamplingRenderer::downsample (const Vec2d* in, int n, Vec2d* out) noexc
         return;
     }
 
-    while (n > 0)
-    {
-        const int len = std::min (n, halfbandChunk);
-        const Vec2d* src = in;
-        for (int k = 0; k < e; ++k)
-        {
-            Vec2d* dst = (k == e - 1) ? out : scratch[k % 2].data();
-            halfbandDown (src, len << (e - 1 - k), dst, downStages[(size_t) k]);
-            src = dst;
-        }
-        in += len << e;
-        out += len;
-        n -= len;
-    }
+    runHalfbandSteps (in, n, out, e, halfbandChunk, e, 0, scratch,
+                      [this, e] (int k, const Vec2d* src, int len, Vec2d* dst) noexcept
+                      { halfbandDown (src, len << (e - 1 - k), dst, downStages[(size_t) k]); });
 }
 
 void OversamplingRenderer::upsampleBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept

@@ -1,5 +1,6 @@
 #include "frame/DocTool.h"
 
+#include "model/JsonReading.h"
 #include "model/XmlReading.h"
 
 JUCE_IMPLEMENT_SINGLETON (DocTool)
@@ -80,7 +81,7 @@ void DocTool::parseHelpFile (const juce::File& file, Table& into)
         Entry entry;
         entry.key = fields[0];
         entry.title = fields[1].isNotEmpty() ? fields[1] : entry.key;
-        entry.multi = juce::JSON::parse (fields[2]).getProperty ("multi", {});
+        entry.multi = JsonReading::parse (fields[2]).getProperty ("multi", {});
 
         for (++i; i < lines.size() && ! lines[i].startsWith ("#"); ++i)
             entry.text << lines[i] << "\n";

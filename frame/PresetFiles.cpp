@@ -10,7 +10,8 @@ namespace PresetFiles
 std::unique_ptr<juce::XmlElement> readRootElement (const juce::File& file)
 {
     juce::String text;
-    if (! XmlReading::readTextFile (file, text))
+    // Declared entities are expanded even in the root's attributes, without bound.
+    if (! XmlReading::readTextFile (file, text) || text.containsIgnoreCase ("<!entity"))
         return nullptr;
 
     // Only the outer element is parsed, so the nesting of the rest does not matter.

@@ -8,7 +8,7 @@
 #include "model/Identifiers.h"
 #include "model/XmlChildren.h"
 #include "model/XmlReading.h"
-#include "toolkit/OkCancelBox.h"
+#include "toolkit/AsyncMenu.h"
 #include "toolkit/ParameterPropertyComp.h"
 #include "views/FrameToolbar.h"
 #include "views/ParameterSourceGUI.h"
@@ -163,16 +163,18 @@ void Product::saveDefaultState()
         return;
     }
 
-    // The answer comes later; the product may be gone by then.
+    juce::PopupMenu menu;
+    menu.addItem (overwriteItemId, overwriteQuestion, true, false);
+
+    // The answer comes later; the product may be gone by then. Dismissing the menu
+    // (result 0) keeps the old file.
     juce::WeakReference<Product> self (this);
-    OkCancelBox::ask (juce::MessageBoxIconType::QuestionIcon, "save current state as default",
-                      overwriteQuestion, nullptr,
-                      [self] (bool overwrite)
-                      {
-                          if (overwrite)
-                              if (auto* p = self.get())
-                                  p->writeDefaultState();
-                      });
+    AsyncMenu::showAtMouse (menu, [self] (int result)
+                            {
+                                if (result == overwriteItemId)
+                                    if (auto* p = self.get())
+                                        p->writeDefaultState();
+                            });
 }
 
 bool Product::writeDefaultState()

@@ -36,8 +36,9 @@ public:
     static constexpr const char* configFileName = "config.xml";
     /** Name of the saved default state in the product's user folder. */
     static constexpr const char* defaultStateFileName = "default.xml";
-    /** The question asked before default.xml is replaced. */
+    /** The one menu item offered before default.xml is replaced, and its id. */
     static constexpr const char* overwriteQuestion = "overwrite current settings?";
+    static constexpr int overwriteItemId = 1;
 
     /** The settings row whose "save" button saves the present state as the default. */
     class SafeDefaultButton : public juce::ButtonPropertyComponent

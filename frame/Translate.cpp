@@ -1,5 +1,6 @@
 #include "frame/Translate.h"
 
+#include "model/JsonReading.h"
 #include "model/XmlReading.h"
 
 JUCE_IMPLEMENT_SINGLETON (Translate)
@@ -66,7 +67,7 @@ bool Translate::loadFromFile (const juce::File& file)
     juce::String text;
     juce::var parsed;
     if (XmlReading::readTextFile (file, text))
-        parsed = juce::JSON::parse (text);
+        parsed = JsonReading::parse (text);
 
     const bool loaded = ! parsed.isVoid();
     swapIn (std::move (parsed));

@@ -32,7 +32,7 @@ public:
                                   const juce::StringPairArray& placeholders = {}) const;
 
     /** Replaces the table with the JSON document in the file, read through the safe file
-        reader; a missing, oversized or malformed file leaves an empty table. Returns
+        reader; a missing, oversized, too deeply nested or malformed file leaves an empty table. Returns
         whether a table was loaded. */
     bool loadFromFile (const juce::File& file);
 

@@ -109,7 +109,9 @@ int nestingDepth (const juce::String& text, int limit)
 
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
 {
-    if (text.isEmpty() || nestingDepth (text) < 0)
+    // JUCE expands entities declared in a document type, nested ones without any bound;
+    // the system's own files never declare any.
+    if (text.isEmpty() || nestingDepth (text) < 0 || text.containsIgnoreCase ("<!entity"))
         return nullptr;
 
     return juce::XmlDocument::parse (text);

@@ -25,7 +25,8 @@ namespace XmlReading
     /** The deepest element nesting in the text, or -1 when it exceeds `limit`. */
     int nestingDepth (const juce::String& text, int limit = maxDepth);
 
-    /** Parses a document held in memory; null when it is too deep or does not parse. */
+    /** Parses a document held in memory; null when it is too deep, declares entities or
+        does not parse. */
     std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
     /** Reads and parses a file; null when the file fails a check or does not parse. */

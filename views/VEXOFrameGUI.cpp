@@ -5,6 +5,8 @@
 #include "model/OnOffParameter.h"
 #include "views/StatusBar.h"
 
+#include <juce_opengl/juce_opengl.h>
+
 int VEXOFrameGUI::preferredHeight (const juce::Component& bar)
 {
     // The height a bar has when it is handed over is the one it asks for.
@@ -14,7 +16,8 @@ int VEXOFrameGUI::preferredHeight (const juce::Component& bar)
 VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
     : juce::AudioProcessorEditor (f),
       LayoutSlotProvider (&f, *this),
-      frame (&f)
+      frame (&f),
+      openGLContext (std::make_unique<juce::OpenGLContext>())
 {
     setComponentID ("UI");
 
@@ -35,6 +38,11 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
 
 VEXOFrameGUI::~VEXOFrameGUI()
 {
+    // The render thread paints these components: it must stop before any of them goes.
+    openGLContext->detach();
+
+    if (auto* p = watchedProduct.get())
+        p->getOpenGL().removeChangeListener (this);
     if (auto* f = frame.get())
     {
         f->removeChangeListener (this);
@@ -94,8 +102,49 @@ void VEXOFrameGUI::showHelp (juce::Component* component)
         statusBar->showHelp (component);
 }
 
-void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
+bool VEXOFrameGUI::isUsingOpenGL() const
 {
+    return openGLContext->getTargetComponent() == this;
+}
+
+void VEXOFrameGUI::followProduct()
+{
+    auto* product = getProduct();
+    if (product == watchedProduct.get())
+        return;
+
+    if (auto* former = watchedProduct.get())
+        former->getOpenGL().removeChangeListener (this);
+    watchedProduct = product;
+    if (product != nullptr)
+        product->getOpenGL().addChangeListener (this);
+}
+
+void VEXOFrameGUI::updateOpenGL()
+{
+    auto* product = watchedProduct.get();
+    const bool wanted = product != nullptr && product->getOpenGL().isOn();
+    if (wanted == isUsingOpenGL())
+        return;
+
+    // Attaching is safe without a window: the native context is made only once the
+    // editor shows on a desktop peer, and dropped again when it leaves it.
+    if (wanted)
+        openGLContext->attachTo (*this);
+    else
+        openGLContext->detach();
+}
+
+void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    followProduct();
+    updateOpenGL();
+
+    // A switch of "openGL" needs no new layout.
+    if (auto* watched = watchedProduct.get())
+        if (source != nullptr && source == static_cast<juce::ChangeBroadcaster*> (&watched->getOpenGL()))
+            return;
+
     auto* product = getProduct();
     if (product != nullptr)
     {

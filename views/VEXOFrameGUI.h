@@ -11,6 +11,7 @@
 
 #include <memory>
 
+namespace juce { class OpenGLContext; }
 class Product;
 class StatusBar;
 class VEXOFrame;
@@ -18,7 +19,9 @@ class VEXOFrame;
 /** The editor window of one instance: the product's toolbar on top, the product's view
     in the middle (slot "product") and the status bar at the bottom. It hands the views
     inside it the frame's undo history, processing lock, layout slots, context-editor
-    manager and help renderer, and dims everything while "power" is off.
+    manager and help renderer, and dims everything while "power" is off. While the
+    product's "openGL" is on it draws through OpenGL; the context starts once the editor is
+    on screen, and closing the editor takes it down before anything else.
 
     It follows the frame's and "power"'s change messages: each builds what is missing and
     lays out again. The host owns it; the frame outlives it. */
@@ -64,13 +67,23 @@ public:
     juce::Component* getToolbar() const noexcept { return toolbar.get(); }
     juce::Component* getProductView() const noexcept { return productView.get(); }
 
+    /** True while OpenGL drawing is attached to the editor (the product's "openGL" is on),
+        whether or not the editor is on screen yet. */
+    bool isUsingOpenGL() const;
+
     /** Height of a bar handed over without one, in pixels. */
     static constexpr int defaultBarHeight = 24;
 
 private:
     static int preferredHeight (const juce::Component& bar);
+    /** Listens to the present product's "openGL" (and no longer to a former product's). */
+    void followProduct();
+    /** Attaches or detaches OpenGL drawing as the watched product's "openGL" asks. */
+    void updateOpenGL();
 
     juce::WeakReference<VEXOFrame> frame;
+    juce::WeakReference<Product> watchedProduct;   // the product whose "openGL" is followed
+    std::unique_ptr<juce::OpenGLContext> openGLContext;
     int toolbarHeight = defaultBarHeight;     // pixels
     int statusBarHeight = defaultBarHeight;   // pixels
     std::unique_ptr<StatusBar> statusBar;

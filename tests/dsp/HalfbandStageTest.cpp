@@ -6,20 +6,11 @@
 
 #include <cmath>
 #include <complex>
-#include <random>
 #include <vector>
 
 namespace
 {
-    std::vector<double> noise (int n, unsigned seed)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<double> d (-1.0, 1.0);
-        std::vector<double> x ((size_t) n);
-        for (auto& v : x)
-            v = d (rng);
-        return x;
-    }
+    using reference::noise;
 
     std::vector<Vec2d> pair (const std::vector<double>& lane0, const std::vector<double>& lane1)
     {

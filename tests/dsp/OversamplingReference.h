@@ -7,10 +7,22 @@
 #include "dsp/HalfbandStage.h"
 #include "dsp/LinearPhaseDesign.h"
 
+#include <random>
 #include <vector>
 
 namespace reference
 {
+    /** n values uniform in -1 .. 1, the same for the same seed. */
+    inline std::vector<double> noise (int n, unsigned seed)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<double> d (-1.0, 1.0);
+        std::vector<double> x ((size_t) n);
+        for (auto& v : x)
+            v = d (rng);
+        return x;
+    }
+
     // A cascade of five first-order allpass sections, each keeping its own previous input
     // and output: out = a * (in - previous out) + previous in.
     struct AllpassChain

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <random>
 #include <vector>
 
 namespace
@@ -28,15 +27,7 @@ namespace
         return l;
     }
 
-    std::vector<double> noise (int n, unsigned seed)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<double> d (-1.0, 1.0);
-        std::vector<double> x ((size_t) n);
-        for (auto& v : x)
-            v = d (rng);
-        return x;
-    }
+    using reference::noise;
 
     /** Runs two signals (lane 0, lane 1) up and down through the renderer in blocks of the
         given lengths (cycled), returning the host-rate output of each lane. */

@@ -1,10 +1,9 @@
 #include "frame/DocTool.h"
 #include "frame/TemporaryDataFolders.h"
+#include "ConcurrentReaders.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -40,6 +39,19 @@ namespace
         EXPECT_EQ (mix->text, "Blend.\n");
         EXPECT_TRUE (mix->multi.isBool() && (bool) mix->multi);
         EXPECT_EQ (doc().getProductFolder(), product);
+    }
+
+    TEST_F (DocToolTest, flagsNestedTooDeeplyAreDroppedAndTheEntryStays)
+    {
+        const auto deep = juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000);
+        writeProductHelp ("#mix//" + deep + "\nBlend.\n#gain\nSets the gain.");
+        load();
+
+        const auto mix = doc().findEntry ("mix");
+        ASSERT_TRUE (mix.has_value());
+        EXPECT_TRUE (mix->multi.isVoid());
+        EXPECT_EQ (mix->text, "Blend.\n");
+        EXPECT_TRUE (doc().findEntry ("gain").has_value());
     }
 
     struct FormatCase
@@ -264,27 +276,17 @@ namespace
         TemporaryDataFolders::write (b, "help.txt", bigB);
         doc().loadHelp (a);
 
-        std::atomic<bool> stop { false };
-        std::atomic<int> badReads { 0 };
-        std::vector<std::thread> readers;
-        for (int r = 0; r < 3; ++r)
-            readers.emplace_back ([&]
-            {
-                while (! stop.load())
-                {
-                    const auto title = doc().getTitle ("k150");
-                    const auto text = doc().getText ("k7");
-                    if ((title != "A150" && title != "B150") || (text != "alpha\n" && text != "beta\n"))
-                        ++badReads;
-                }
-            });
-
-        for (int i = 0; i < 200; ++i)
-            doc().loadHelp (i % 2 == 0 ? b : a);
-
-        stop = true;
-        for (auto& t : readers)
-            t.join();
-        EXPECT_EQ (badReads.load(), 0);
+        const auto readIsConsistent = [this]
+        {
+            const auto title = doc().getTitle ("k150");
+            const auto text = doc().getText ("k7");
+            return (title == "A150" || title == "B150") && (text == "alpha\n" || text == "beta\n");
+        };
+        const auto reload = [&]
+        {
+            for (int i = 0; i < 200; ++i)
+                doc().loadHelp (i % 2 == 0 ? b : a);
+        };
+        EXPECT_EQ (countInconsistentReads (readIsConsistent, reload), 0);
     }
 }

@@ -5,7 +5,7 @@
 #include "frame/PresetList.h"
 #include "frame/Translate.h"
 #include "model/SimpleParameter.h"
-#include "toolkit/OkCancelBox.h"
+#include "toolkit/AsyncMenu.h"
 #include "views/FrameToolbar.h"
 #include "views/ParameterSourceGUI.h"
 #include "views/StatusBar.h"
@@ -251,7 +251,7 @@ namespace
     //==============================================================================
     TEST_F (ProductWithParameter, theDefaultStateIsWrittenWithoutAskingAndAppliedInFullStateMode)
     {
-        OkCancelBox::ScopedAnswer answer (true);
+        AsyncMenu::ScopedChoice answer (Product::overwriteItemId);
         gain.setValue (nullptr, {}, true, 8.0);
         product->getOpenGL().setValue (nullptr, {}, true, 1.0);
         product->getUIState().setAttribute ("tab", 3);
@@ -260,7 +260,7 @@ namespace
         const auto file = folders.user().getChildFile ("e-tork/default.xml");
         ASSERT_FALSE (file.exists());
         product->saveDefaultState();
-        EXPECT_TRUE (answer.messages.isEmpty());
+        EXPECT_TRUE (answer.menus.empty());
         ASSERT_TRUE (file.existsAsFile());
 
         // The preset's contents on the root, the product's own element as the last child.
@@ -292,17 +292,20 @@ namespace
         TemporaryDataFolders::write (folders.user(), "e-tork/default.xml", "<preset keep=\"1\"/>");
         const auto before = file.loadFileAsString();
 
+        const std::vector<AsyncMenu::Item> question { { "overwrite current settings?", 1, true } };
         {
-            OkCancelBox::ScopedAnswer answer (false);
+            AsyncMenu::ScopedChoice dismissed (0);
             product->saveDefaultState();
-            ASSERT_EQ (answer.messages, juce::StringArray { "overwrite current settings?" });
+            ASSERT_EQ (dismissed.menus.size(), 1u);
+            EXPECT_EQ (dismissed.menus[0], question);
         }
         EXPECT_EQ (file.loadFileAsString(), before);
 
         {
-            OkCancelBox::ScopedAnswer answer (true);
+            AsyncMenu::ScopedChoice chosen (1);
             product->saveDefaultState();
-            EXPECT_EQ (answer.messages.size(), 1);
+            ASSERT_EQ (chosen.menus.size(), 1u);
+            EXPECT_EQ (chosen.menus[0], question);
         }
         auto root = juce::parseXML (file);
         ASSERT_NE (root, nullptr);
@@ -310,14 +313,30 @@ namespace
         EXPECT_EQ (root->getStringAttribute ("type"), "e-tork");
     }
 
-    /** Holds the question until the test answers it, as the real dialog does. */
-    struct LateAnswer : OkCancelBox::Answerer
+    /** Only the overwrite item itself replaces the file, not any other result a menu gives. */
+    struct OtherMenuResult : ProductWithParameter, ::testing::WithParamInterface<int> {};
+
+    TEST_P (OtherMenuResult, keepsTheExistingDefault)
     {
-        LateAnswer() { OkCancelBox::setAnswerer (this); }
-        ~LateAnswer() override { OkCancelBox::setAnswerer (nullptr); }
-        void ask (juce::MessageBoxIconType, const juce::String&, const juce::String&,
-                  juce::Component*, OkCancelBox::Callback callback) override { pending = std::move (callback); }
-        OkCancelBox::Callback pending;
+        const auto file = TemporaryDataFolders::write (folders.user(), "e-tork/default.xml", "<preset keep=\"1\"/>");
+        AsyncMenu::ScopedChoice answer (GetParam());
+        product->saveDefaultState();
+        EXPECT_EQ (answer.menus.size(), 1u);
+        EXPECT_EQ (file.loadFileAsString(), "<preset keep=\"1\"/>");
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Product, OtherMenuResult, ::testing::Values (2, -1),
+                              [] (const ::testing::TestParamInfo<int>& info)
+                              { return info.param < 0 ? "negative" : "id" + std::to_string (info.param); });
+
+    /** Holds the menu open until the test answers it, as the real popup menu does. */
+    struct LateAnswer : AsyncMenu::Chooser
+    {
+        LateAnswer() { AsyncMenu::setChooser (this); }
+        ~LateAnswer() override { AsyncMenu::setChooser (nullptr); }
+        void show (const juce::PopupMenu&, const juce::PopupMenu::Options&,
+                   AsyncMenu::Callback callback) override { pending = std::move (callback); }
+        AsyncMenu::Callback pending;
     };
 
     TEST (ProductDefaultState, anAnswerArrivingAfterTheProductIsGoneWritesNothing)
@@ -331,7 +350,7 @@ namespace
             product->saveDefaultState();
         }
         ASSERT_TRUE (answerer.pending != nullptr);
-        answerer.pending (true);
+        answerer.pending (Product::overwriteItemId);
         EXPECT_EQ (file.loadFileAsString(), "<preset keep=\"1\"/>");
     }
 

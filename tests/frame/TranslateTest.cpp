@@ -1,10 +1,9 @@
 #include "frame/Translate.h"
 #include "frame/TemporaryDataFolders.h"
+#include "ConcurrentReaders.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -108,6 +107,10 @@ namespace
         bool loads;
     };
 
+    // Far deeper than the parser's recursion survives; a well-formed tail makes it one
+    // document that would otherwise parse.
+    const std::string tooDeep = std::string (200000, '[') + std::string (200000, ']');
+
     struct TranslateFile : TranslateTest, ::testing::WithParamInterface<FileCase> {};
 
     TEST_P (TranslateFile, aBadFileLeavesAnEmptyTable)
@@ -130,6 +133,7 @@ namespace
         FileCase { "missing", nullptr, false },
         FileCase { "malformed", R"({ "PresetList": { "next": )", false },
         FileCase { "empty", "", false },
+        FileCase { "nestedTooDeep", tooDeep.c_str(), false },
         FileCase { "folderInItsPlace", "<dir>", false }),
         [] (const auto& info) { return std::string (info.param.name); });
 
@@ -139,28 +143,18 @@ namespace
         const auto tableB = juce::JSON::parse (R"({ "s": { "k": "B", "n": "B2" }, "t": { "0": "B3" } })");
         translate().setTable (tableA);
 
-        std::atomic<bool> stop { false };
-        std::atomic<int> badReads { 0 };
-        std::vector<std::thread> readers;
-        for (int r = 0; r < 3; ++r)
-            readers.emplace_back ([&]
-            {
-                while (! stop.load())
-                {
-                    const auto k = translate().getText ("s", "k");
-                    const auto n = translate().getNumberedText ("t", 0);
-                    if ((k != "A" && k != "B") || (n != "A3" && n != "B3"))
-                        ++badReads;
-                }
-            });
-
-        for (int i = 0; i < 2000; ++i)
-            translate().setTable (i % 2 == 0 ? tableB : tableA);
-
-        stop = true;
-        for (auto& t : readers)
-            t.join();
-        EXPECT_EQ (badReads.load(), 0);
+        const auto readIsConsistent = [this]
+        {
+            const auto k = translate().getText ("s", "k");
+            const auto n = translate().getNumberedText ("t", 0);
+            return (k == "A" || k == "B") && (n == "A3" || n == "B3");
+        };
+        const auto replace = [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+                translate().setTable (i % 2 == 0 ? tableB : tableA);
+        };
+        EXPECT_EQ (countInconsistentReads (readIsConsistent, replace), 0);
     }
 }
 

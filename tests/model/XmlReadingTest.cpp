@@ -26,6 +26,18 @@ TEST (XmlReading, DeeplyNestedDocumentIsRefusedWithoutParsing)
     EXPECT_NE (XmlReading::parseText (nested (XmlReading::maxDepth)), nullptr);
 }
 
+TEST (XmlReading, DocumentsDeclaringEntitiesAreRefused)
+{
+    // JUCE expands declared entities, nested ones without bound (a few nested declarations
+    // keep it busy for minutes); none of the system's files declares any.
+    EXPECT_EQ (XmlReading::parseText ("<!DOCTYPE r [<!ENTITY e \"x\">]><r a=\"&e;\"/>"), nullptr);
+    EXPECT_EQ (XmlReading::parseText ("<!DOCTYPE r [<!entity e \"x\">]><r>&e;</r>"), nullptr);
+
+    const auto plain = XmlReading::parseText ("<!DOCTYPE r><r a=\"&amp;&lt;\"/>");
+    ASSERT_NE (plain, nullptr);
+    EXPECT_EQ (plain->getStringAttribute ("a"), "&<");
+}
+
 TEST (XmlReading, OnlyRegularFilesOfBoundedSizeAreRead)
 {
     juce::TemporaryFile temp (".xml");

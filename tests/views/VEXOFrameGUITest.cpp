@@ -77,6 +77,50 @@ namespace
         EXPECT_LT (off.getPixelAt (p.x, p.y).getBrightness(), on.getPixelAt (p.x, p.y).getBrightness());
     }
 
+    TEST_F (EditorTest, drawsThroughOpenGLWhileTheProductAsksAndStillPaintsWithoutADisplay)
+    {
+        auto& openGL = product->getOpenGL();
+        openGL.setValue (nullptr, {}, true, 1.0);
+        openGL.dispatchPendingMessages();
+
+        auto editor = open();
+        EXPECT_TRUE (editor->isUsingOpenGL());
+        EXPECT_EQ (paint (*editor).getWidth(), 900);
+
+        openGL.setValue (nullptr, {}, true, 0.0);
+        openGL.dispatchPendingMessages();
+        EXPECT_FALSE (editor->isUsingOpenGL());
+
+        openGL.setValue (nullptr, {}, true, 1.0);
+        openGL.dispatchPendingMessages();
+        EXPECT_TRUE (editor->isUsingOpenGL());
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 24, 900, 508));
+        EXPECT_FALSE (paint (*editor).isNull());
+    }
+
+    TEST_F (EditorTest, followsTheOpenGLSwitchOfAReplacingProductAndOutlivesTheFormerOne)
+    {
+        product->getOpenGL().setValue (nullptr, {}, true, 1.0);
+        auto editor = open();
+        ASSERT_TRUE (editor->isUsingOpenGL());
+
+        // The new product starts with OpenGL off; the former one is deleted by the frame.
+        auto* next = new ProductWithControl (frame);
+        product = nullptr;
+        editor->changeListenerCallback (nullptr);
+        EXPECT_FALSE (editor->isUsingOpenGL());
+
+        next->getOpenGL().setValue (nullptr, {}, true, 1.0);
+        next->getOpenGL().dispatchPendingMessages();
+        EXPECT_TRUE (editor->isUsingOpenGL());
+
+        // Without any product the editor stops drawing through OpenGL and closes cleanly.
+        frame.setProduct (nullptr);
+        editor->changeListenerCallback (nullptr);
+        EXPECT_FALSE (editor->isUsingOpenGL());
+        EXPECT_FALSE (paint (*editor).isNull());
+    }
+
     TEST_F (EditorTest, viewsInsideFindTheFramesHistoryLockAndManager)
     {
         auto editor = open();
