@@ -2,11 +2,26 @@
 
 DelayLine::DelayLine() : rings (2, 0) {}
 
+void DelayLine::prepare (int maximumDelay)
+{
+    const int room = juce::jmax (0, maximumDelay, delay);
+    if (room != rings.getNumSamples())
+        rings.setSize (2, room);
+    clearPast();
+}
+
 void DelayLine::setDelay (int samples)
 {
     delay = juce::jmax (0, samples);
-    rings.setSize (2, delay, false, true, false);
-    rings.clear();
+    if (delay > rings.getNumSamples())
+        rings.setSize (2, delay);
+    clearPast();
+}
+
+void DelayLine::clearPast() noexcept
+{
+    if (delay > 0)
+        rings.clear (0, delay);
     position = 0;
 }
 

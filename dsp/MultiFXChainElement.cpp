@@ -200,6 +200,12 @@ int MultiFXChainElement::getLatencySamples()
     return getOversamplerInUse().getLatencySamples();
 }
 
+int MultiFXChainElement::getMaximumLatencySamples()
+{
+    // Only the linear-phase path has latency, its whole filter length.
+    return juce::jmax (0, realtimeOversampler.getFirLength(), offlineOversampler.getFirLength());
+}
+
 double MultiFXChainElement::getOversampledRate()
 {
     return getOversamplerInUse().getRenderedFactor() * sampleRate;

@@ -156,6 +156,10 @@ public:
     MultiOverSampler& getOfflineOversampler() noexcept  { return offlineOversampler; }
     /** Host samples of delay, from the setting in use. */
     virtual int getLatencySamples();
+    /** The largest getLatencySamples either setting can report, whatever its parameters
+        and the host rate: what latency compensation must make room for. An element that
+        adds latency of its own overrides both. */
+    virtual int getMaximumLatencySamples();
     /** The rate the kernel runs at: the rendered factor of the setting in use × the host rate; 0 before preparation. */
     double getOversampledRate();
     double getSampleRate() const noexcept { return sampleRate; }

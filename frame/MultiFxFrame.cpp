@@ -73,8 +73,14 @@ void MultiFxFrame::setLatency (int samples)
 void MultiFxFrame::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     maximumBlockSize = juce::jmax (1, maximumBlockSize);
+    auto* p = getMultiFxProduct();
+    auto* element = p != nullptr ? p->getElement() : nullptr;
     {
         const juce::ScopedLock lock (getLock());
+        // The latency can change on the audio thread (switching to offline rendering), so
+        // the delay line gets room for any latency the element can report.
+        if (element != nullptr)
+            delayLine->prepare (element->getMaximumLatencySamples());
         delayedInput.setSize (juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels()), maximumBlockSize);
         delayedInput.clear();
         preparedBlockSize = maximumBlockSize;
@@ -82,9 +88,8 @@ void MultiFxFrame::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     VEXOFrame::prepareToPlay (sampleRate, maximumBlockSize);
 
-    if (auto* p = getMultiFxProduct())
-        if (auto* element = p->getElement())
-            element->setChannelCounts (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    if (element != nullptr)
+        element->setChannelCounts (getTotalNumInputChannels(), getTotalNumOutputChannels());
 }
 
 void MultiFxFrame::setNonRealtime (bool isNonRealtime) noexcept

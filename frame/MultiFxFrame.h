@@ -46,7 +46,8 @@ public:
     MultiFxProduct* getMultiFxProduct() const;
 
     /** Reports a changed latency (samples) to the host and sets the bypass delay to it;
-        the same latency again does nothing. */
+        the same latency again does nothing. Once prepared, any latency the element can
+        report leaves the delay line's storage as it is, so this may run on the audio thread. */
     void setLatency (int samples);
     int getLatency() const noexcept { return latency.load (std::memory_order_relaxed); }
 

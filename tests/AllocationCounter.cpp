@@ -1,17 +1,53 @@
 #include "AllocationCounter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+
+// With glibc the C allocation functions are replaced too (JUCE's HeapBlock, and so every
+// AudioBuffer, allocates with malloc), through glibc's own entry points; sanitizers bring
+// their own malloc, so there only operator new is counted.
+#if defined (__GLIBC__) && ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+ #define ETORK_COUNT_MALLOC 1
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+}
+#else
+ #define ETORK_COUNT_MALLOC 0
+#endif
 
 namespace
 {
     thread_local long allocationsOnThisThread = 0;
 
+    void* rawMalloc (std::size_t size) noexcept
+    {
+       #if ETORK_COUNT_MALLOC
+        return __libc_malloc (size);
+       #else
+        return std::malloc (size);
+       #endif
+    }
+
+    void* rawAligned (std::size_t alignment, std::size_t size) noexcept
+    {
+       #if ETORK_COUNT_MALLOC
+        return __libc_memalign (alignment, size);
+       #else
+        void* p = nullptr;
+        return posix_memalign (&p, alignment, size) == 0 ? p : nullptr;
+       #endif
+    }
+
     void* allocate (std::size_t size)
     {
         ++allocationsOnThisThread;
-        if (void* p = std::malloc (size == 0 ? 1 : size))
+        if (void* p = rawMalloc (size == 0 ? 1 : size))
             return p;
         throw std::bad_alloc();
     }
@@ -19,13 +55,59 @@ namespace
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
         ++allocationsOnThisThread;
-        void* p = nullptr;
         const auto align = std::max ((std::size_t) alignment, sizeof (void*));
-        if (posix_memalign (&p, align, size == 0 ? 1 : size) == 0)
+        if (void* p = rawAligned (align, size == 0 ? 1 : size))
             return p;
         throw std::bad_alloc();
     }
 }
+
+#if ETORK_COUNT_MALLOC
+extern "C"
+{
+    void* malloc (std::size_t size) noexcept
+    {
+        ++allocationsOnThisThread;
+        return __libc_malloc (size);
+    }
+
+    void* calloc (std::size_t count, std::size_t size) noexcept
+    {
+        ++allocationsOnThisThread;
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* p, std::size_t size) noexcept
+    {
+        ++allocationsOnThisThread;
+        return __libc_realloc (p, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        ++allocationsOnThisThread;
+        return __libc_memalign (alignment, size);
+    }
+
+    void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        ++allocationsOnThisThread;
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0 || alignment == 0)
+            return EINVAL;
+        ++allocationsOnThisThread;
+        void* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *result = p;
+        return 0;
+    }
+}
+#endif
 
 AllocationCounter::AllocationCounter() noexcept : start (allocationsOnThisThread) {}
 

@@ -1,8 +1,10 @@
 #pragma once
 
-/** Counts heap allocations (every form of operator new) made by the current thread
-    while it is alive. The test runner replaces the global operator new and delete with
-    counting versions, so any test can check that a piece of code allocates nothing:
+/** Counts heap allocations made by the current thread while it is alive: every form of
+    operator new, and with glibc malloc, calloc, realloc and the aligned forms too (JUCE's
+    HeapBlock, behind every AudioBuffer, allocates with malloc). The test runner replaces
+    those functions with counting versions, so any test can check that a piece of code
+    allocates nothing:
 
         AllocationCounter allocations;
         renderer.upsampleBlock (in, out);

@@ -55,6 +55,62 @@ namespace
         EXPECT_EQ (channel (c, 0), (std::vector<float> { 0, 0, 7 }));
     }
 
+    TEST (DelayLine, DelaysWithinTheReserveAllocateNothingAndRestartFromSilence)
+    {
+        DelayLine d;
+        d.prepare (8);
+        EXPECT_EQ (d.getReservedDelay(), 8);
+
+        auto b = block ({ { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }, { 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 } });
+        auto c = block ({ { 21, 22, 23 }, { 31, 32, 33 } });
+        auto e = block ({ { 41, 42, 43, 44, 45, 46, 47, 48, 49 }, { 51, 52, 53, 54, 55, 56, 57, 58, 59 } });
+        long allocations = 0;
+        const auto run = [&] (int delay, juce::AudioBuffer<float>& io)
+        {
+            const AllocationCounter counter;
+            d.setDelay (delay);
+            d.process (io);
+            allocations += counter.count();
+        };
+
+        // Shorter, then back to the whole reserve: nothing of the earlier signal is left
+        // in the part of the ring the shorter delay did not use.
+        run (8, b);
+        run (2, c);
+        run (8, e);
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (d.getReservedDelay(), 8);
+        EXPECT_EQ (channel (b, 1), (std::vector<float> { 0, 0, 0, 0, 0, 0, 0, 0, 11, 12 }));
+        EXPECT_EQ (channel (c, 0), (std::vector<float> { 0, 0, 21 }));
+        EXPECT_EQ (channel (e, 0), (std::vector<float> { 0, 0, 0, 0, 0, 0, 0, 0, 41 }));
+        EXPECT_EQ (channel (e, 1), (std::vector<float> { 0, 0, 0, 0, 0, 0, 0, 0, 51 }));
+    }
+
+    TEST (DelayLine, ADelayBeyondTheReserveStillWorks)
+    {
+        DelayLine d;
+        d.prepare (2);
+        d.setDelay (5);
+        EXPECT_EQ (d.getReservedDelay(), 5);
+        auto b = block ({ { 1, 2, 3, 4, 5, 6, 7 } });
+        d.process (b);
+        EXPECT_EQ (channel (b, 0), (std::vector<float> { 0, 0, 0, 0, 0, 1, 2 }));
+    }
+
+    TEST (DelayLine, PreparingKeepsTheDelayAndClearsThePast)
+    {
+        DelayLine d;
+        d.setDelay (4);
+        auto b = block ({ { 1, 2, 3, 4, 5 } });
+        d.process (b);
+        d.prepare (2); // less room than the delay in use: the delay wins
+        EXPECT_EQ (d.getDelay(), 4);
+        EXPECT_EQ (d.getReservedDelay(), 4);
+        auto c = block ({ { 6, 7, 8, 9, 10 } });
+        d.process (c);
+        EXPECT_EQ (channel (c, 0), (std::vector<float> { 0, 0, 0, 0, 6 }));
+    }
+
     TEST (DelayLine, ChannelsBeyondTheSecondAreUntouched)
     {
         DelayLine d;

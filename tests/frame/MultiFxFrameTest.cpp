@@ -241,3 +241,44 @@ TEST (MultiFxFrame, OfflineRenderingSwitchesSettingAndReportsItsLatency)
     EXPECT_FALSE (plugin.element().isNonRealtime());
     EXPECT_EQ (plugin.processor->getLatencySamples(), 0);
 }
+
+TEST (MultiFxFrame, SwitchingToAnOfflineSettingOfOtherLatencyAllocatesNothing)
+{
+    // Hosts switch to offline rendering from the audio thread, just before a block; the
+    // bypass delay then takes the offline setting's latency without allocating.
+    PluginInstance plugin;
+    plugin.prepare (48000.0, 256);
+    setOversampling (plugin, { 0, 0 });
+    auto& offline = plugin.element().getOfflineOversampler();
+    offline.getSyncParameter().setValue (nullptr, {}, true, 0.0);
+    offline.getTypeParameter().setValue (nullptr, {}, true, 1.0);
+    offline.getRatioParameter().setValue (nullptr, {}, true, 2.0);
+    plugin.frame().setBypassed (true);
+
+    auto io = testSignal (256);
+    juce::MidiBuffer midi;
+    plugin.processor->processBlock (io, midi);
+    ASSERT_EQ (plugin.processor->getLatencySamples(), 0);
+
+    for (const bool offlineRendering : { true, false, true })
+    {
+        io = testSignal (256);
+        AllocationCounter allocations;
+        plugin.processor->setNonRealtime (offlineRendering);
+        plugin.processor->processBlock (io, midi);
+        EXPECT_EQ (allocations.count(), 0) << (offlineRendering ? "to offline" : "back to real time");
+        EXPECT_EQ (plugin.processor->getLatencySamples(), offlineRendering ? plugin.element().getLatencySamples() : 0);
+    }
+    ASSERT_GT (plugin.processor->getLatencySamples(), 0);
+
+    // The bypassed output is still the input delayed by the new latency, from silence.
+    const int latency = plugin.processor->getLatencySamples();
+    const auto input = testSignal (600);
+    plugin.processor->setNonRealtime (false);
+    plugin.processor->setNonRealtime (true);
+    const auto output = plugin.run (input, { 256, 100, 1, 243 });
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (ch, i), i < latency ? 0.0f : input.getSample (ch, i - latency))
+                << "ch " << ch << " at " << i;
+}
