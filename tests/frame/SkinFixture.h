@@ -30,7 +30,7 @@ class SkinFolder
 public:
     explicit SkinFolder (const juce::String& skinName = "default")
         : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("etork-skin-test", "", false)),
+                    .getChildFile ("etork-skin-test-" + juce::Uuid().toString())),
           skins (root.getChildFile ("skins")),
           folder (skins.getChildFile (skinName))
     {
