@@ -6,6 +6,8 @@
 
 #include "dsp/ETork.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,15 +50,9 @@ namespace
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
             benchmark::ClobberMemory();
         }
-        state.counters["frame"] = benchmark::Counter ((double) blockFrames,
-            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchsupport::countPerFrame (state, blockFrames);
     }
 
-    int fixedIterations()
-    {
-        const char* text = std::getenv ("ETORK_BENCH_ITERATIONS");
-        return text != nullptr ? std::atoi (text) : 0;
-    }
 
     const bool registered = []
     {
@@ -70,7 +66,7 @@ namespace
                     const std::string name = std::string ("Clipper/") + curves[curve] + "/" + rate.name
                                            + "/knee" + (knee == 0.0 ? "0" : "50");
                     auto* b = benchmark::RegisterBenchmark (name.c_str(), clipper, curve, rate.filterType, rate.exponent, knee);
-                    if (const int n = fixedIterations(); n > 0)
+                    if (const int n = benchsupport::fixedIterations(); n > 0)
                         b->Iterations (n);
                 }
         return true;

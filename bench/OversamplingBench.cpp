@@ -4,6 +4,8 @@
 
 #include "dsp/OversamplingRenderer.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -41,16 +43,7 @@ namespace
             benchmark::DoNotOptimize (back.data());
             benchmark::ClobberMemory();
         }
-        state.counters["frame"] = benchmark::Counter ((double) blockFrames,
-            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    }
-
-    // ETORK_BENCH_ITERATIONS fixes the iteration count, so that instruction counts can be
-    // divided by a known number of frames.
-    int fixedIterations()
-    {
-        const char* text = std::getenv ("ETORK_BENCH_ITERATIONS");
-        return text != nullptr ? std::atoi (text) : 0;
+        benchsupport::countPerFrame (state, blockFrames);
     }
 
     const bool registered = []
@@ -62,7 +55,7 @@ namespace
                     + (type == OversamplingLayout::polyphase ? "halfbandIIR" : "linearPhaseFIR")
                     + "/x" + std::to_string (1 << exponent);
                 auto* b = benchmark::RegisterBenchmark (name.c_str(), upDown, type, exponent);
-                if (const int n = fixedIterations(); n > 0)
+                if (const int n = benchsupport::fixedIterations(); n > 0)
                     b->Iterations (n);
             }
         return true;

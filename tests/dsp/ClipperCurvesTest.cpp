@@ -1,4 +1,5 @@
 #include "dsp/ClipperKernel.h"
+#include "dsp/ClipperTestSupport.h"
 #include "dsp/ClipperMath.h"
 #include "dsp/NoiseMap.h"
 
@@ -11,20 +12,8 @@
 
 namespace
 {
-    const char* curveName (int type)
-    {
-        static const char* names[] = { "classic", "noisy", "clean", "cleanII", "glassy" };
-        return names[type];
-    }
-
-    ClipperSettings settingsFor (int type, double knee, double rate = 44100.0)
-    {
-        ClipperSettings s;
-        s.type = type;
-        s.knee = knee;
-        s.rate = rate;
-        return s;
-    }
+    using cliptest::curveName;
+    using cliptest::settingsFor;
 
     /** Runs a constant input through a fresh kernel and returns the last output vector. */
     Vec2d settle (ClipperKernel& kernel, const ClipperSettings& s, Vec2d x, int samples)

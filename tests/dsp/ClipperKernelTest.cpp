@@ -1,4 +1,5 @@
 #include "dsp/ClipperKernel.h"
+#include "dsp/ClipperTestSupport.h"
 #include "dsp/NoiseMap.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,8 @@
 
 namespace
 {
-    const char* curveName (int type)
-    {
-        static const char* names[] = { "classic", "noisy", "clean", "cleanII", "glassy" };
-        return type >= 0 && type < 5 ? names[type] : "unknown";
-    }
-
-    ClipperSettings settingsFor (int type, double knee, double rate = 44100.0)
-    {
-        ClipperSettings s;
-        s.type = type;
-        s.knee = knee;
-        s.rate = rate;
-        return s;
-    }
+    using cliptest::curveName;
+    using cliptest::settingsFor;
 
     ClipperKernel freshKernel()
     {
