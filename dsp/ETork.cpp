@@ -80,15 +80,32 @@ void ETork::reset (double oversampledRate)
     }
 }
 
+namespace
+{
+    // A state file may store values outside a parameter's range (they are read without
+    // limiting); the audio plays them as the nearest end, so a bad file cannot make the
+    // output infinite or push the curves past their design.
+    double limited (const Parameter& p) noexcept
+    {
+        return juce::jlimit (p.getMinimum(), p.getMaximum(), p.getValue());
+    }
+
+    double limitedGain (const DBParameter& p) noexcept
+    {
+        const double db = limited (p);
+        return db == p.getValue() ? p.getGain() : std::pow (10.0, db * 0.05);
+    }
+}
+
 ClipperSettings ETork::getBlockSettings() noexcept
 {
     ClipperSettings s;
     const double t = type->getValue();
     s.type = (t == std::floor (t) && t >= 0.0 && t <= 4.0) ? (int) t : -1;
-    s.knee = knee.getValue();
-    s.threshold = threshold.getGain();
+    s.knee = limited (knee);
+    s.threshold = limitedGain (threshold);
     s.outputGain = ClipperSettings::outputGainFor (monitor.getValue() != 0.0, autoGain.getValue() != 0.0,
-                                                   s.threshold, ceiling->getGain(), makeup.getGain());
+                                                   s.threshold, limitedGain (*ceiling), limitedGain (makeup));
     s.rate = getOversampledRate();
     return s;
 }

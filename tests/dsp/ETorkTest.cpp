@@ -245,6 +245,52 @@ namespace
         EXPECT_NEAR (p.e.getParameters()[6]->getValue(), 6.0206, 1e-3);
     }
 
+    // A state file may hold values outside a parameter's range (they are read unclamped);
+    // the audio must still be what the nearest end of the range gives, never inf.
+    struct StoredCase { const char* name; int type; bool autoGain; const char* parameter; double stored, end; };
+    void PrintTo (const StoredCase& c, std::ostream* os) { *os << c.name; }
+    class ETorkStoredOutOfRange : public ::testing::TestWithParam<StoredCase> {};
+
+    TEST_P (ETorkStoredOutOfRange, PlaysAsTheNearestEndOfTheRange)
+    {
+        const auto& c = GetParam();
+        auto render = [&c] (double value)
+        {
+            Prepared p;
+            setValue (p.e.getType(), c.type);
+            setValue (p.e.threshold, -6.0);
+            setValue (p.e.knee, 0.3);
+            setValue (p.e.autoGain, c.autoGain ? 1 : 0);
+            for (auto* parameter : p.e.getParameters())
+                if (parameter->getName() == c.parameter)
+                {
+                    auto xml = parameter->createParameterXml ({}, XmlAble::fullState);
+                    xml->setAttribute (ids::value, value);
+                    parameter->readFromXml (*xml, XmlAble::fullState, nullptr, {});
+                    EXPECT_EQ (parameter->getValue(), value);
+                }
+            juce::AudioBuffer<float> b (2, 64);
+            for (int s = 0; s < 64; ++s)
+                b.setSample (0, s, 0.9f * (float) std::sin (0.3 * s)), b.setSample (1, s, 0.4f * (float) std::cos (0.2 * s));
+            p.e.processBlock (b);
+            return b;
+        };
+
+        const auto stored = render (c.stored), atEnd = render (c.end);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int s = 0; s < 64; ++s)
+                ASSERT_EQ (stored.getSample (ch, s), atEnd.getSample (ch, s)) << "channel " << ch << " sample " << s;
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Clipper, ETorkStoredOutOfRange, ::testing::Values (
+        StoredCase { "makeupFarAbove", 0, false, "makeup", 5000.0, 24.0 },
+        StoredCase { "makeupBelow", 2, false, "makeup", -40.0, 0.0 },
+        StoredCase { "ceilingAboveWithAutoGain", 0, true, "ceiling", 5000.0, 0.0 },
+        StoredCase { "thresholdBelow", 4, false, "threshold", -300.0, -24.0 },
+        StoredCase { "kneeAboveOne", 2, false, "knee", 3.0, 1.0 },
+        StoredCase { "kneeBelowZero", 0, false, "knee", -2.0, 0.0 }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
     TEST (ETork, SilenceShowsNoReduction)
     {
         for (int type = 0; type < 5; ++type)
