@@ -96,8 +96,9 @@ ElementSignalPath::Block MultiFXChainElement::startBlock (int start, int numSamp
     const bool isMono = mono.getValue() != 0.0;
     b.pairInputs = b.numInputChannels % 2 == 0 && ! isMono;
     b.pairOutputs = b.numOutputChannels % 2 == 0;
-    b.dry = dry->getValue();
-    b.wet = wet->getValue();
+    // A state file may store them outside 0..1 (read unclamped); they play as the nearest end.
+    b.dry = juce::jlimit (0.0, 1.0, dry->getValue());
+    b.wet = juce::jlimit (0.0, 1.0, wet->getValue());
     b.effectLatency = getEffectLatency();
     b.renderers = rendererPointers[rendererSetInUse.load (std::memory_order_relaxed)].getRawDataPointer();
     return b;

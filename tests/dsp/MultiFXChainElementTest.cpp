@@ -254,6 +254,44 @@ namespace
         EXPECT_FLOAT_EQ (next.getSample (0, 5), 2.0f * nextInput.getSample (0, 5));
     }
 
+    // A state file may hold "dry" and "wet" outside 0..1 (they are read unclamped); the
+    // mix plays them as the nearest end, so a bad file cannot make the output infinite.
+    struct MixCase { const char* name; bool isDry; double stored, end; };
+    void PrintTo (const MixCase& c, std::ostream* os) { *os << c.name; }
+    class StoredMixOutOfRange : public ::testing::TestWithParam<MixCase> {};
+
+    TEST_P (StoredMixOutOfRange, PlaysAsTheNearestEndOfTheRange)
+    {
+        const auto& c = GetParam();
+        auto render = [&c] (double value)
+        {
+            TestElement e;
+            e.gain = 0.5;
+            e.prepareToPlay (44100.0, 64);
+            setValue (e.getDryParameter(), 0.5);
+            auto& p = c.isDry ? e.getDryParameter() : e.getWetParameter();
+            auto xml = p.createParameterXml ({}, XmlAble::fullState);
+            xml->setAttribute (ids::value, value);
+            p.readFromXml (*xml, XmlAble::fullState, nullptr, {});
+            EXPECT_EQ (p.getValue(), value);
+            auto buffer = sine (64);
+            e.processBlock (buffer);
+            return buffer;
+        };
+
+        const auto stored = render (c.stored), atEnd = render (c.end);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int s = 0; s < 64; ++s)
+                ASSERT_EQ (stored.getSample (ch, s), atEnd.getSample (ch, s)) << "channel " << ch << " sample " << s;
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Element, StoredMixOutOfRange, ::testing::Values (
+        MixCase { "dryFarAbove", true, 1e300, 1.0 },
+        MixCase { "dryBelow", true, -3.0, 0.0 },
+        MixCase { "wetFarAbove", false, 1e300, 1.0 },
+        MixCase { "wetBelow", false, -3.0, 0.0 }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
     struct LatencyCase { int filterType, exponent, expectedLatency; };
     class ImpulseDelay : public ::testing::TestWithParam<LatencyCase> {};
 
