@@ -66,6 +66,7 @@ void Parameter::setValue (VEXOHistory* history, const juce::String& transactionN
 
     sendChangeMessage();
 
+    const juce::ScopedLock listenersLock (listeners.getLock());
     for (int i = 0; i < listeners.size(); ++i)
         if (auto* l = listeners.getUnchecked (i))
             l->parameterChanged (this, history);
@@ -260,11 +261,8 @@ void Parameter::addParameterListener (ParameterListener* listener)
     if (listener == nullptr)
         return;
 
-    if (! listeners.contains (listener))
-    {
-        listeners.add (listener);
+    if (listeners.addIfNotAlreadyThere (listener))
         listener->registeredWith.add (this);
-    }
 
     if (auto* follower = dynamic_cast<Parameter*> (listener))
         follower->parameterChanged (this, nullptr);
@@ -272,9 +270,7 @@ void Parameter::addParameterListener (ParameterListener* listener)
 
 void Parameter::removeParameterListener (ParameterListener* listener)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (listeners.getUnchecked (i) == listener)
-            listeners.remove (i);
+    listeners.removeAllInstancesOf (listener);
 
     if (listener != nullptr)
         for (int i = listener->registeredWith.size(); --i >= 0;)

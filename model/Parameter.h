@@ -243,7 +243,9 @@ private:
     double startValue = 0.0;                             // normalised
     juce::uint64 optionKey = 0;
     juce::OwnedArray<ParameterOption> options;
-    juce::Array<ParameterListener*> listeners;
+    // Hosts set values on the audio thread while editors register controls on the message
+    // thread, so the array is only touched under its lock (as JUCE's own parameters do).
+    juce::Array<ParameterListener*, juce::CriticalSection> listeners;
     juce::Array<void*> gestureListeners;
     juce::WeakReference<ParameterTextConverter> textConverter;
     juce::WeakReference<ParameterTextReader> textReader;
