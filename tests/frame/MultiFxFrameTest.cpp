@@ -40,6 +40,33 @@ namespace
 
     void PrintTo (const PowerCase& c, std::ostream* os) { *os << caseName (c); }
 
+    /** The first `channels` channels of both buffers agree sample for sample. */
+    ::testing::AssertionResult sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b,
+                                           int channels = 2)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                if (a.getSample (ch, i) != b.getSample (ch, i))
+                    return ::testing::AssertionFailure() << "ch " << ch << " at " << i << ": "
+                                                         << a.getSample (ch, i) << " vs " << b.getSample (ch, i);
+        return ::testing::AssertionSuccess();
+    }
+
+    /** Both channels of `output` are `input` delayed by `delay` samples, silence before. */
+    ::testing::AssertionResult isDelayedCopy (const juce::AudioBuffer<float>& output,
+                                             const juce::AudioBuffer<float>& input, int delay)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const float expected = i < delay ? 0.0f : input.getSample (ch, i - delay);
+                if (output.getSample (ch, i) != expected)
+                    return ::testing::AssertionFailure() << "ch " << ch << " at " << i << " (delay " << delay
+                                                         << "): " << output.getSample (ch, i) << " vs " << expected;
+            }
+        return ::testing::AssertionSuccess();
+    }
+
     class PowerAndCompensate : public ::testing::TestWithParam<PowerCase>
     {
     };
@@ -67,18 +94,11 @@ TEST_P (PowerAndCompensate, BypassedOutputIsTheInputDelayedByTheReportedLatency)
     if (c.power)
     {
         // The element's output, whether or not the delay line runs beside it.
-        const auto processed = reference.run (input, { 256 });
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ (output.getSample (ch, i), processed.getSample (ch, i)) << "ch " << ch << " at " << i;
+        EXPECT_TRUE (sameSamples (output, reference.run (input, { 256 })));
         return;
     }
 
-    const int delay = c.compensate ? latency : 0;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            ASSERT_EQ (output.getSample (ch, i), i < delay ? 0.0f : input.getSample (ch, i - delay))
-                << "ch " << ch << " at " << i << " (latency " << latency << ")";
+    EXPECT_TRUE (isDelayedCopy (output, input, c.compensate ? latency : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -109,10 +129,8 @@ TEST (MultiFxFrame, ElementKeepsRunningWhileBypassedWithCompensation)
     alwaysOn.run (juce::AudioBuffer<float> (firstHalf), { 128 });
     bypassedFirst.frame().setBypassed (false);
 
-    const auto a = bypassedFirst.run (juce::AudioBuffer<float> (secondHalf), { 128 });
-    const auto b = alwaysOn.run (juce::AudioBuffer<float> (secondHalf), { 128 });
-    for (int i = 0; i < 1024; ++i)
-        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+    EXPECT_TRUE (sameSamples (bypassedFirst.run (juce::AudioBuffer<float> (secondHalf), { 128 }),
+                              alwaysOn.run (juce::AudioBuffer<float> (secondHalf), { 128 }), 1));
 }
 
 TEST (MultiFxFrame, HostBypassPassesTheInputUndelayed)
@@ -215,10 +233,7 @@ TEST (MultiFxFrame, BlockLargerThanPreparedIsProcessedInPieces)
         setOversampling (*p, { 0, 2 });
     }
     const auto input = testSignal (1000);
-    const auto a = big.run (input, { 1000 });
-    const auto b = small.run (input, { 128 });
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+    EXPECT_TRUE (sameSamples (big.run (input, { 1000 }), small.run (input, { 128 }), 1));
 }
 
 TEST (MultiFxFrame, OfflineRenderingSwitchesSettingAndReportsItsLatency)
@@ -276,9 +291,5 @@ TEST (MultiFxFrame, SwitchingToAnOfflineSettingOfOtherLatencyAllocatesNothing)
     const auto input = testSignal (600);
     plugin.processor->setNonRealtime (false);
     plugin.processor->setNonRealtime (true);
-    const auto output = plugin.run (input, { 256, 100, 1, 243 });
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            ASSERT_EQ (output.getSample (ch, i), i < latency ? 0.0f : input.getSample (ch, i - latency))
-                << "ch " << ch << " at " << i;
+    EXPECT_TRUE (isDelayedCopy (plugin.run (input, { 256, 100, 1, 243 }), input, latency));
 }
