@@ -131,6 +131,9 @@ bool ParameterSlider::skipsChoices (const Parameter& p) const
 //==============================================================================
 void ParameterSlider::mouseEnter (const juce::MouseEvent&)
 {
+    if (parameter == nullptr)
+        return;
+
     changeListenerCallback (nullptr);
     HelpRenderer::showHelpFor (this, this, true);
 }
@@ -142,16 +145,24 @@ void ParameterSlider::mouseExit (const juce::MouseEvent&)
 
 void ParameterSlider::mouseDown (const juce::MouseEvent&)
 {
+    if (parameter == nullptr)
+        return;
+
     HelpRenderer::showHelpFor (this, this, false);
+    dragMovedVertically = false;
     storeStartValues();
     VEXOHistory::beginTransactionFor (getSliderName(), this);
 }
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
 {
+    // Sideways movement never changes the value; but a drag that comes back level with the
+    // press after moving vertically takes the value back to where it was, so that a gesture
+    // that returns to its start leaves the value untouched and records nothing.
     const int dy = e.getDistanceFromDragStartY();
-    if (dy == 0)
+    if (dy == 0 && ! dragMovedVertically)
         return;
+    dragMovedVertically = true;
 
     forEachLocked ([&] (Parameter& p)
     {
@@ -166,15 +177,15 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
     if (p == nullptr)
         return;
 
+    // The reset and the toggle keep the start values of the press: after a drag, undoing
+    // the gesture returns to where it began, not to where the drag had taken the value.
     if (e.mods.isCommandDown())
     {
-        storeStartValues();
         forEachLocked ([] (Parameter& q) { q.setValue (nullptr, {}, true, q.getDefaultValue()); });
         recordUndoForAll ({});
     }
     else if (p->isShownAsChoice() && p->getNumOptions() == 2)
     {
-        storeStartValues();
         forEachLocked ([] (Parameter& q)
         {
             const auto& o = q.getOptions();
@@ -198,8 +209,11 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
 
 void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    storeStartValues();
     auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    storeStartValues();
 
     if (opensPopup())
     {
@@ -207,7 +221,7 @@ void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
     }
     else if (getAlpha() != 0.0f && getWidth() > getHeight())
     {
-        if (! e.mods.isShiftDown() && p != nullptr && ! p->isShownAsChoice())
+        if (! e.mods.isShiftDown() && ! p->isShownAsChoice())
             juce::Label::mouseDoubleClick (e);
     }
     else
@@ -238,6 +252,12 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
 
 void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
+    if (parameter == nullptr)
+    {
+        juce::Label::textEditorReturnKeyPressed (editor);
+        return;
+    }
+
     storeStartValues();
     const auto text = editor.getText();
     forEachLocked ([&] (Parameter& q)

@@ -88,6 +88,7 @@ private:
     bool popupDisabled = false;
     bool changedRecently = false;
     bool wheelGestureOpen = false;
+    bool dragMovedVertically = false;   // since the last press
     juce::String iconName;
     juce::Path iconPath;
     int modulationMenuIndex = 0;
