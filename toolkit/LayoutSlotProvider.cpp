@@ -2,6 +2,7 @@
 
 #include "frame/LayoutStore.h"
 #include "toolkit/OverLayComponent.h"
+#include "toolkit/TarnyLook.h"
 
 //==============================================================================
 LayoutSlotProvider* OverLayComponent::getProvider() const
@@ -40,7 +41,7 @@ juce::ComponentAnimator& LayoutSlotProvider::ModalBackdrop::animator()
 
 void LayoutSlotProvider::ModalBackdrop::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff292928));
+    g.fillAll (TarnyLook::darkColour);
 }
 
 void LayoutSlotProvider::ModalBackdrop::resized()
