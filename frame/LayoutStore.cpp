@@ -1,7 +1,7 @@
 #include "frame/LayoutStore.h"
 
-#include "toolkit/LayoutSlotProvider.h"
-#include "toolkit/OverLayComponent.h"
+#include "frame/LayoutSlotProvider.h"
+#include "frame/OverLayComponent.h"
 
 LayoutStore::LayoutStore() = default;
 

@@ -1,10 +1,10 @@
 #include "frame/PluginState.h"
 
-#include "frame/PresetListBase.h"
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
 #include "model/Identifiers.h"
 #include "model/OnOffParameter.h"
+#include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
 #include "model/XmlAble.h"
 

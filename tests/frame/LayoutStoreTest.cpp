@@ -1,6 +1,6 @@
+#include "frame/LayoutSlotProvider.h"
 #include "frame/LayoutStore.h"
-#include "toolkit/LayoutSlotProvider.h"
-#include "toolkit/OverLayComponent.h"
+#include "frame/OverLayComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "frame/PluginFixture.h"
 
 #include "model/OnOffParameter.h"
+#include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
-#include "frame/PresetListBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "toolkit/LayoutSlotProvider.h"
+#include "frame/LayoutSlotProvider.h"
 
 #include "frame/LayoutStore.h"
-#include "toolkit/OverLayComponent.h"
+#include "frame/OverLayComponent.h"
 
 //==============================================================================
 LayoutSlotProvider* OverLayComponent::getProvider() const
