@@ -1,7 +1,7 @@
 #include "frame/LayoutStore.h"
 
-#include "frame/LayoutSlotProvider.h"
-#include "frame/OverLayComponent.h"
+#include "toolkit/LayoutSlotProvider.h"
+#include "toolkit/OverLayComponent.h"
 
 LayoutStore::LayoutStore() = default;
 
@@ -49,7 +49,7 @@ void LayoutStore::restoreInto (LayoutSlotProvider& provider)
 
 void LayoutStore::addProviderListener (LayoutSlotProvider& provider)
 {
-    if (overlay != nullptr)
+    if (overlayOwner != nullptr && overlay != nullptr)
         overlay->addComponentListener (&provider.getBackdrop());
 }
 

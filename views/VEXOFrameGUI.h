@@ -1,10 +1,10 @@
 #pragma once
 
-#include "frame/LayoutSlotProvider.h"
 #include "model/ContextEditorManager.h"
 #include "model/HelpRenderer.h"
 #include "model/HistorySource.h"
 #include "model/LockSource.h"
+#include "toolkit/LayoutSlotProvider.h"
 #include "toolkit/VEXOCommandTarget.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
