@@ -60,9 +60,11 @@ jack_lsp 2>/dev/null >"$work/ports.txt"
 jack_connect system:capture_1 "$client:audio_in_1" || fail "cannot connect to the plug-in's input"
 jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the plug-in's output"
 
-# Let it run connected, have it list its controls, then end its input.
+# Let it run connected, have it list its controls, then end its input. A jalv that quit
+# early makes the write fail (not kill this script): say so.
 sleep 2
-echo "controls" >&3
+trap '' PIPE
+echo "controls" >&3 || fail "jalv quit while it was being checked"
 sleep 1
 exec 3>&-
 
