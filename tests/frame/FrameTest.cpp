@@ -115,6 +115,8 @@ namespace
         EXPECT_EQ (frame.getEditorWidth(), 900);
         EXPECT_EQ (frame.getEditorHeight(), 556);
         EXPECT_FALSE (frame.isFullScreen());
+        EXPECT_FALSE (frame.isAboutRequested());
+        EXPECT_TRUE (frame.hasHistory());
         EXPECT_TRUE (frame.isMaximizable());
         EXPECT_GT (AudioFormatManagerEx::getInstance()->getNumKnownFormats(), 0);
         EXPECT_EQ (frame.getProduct(), nullptr);
@@ -235,6 +237,23 @@ namespace
         EXPECT_TRUE (watch.messageArrived());
         frame.toggleFullScreen();
         EXPECT_FALSE (frame.isFullScreen());
+    }
+
+    TEST_F (FrameTest, everyAboutRequestSendsAChangeMessageAlsoWhenItIsAlreadySet)
+    {
+        ChangeWatcher watch (frame);
+        frame.setAboutRequested (true);
+        EXPECT_TRUE (frame.isAboutRequested());
+        EXPECT_TRUE (watch.messageArrived());
+
+        watch.reset();
+        frame.setAboutRequested (true);
+        EXPECT_TRUE (watch.messageArrived());
+
+        watch.reset();
+        frame.setAboutRequested (false);
+        EXPECT_FALSE (frame.isAboutRequested());
+        EXPECT_TRUE (watch.messageArrived());
     }
 
     //==============================================================================

@@ -170,7 +170,7 @@ namespace
         panel->setSize (200, 100);
         frame.setOverlay (panel);
         frame.overlaySlot = "product";
-        frame.overlayOwner = 1;
+        frame.overlayOwner = &frame;
 
         {
             auto editor = open();
