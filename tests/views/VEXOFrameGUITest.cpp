@@ -1,11 +1,11 @@
 #include "../frame/FrameTestSupport.h"
 #include "../frame/TemporaryDataFolders.h"
 
-#include "frame/DocTool.h"
+#include "model/ContextEditorManager.h"
+#include "model/DocTool.h"
 #include "model/LockSource.h"
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
-#include "toolkit/ContextEditorManager.h"
 #include "toolkit/OverLayComponent.h"
 #include "views/ParameterSourceGUI.h"
 #include "views/StatusBar.h"
