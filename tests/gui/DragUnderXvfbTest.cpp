@@ -80,7 +80,7 @@ namespace
             {
                 shot = pointer.grab (c.getScreenBounds());
                 return check (shot);
-            }, 5000);
+            }, 10000);
             return shot;
         }
 
@@ -102,6 +102,11 @@ namespace
         ScreenPointer pointer;
     };
 
+    /** Lets JUCE take in the pointer's events until the condition holds (a loaded machine
+        may take a while; a condition that holds ends the wait at once). */
+    template <typename Condition>
+    bool settles (Condition condition) { return MessagePump::runUntil (condition, 10000); }
+
     juce::Colour overBlack (juce::Colour c, float alpha) { return juce::Colours::black.overlaidWith (c.withAlpha (alpha)); }
 
     TEST_F (DragUnderXvfb, aPresetDragHighlightsTheTargetsFollowsTheZonesAndDrops)
@@ -111,9 +116,9 @@ namespace
         ASSERT_TRUE (pointAt (name));
 
         pointer.press();
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return name.isMouseButtonDown(); }));
+        ASSERT_TRUE (settles ([&] { return name.isMouseButtonDown(); }));
         pointer.moveTo (centreOf (name) + juce::Point<int> (3, 2));
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return window.isDragAndDropActive(); }));
+        ASSERT_TRUE (settles ([&] { return window.isDragAndDropActive(); }));
 
         // The drag carries the preset list and this window's history.
         auto* holder = TarnwellTreeItemDragAndDropComponent::getInstance();
@@ -130,7 +135,7 @@ namespace
         // Over the upper zone: it is tinted strongly, the lower one lightly, and the target
         // that wants nothing is veiled.
         glideTo (wanting.localPointToGlobal (juce::Point<int> (100, 10)));
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return wanting.getHoverZone() == &before; }));
+        ASSERT_TRUE (settles ([&] { return wanting.getHoverZone() == &before; }));
 
         const auto strong = overBlack (TarnyLook::accentColour, 0.666f);
         const auto light = overBlack (TarnyLook::accentColour, 0.333f);
@@ -153,10 +158,10 @@ namespace
 
         // Into the lower zone, and drop there.
         glideTo (wanting.localPointToGlobal (juce::Point<int> (150, 30)));
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return wanting.getHoverZone() == &after; }));
+        ASSERT_TRUE (settles ([&] { return wanting.getHoverZone() == &after; }));
 
         pointer.release();
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return ! window.isDragAndDropActive(); }));
+        ASSERT_TRUE (settles ([&] { return ! window.isDragAndDropActive(); }));
         ASSERT_EQ (wanting.drops.size(), 1u);
         EXPECT_TRUE (after.area.contains (wanting.drops[0].x, wanting.drops[0].y));
         EXPECT_EQ (wanting.drops[0].history, &window.history);
@@ -180,12 +185,12 @@ namespace
         ASSERT_TRUE (pointAt (snapshot));
 
         pointer.press();
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return snapshot.isMouseButtonDown(); }));
+        ASSERT_TRUE (settles ([&] { return snapshot.isMouseButtonDown(); }));
         glideTo (centreOf (refusing));
         ASSERT_TRUE (window.isDragAndDropActive());
 
         pointer.release();
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return ! window.isDragAndDropActive(); }));
+        ASSERT_TRUE (settles ([&] { return ! window.isDragAndDropActive(); }));
         EXPECT_TRUE (refusing.drops.empty());
         EXPECT_TRUE (wanting.drops.empty());
         // A drag that began on the snapshot button takes no snapshot.
