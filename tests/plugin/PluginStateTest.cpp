@@ -2,6 +2,7 @@
 
 #include "model/OnOffParameter.h"
 #include "model/VEXOHistory.h"
+#include "dsp/ETork.h"
 #include "frame/PresetListBase.h"
 #include "frame/VEXOSkin.h"
 
@@ -255,3 +256,62 @@ INSTANTIATE_TEST_SUITE_P (
         RestoreCase { "bypassedOneSwitchesPowerOff", [] (juce::XmlElement& s) { s.setAttribute ("bypassed", 1); }, true, false, true },
         RestoreCase { "noBypassedKeepsPower", [] (juce::XmlElement& s) { s.removeAttribute ("bypassed"); }, true, true, false }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    /** Plays audio that the clipper reduces and lets the meter step as its timer would. */
+    void playClippedAudio (PluginInstance& plugin)
+    {
+        plugin.setHostParameter ("threshold", 0.2f);
+        plugin.run (testSignal (24000), { 512 });
+        auto& meter = dynamic_cast<ETork&> (plugin.element()).getMeter();
+        for (int i = 0; i < 5; ++i)
+            meter.timerCallback();
+    }
+
+    double reduction (PluginInstance& plugin)
+    {
+        return dynamic_cast<ETork&> (plugin.element()).getMeter().gain1.getValue();
+    }
+}
+
+TEST (PluginState, SavingARestoredStateAfterPlaybackGivesTheSameBytes)
+{
+    TemporaryDataFolders folders;
+    PluginInstance source (false);
+    changeEverything (source);
+    source.prepare();
+    playClippedAudio (source);
+    ASSERT_GT (reduction (source), 0.0) << "the meter must show something";
+    const auto first = stateOf (*source.processor);
+    EXPECT_EQ (stateOf (*source.processor), first) << "saved twice without a change";
+
+    PluginInstance target (false);
+    target.prepare();
+    target.processor->setStateInformation (first.getData(), (int) first.getSize());
+    target.run (juce::AudioBuffer<float> (2, 4800), { 480 });   // silence: the meter falls
+    dynamic_cast<ETork&> (target.element()).getMeter().timerCallback();
+    const auto second = stateOf (*target.processor);
+
+    EXPECT_EQ (goodXml (second), goodXml (first));
+    EXPECT_TRUE (second == first);
+}
+
+TEST (PluginState, AStoredMeterReadingIsIgnoredAndTheRestRestored)
+{
+    // States written before the meter was left out carry its reading.
+    PluginInstance source;
+    source.setHostParameter ("threshold", 0.2f);
+    auto xml = source.frame().createStateXml();
+    auto* list = xml->getChildByName ("presetlistbase")->getFirstChildElement()->getChildByName ("parameters");
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->getChildByAttribute ("name", "reduction"), nullptr);
+    list->createNewChildElement ("parameter")->setAttribute ("name", "reduction");
+    list->getChildByAttribute ("name", "reduction")->setAttribute ("value", 18);
+
+    PluginInstance target;
+    const auto before = reduction (target);
+    target.frame().readState (*xml);
+    EXPECT_FLOAT_EQ (target.processor->getParameters()[7]->getValue(), 0.2f);
+    EXPECT_EQ (reduction (target), before);
+}
