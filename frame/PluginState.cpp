@@ -1,11 +1,11 @@
 #include "frame/PluginState.h"
 
-#include "frame/PresetListBase.h"
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
 #include "model/Identifiers.h"
 #include "model/NumberText.h"
 #include "model/OnOffParameter.h"
+#include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
 #include "model/XmlAble.h"
 

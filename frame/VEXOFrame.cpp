@@ -2,13 +2,13 @@
 
 #include "frame/AudioFormatManagerEx.h"
 #include "frame/Product.h"
-#include "frame/Translate.h"
+#include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
 #include "model/Identifiers.h"
 #include "model/NumberText.h"
 #include "model/OnOffParameter.h"
+#include "model/Translate.h"
 #include "model/VEXOHistory.h"
-#include "toolkit/ContextEditorManager.h"
-#include "toolkit/ContextEditorManagerScene.h"
 #include "views/VEXOFrameGUI.h"
 
 #include <cmath>

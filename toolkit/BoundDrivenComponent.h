@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/BoundsDriver.h"
+#include "frame/BoundsDriver.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

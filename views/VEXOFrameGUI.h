@@ -1,13 +1,13 @@
 #pragma once
 
 #include "frame/ProductSource.h"
+#include "model/ContextEditorManager.h"
 #include "model/HelpRenderer.h"
+#include "model/HistorySource.h"
 #include "model/LockSource.h"
 #include "model/UIStateSource.h"
-#include "toolkit/ContextEditorManager.h"
 #include "toolkit/LayoutSlotProvider.h"
 #include "toolkit/VEXOCommandTarget.h"
-#include "views/HistorySource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>

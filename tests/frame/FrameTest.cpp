@@ -3,11 +3,11 @@
 #include "TemporaryDataFolders.h"
 
 #include "frame/AudioFormatManagerEx.h"
-#include "frame/Translate.h"
+#include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
-#include "toolkit/ContextEditorManager.h"
-#include "toolkit/ContextEditorManagerScene.h"
+#include "model/Translate.h"
 
 #include <gtest/gtest.h>
 

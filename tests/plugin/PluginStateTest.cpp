@@ -1,10 +1,10 @@
 #include "frame/PluginFixture.h"
 
-#include "model/OnOffParameter.h"
-#include "model/VEXOHistory.h"
 #include "dsp/ETork.h"
-#include "frame/PresetListBase.h"
 #include "frame/VEXOSkin.h"
+#include "model/OnOffParameter.h"
+#include "model/PresetListBase.h"
+#include "model/VEXOHistory.h"
 
 #include "MessagePump.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frame/BoundsDriver.h"
 #include "frame/SkinFixture.h"
-#include "toolkit/BoundsDriver.h"
 
 namespace
 {
