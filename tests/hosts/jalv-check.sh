@@ -42,17 +42,16 @@ for _ in $(seq 100); do
 done
 jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
 
-# jalv reads commands from its input and quits at its end: keep it open while we look.
-(
-    sleep 2
-    echo "controls"
-    sleep 2
-) | timeout -s INT 30 jalv -x -n "$client" "$uri" >"$work/jalv.log" 2>&1 &
+# jalv reads commands from its input and quits at its end: the input stays open until the
+# ports have been looked at (a loaded machine may take many seconds to start the plug-in).
+mkfifo "$work/input"
+timeout -s INT 60 jalv -x -n "$client" "$uri" <"$work/input" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
+exec 4>"$work/input"
 
 # While it runs: its ports must be there and take connections. jalv registers them one by
-# one, and a loaded machine may take seconds for all four: wait for the last one.
-for _ in $(seq 200); do
+# one: wait for the last one.
+for _ in $(seq 300); do
     jack_lsp 2>/dev/null | grep -q "^$client:audio_out_2\$" && break
     kill -0 "$jalv_pid" 2>/dev/null || break
     sleep 0.1
@@ -60,6 +59,12 @@ done
 jack_lsp 2>/dev/null >"$work/ports.txt"
 jack_connect system:capture_1 "$client:audio_in_1" || fail "cannot connect to the plug-in's input"
 jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the plug-in's output"
+
+# Let it run connected for a while, list its controls, and end its input.
+sleep 2
+echo "controls" >&4
+sleep 1
+exec 4>&-
 
 wait "$jalv_pid"
 status=$?
