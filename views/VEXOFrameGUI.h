@@ -6,6 +6,7 @@
 #include "model/HistorySource.h"
 #include "model/LockSource.h"
 #include "model/UIStateSource.h"
+#include "toolkit/AudioDragAndDropContainer.h"
 #include "toolkit/LayoutSlotProvider.h"
 #include "toolkit/VEXOCommandTarget.h"
 
@@ -36,6 +37,7 @@ class VEXOFrame;
 class VEXOFrameGUI : public juce::AudioProcessorEditor,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
+                     public AudioDragAndDropContainer,
                      public VEXOCommandTarget,
                      public LayoutSlotProvider,
                      public HistorySource,

@@ -50,13 +50,13 @@ for _ in $(seq 100); do
 done
 jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
 
-# jalv reads commands from its input and quits at its end: the input stays open until the
-# ports have been looked at (a loaded machine may take many seconds to start the plug-in).
-mkfifo "$work/input"
+# jalv reads commands from its input and quits at its end: keep it open (descriptor 3)
+# until we have looked, however long a loaded machine takes to bring the plug-in up.
+mkfifo "$work/commands"
 trap '' PIPE   # a jalv that has quit early is reported below, not by a silent SIGPIPE
-timeout -s INT 60 jalv -x -n "$client" "$uri" <"$work/input" >"$work/jalv.log" 2>&1 &
+timeout -s INT 30 jalv -x -n "$client" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
-exec 4>"$work/input"
+exec 3>"$work/commands"
 
 # While it runs: its ports must be there and take connections. jalv registers them one by
 # one: wait for the last one.
@@ -69,11 +69,11 @@ jack_lsp 2>/dev/null >"$work/ports.txt"
 jack_connect system:capture_1 "$client:audio_in_1" || fail "cannot connect to the plug-in's input"
 jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the plug-in's output"
 
-# Let it run connected for a while, list its controls, and end its input.
+# Let it run connected, have it list its controls, then end its input.
 sleep 2
-echo "controls" >&4 2>/dev/null
+echo "controls" >&3 2>/dev/null
 sleep 1
-exec 4>&-
+exec 3>&-
 
 wait "$jalv_pid"
 status=$?
