@@ -147,10 +147,62 @@ INSTANTIATE_TEST_SUITE_P (
         SettingsCase { "offlineFollowsRealtime", { "realtime.ratio=x4" }, true, 48, { "offline.sync=on" } },
         SettingsCase { "offlineOnItsOwn", { "realtime.ratio=x4", "offline.sync=off", "offline.ratio=x2", "offline.type=polyphase" },
                        true, 0, { "offline.sync=off", "offline.ratio=x2", "offline.type=polyphase" } },
+        SettingsCase { "offlineMinimumRateRaisesTheOfflineRatio",
+                       { "offline.sync=off", "offline.type=linearphase", "offline.minRate=96000" }, true, 48,
+                       { "offline.minRate=96000.00", "offline.ratio=x1", "realtime.minRate=20000.00" } },
         SettingsCase { "offlineSettingsWaitForOfflineRendering", { "offline.sync=off", "offline.ratio=x8" }, false, 0,
                        { "offline.ratio=x8" } },
         SettingsCase { "mixAndMono", { "mono=ON", "dry=25", "wet=75.00%" }, false, 0, { "mono=on", "dry=25.00%", "wet=75.00%" } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (EtorkRender, DescribeShowsTheSameParametersAndSettingsAsText)
+{
+    auto s = settings ("unused.wav");
+    s.assignments = { "threshold=-6", "realtime.ratio=x8", "wet=75" };
+    s.describeOnly = true;
+    const auto asText = runRender (s, hooks);
+    ASSERT_EQ (asText.exitCode, 0) << asText.error;
+    s.json = true;
+    const auto asJson = runRender (s, hooks);
+    ASSERT_EQ (asJson.exitCode, 0) << asJson.error;
+    const auto description = juce::JSON::parse (asJson.description);
+
+    const auto text = asText.description;
+    EXPECT_TRUE (text.contains ("latency: 48 samples")) << text;
+    EXPECT_TRUE (text.contains ("8 parameters:")) << text;
+    EXPECT_TRUE (text.contains ("10 settings")) << text;
+
+    // Each entry on a line of its own: its index ("-" for a setting), name, current text,
+    // then its choices or its range (compared word by word: the columns are padded).
+    auto words = [] (const juce::String& line)
+    {
+        auto tokens = juce::StringArray::fromTokens (line, " ", {});
+        tokens.removeEmptyStrings();
+        return tokens.joinIntoString (" ");
+    };
+    juce::StringArray lines;
+    for (auto& line : juce::StringArray::fromLines (text))
+        lines.add (words (line));
+
+    for (const juce::String list : { "parameters", "settings" })
+    {
+        const auto* entries = description[list.toRawUTF8()].getArray();
+        ASSERT_NE (entries, nullptr) << list;
+        for (int i = 0; i < entries->size(); ++i)
+        {
+            const auto& entry = entries->getReference (i);
+            const auto* texts = entry["texts"].getArray();
+            juce::StringArray steps;
+            for (const auto& step : *entry["steps"].getArray())
+                steps.add (step.toString());
+            const auto offered = steps.isEmpty() ? texts->getFirst().toString() + " to " + texts->getLast().toString()
+                                                 : steps.joinIntoString (", ");
+            const auto line = words ((list == "parameters" ? juce::String (i) : juce::String ("-")) + " "
+                                     + entry["name"].toString() + " " + entry["text"].toString() + " (" + offered + ")");
+            EXPECT_TRUE (lines.contains (line)) << line << " not in\n" << text;
+        }
+    }
+}
 
 namespace
 {
