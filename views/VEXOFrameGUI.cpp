@@ -31,6 +31,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
 
     f.addChangeListener (this);
     f.getPower().addChangeListener (this);
+    f.setEditorShown (true);
 
     changeListenerCallback (nullptr);
     setSize (f.getEditorWidth(), f.getEditorHeight());
@@ -45,6 +46,7 @@ VEXOFrameGUI::~VEXOFrameGUI()
         p->getOpenGL().removeChangeListener (this);
     if (auto* f = frame.get())
     {
+        f->setEditorShown (false);
         f->removeChangeListener (this);
         f->getPower().removeChangeListener (this);
     }

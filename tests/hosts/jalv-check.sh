@@ -47,7 +47,7 @@ jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
     sleep 2
     echo "controls"
     sleep 2
-) | timeout -s INT 30 jalv -x -n "$client" "$uri" >"$work/jalv.log" 2>&1 &
+) | LD_PRELOAD="${ETORK_JALV_PRELOAD:-}" timeout -s INT 30 jalv -x -n "$client" "$uri" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
 # While it runs: its ports must be there and take connections. jalv registers them one by
