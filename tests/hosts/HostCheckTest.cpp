@@ -448,8 +448,11 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
+    bool withDisplay = false;
     for (int i = 1; i < argc; ++i)
-        if (juce::String (argv[i]).startsWith ("--config="))
+        if (juce::String (argv[i]) == "--with-display")
+            withDisplay = true;
+        else if (juce::String (argv[i]).startsWith ("--config="))
         {
             juce::String error;
             if (! HostCheckConfig::load (juce::File (juce::String (argv[i]).fromFirstOccurrenceOf ("=", false, false)), error))
@@ -458,7 +461,7 @@ int main (int argc, char** argv)
                 return 1;
             }
         }
-    HostCheckConfig::applyEnvironment();
+    HostCheckConfig::applyEnvironment (withDisplay);
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     const auto result = RUN_ALL_TESTS();

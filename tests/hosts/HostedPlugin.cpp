@@ -67,9 +67,10 @@ juce::StringArray HostedPlugin::loadedCopies()
     return paths;
 }
 
-void HostCheckConfig::applyEnvironment()
+void HostCheckConfig::applyEnvironment (bool withDisplay)
 {
-    ::unsetenv ("DISPLAY");
+    if (! withDisplay)
+        ::unsetenv ("DISPLAY");
     if (config.home != juce::File())
         ::setenv ("HOME", config.home.getFullPathName().toRawUTF8(), 1);
 }

@@ -21,9 +21,10 @@ struct HostCheckConfig
     static const HostCheckConfig& get();
     static bool load (const juce::File& file, juce::String& error);
 
-    /** The environment the checks run in: no display and the configured home (JUCE's LV2
-        hosting loads the bundles in ~/.lv2). Call before JUCE starts. */
-    static void applyEnvironment();
+    /** The environment the checks run in: the configured home (JUCE's LV2 hosting loads
+        the bundles in ~/.lv2) and no display unless the checks open editors. Call before
+        JUCE starts. */
+    static void applyEnvironment (bool withDisplay);
 };
 
 /** Loads the installed plug-in in one format from its absolute install path, as a host
