@@ -69,8 +69,9 @@ juce::StringArray HostedPlugin::loadedCopies()
 
 void HostCheckConfig::applyEnvironment (bool withDisplay)
 {
+    // Without DISPLAY JUCE opens ":0.0": a name that is no display keeps it off X.
     if (! withDisplay)
-        ::unsetenv ("DISPLAY");
+        ::setenv ("DISPLAY", "none", 1);
     if (config.home != juce::File())
         ::setenv ("HOME", config.home.getFullPathName().toRawUTF8(), 1);
 }
