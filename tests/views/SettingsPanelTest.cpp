@@ -79,7 +79,7 @@ namespace
         std::unique_ptr<juce::PropertyPanel> kept;
     };
 
-    TEST (SettingsPanel, holdsTheGlobalSkinAndBothOversamplingSections)
+    TEST (SettingsPanelContent, holdsTheGlobalSkinAndBothOversamplingSections)
     {
         OpenSettingsPanel s;
         EXPECT_EQ (s.panel->getComponentID(), "AdvancedSettings");
