@@ -5,6 +5,7 @@
 #include "model/Parameter.h"
 #include "model/ParameterGroup.h"
 #include "model/VEXOHistory.h"
+#include "toolkit/SVGIcon.h"
 #include "toolkit/TarnyLook.h"
 
 namespace
@@ -104,10 +105,17 @@ void ParameterSlider::setIconName (const juce::String& name)
 {
     if (name == iconName)
         return;
-    // The icon sheet lives in the look-and-feel; without an outline the control shows text.
-    iconPath.clear();
+
+    if (name.isNotEmpty())
+    {
+        iconPath = SVGIcon::getInstance()->sprites.getSpritePath (name);
+        resized();
+    }
+    else
+    {
+        iconPath.clear();
+    }
     iconName = name;
-    resized();
 }
 
 bool ParameterSlider::opensPopup()
