@@ -3,7 +3,6 @@
 #include "model/HistorySource.h"
 #include "model/LockSource.h"
 #include "toolkit/ParameterSlider.h"
-#include "model/HistorySource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -5,12 +5,23 @@
 #include "model/Parameter.h"
 #include "model/ParameterGroup.h"
 #include "model/VEXOHistory.h"
+#include "toolkit/CompPopup.h"
+#include "toolkit/ParameterPopup.h"
 #include "toolkit/SVGIcon.h"
 #include "toolkit/TarnyLook.h"
 
 namespace
 {
-    constexpr int readoutMs = 500;   // how long a change shows the value text
+    constexpr int readoutMs = 500;       // how long a change shows the value text
+    constexpr int popupCloseMs = 1000;   // how long the value popup stays after a gesture
+
+    /** Whether the control sits in the floating popup itself: its gestures must not close
+        the popup under the mouse. */
+    bool isInsidePopup (const juce::Component& c)
+    {
+        auto* popup = CompPopup::getInstanceWithoutCreating();
+        return popup != nullptr && popup->isParentOf (&c);
+    }
 }
 
 ParameterSlider::ParameterSlider (Parameter* p, const juce::String& labelText, bool showValue)
@@ -153,7 +164,7 @@ void ParameterSlider::mouseExit (const juce::MouseEvent&)
     HelpRenderer::showHelpFor (nullptr, this, true);
 }
 
-void ParameterSlider::mouseDown (const juce::MouseEvent&)
+void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 {
     if (parameter == nullptr)
         return;
@@ -162,6 +173,9 @@ void ParameterSlider::mouseDown (const juce::MouseEvent&)
     dragMovedVertically = false;
     storeStartValues();
     VEXOHistory::beginTransactionFor (getSliderName(), this);
+
+    if (e.mods.isLeftButtonDown() && opensPopup())
+        ParameterPopup::showFor (parameter.get(), this, false);
 }
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
@@ -183,6 +197,9 @@ void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
 
 void ParameterSlider::mouseUp (const juce::MouseEvent& e)
 {
+    if (! isInsidePopup (*this))
+        CompPopup::closePopup (popupCloseMs);
+
     auto* p = parameter.get();
     if (p == nullptr)
         return;
@@ -227,7 +244,7 @@ void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
 
     if (opensPopup())
     {
-        // The value popup belongs to the editor; without it the click does nothing more.
+        ParameterPopup::showFor (p, this, true);
     }
     else if (getAlpha() != 0.0f && getWidth() > getHeight())
     {
@@ -258,6 +275,9 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     forEachLocked ([&] (Parameter& q) { q.setFromDrag (direction, q.getStepSize (e.mods, true)); });
     recordUndoForAll ({});
     wheelGestureOpen = true;
+
+    if (opensPopup())
+        ParameterPopup::showFor (p, this, false);
 }
 
 void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
@@ -305,6 +325,9 @@ void ParameterSlider::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void ParameterSlider::timerCallback()
 {
+    if (wheelGestureOpen && ! isInsidePopup (*this))
+        CompPopup::closePopup (popupCloseMs);
+
     wheelGestureOpen = false;
     changedRecently = false;
     repaint();

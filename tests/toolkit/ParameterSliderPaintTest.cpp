@@ -62,7 +62,13 @@ namespace
     }
 
     std::unique_ptr<Parameter> plain() { return std::make_unique<SimpleParameter> ("knee", 0.0, 8.0, 0.0); }
-    std::unique_ptr<Parameter> decibels() { return std::make_unique<DBParameter> ("ceiling", -24.0, 24.0, 0.0); }
+    /** Without its icon, which would cover the origin in the middle. */
+    std::unique_ptr<Parameter> decibels()
+    {
+        auto p = std::make_unique<DBParameter> ("ceiling", -24.0, 24.0, 0.0);
+        p->setIconName ({});
+        return p;
+    }
 
     INSTANTIATE_TEST_SUITE_P (Table, SliderBar, ::testing::Values (
         // From (0, 2), 25 × 16, the mark at column 0 over the full height.
