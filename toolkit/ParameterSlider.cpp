@@ -6,6 +6,7 @@
 #include "model/ParameterGroup.h"
 #include "model/VEXOHistory.h"
 #include "toolkit/CompPopup.h"
+#include "toolkit/ParameterAnalyzer.h"
 #include "toolkit/ParameterPopup.h"
 #include "toolkit/SVGIcon.h"
 #include "toolkit/TarnyLook.h"
@@ -136,10 +137,7 @@ bool ParameterSlider::opensPopup()
 
 std::unique_ptr<juce::Component> ParameterSlider::createHelpComponent()
 {
-    auto row = std::make_unique<juce::Label>();
-    if (auto* p = parameter.get())
-        row->setText (p->getDisplayName() + ": " + p->getHelpText(), juce::dontSendNotification);
-    return row;
+    return std::make_unique<ParameterAnalyzer> (parameter.get());
 }
 
 bool ParameterSlider::skipsChoices (const Parameter& p) const
