@@ -242,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P (
         RefusedCase { "filterType", "offline.type=iir", "choose one of: polyphase, linearphase" },
         RefusedCase { "monoValue", "mono=yes", "choose one of: off, on" },
         RefusedCase { "minimumRateTooLow", "realtime.minRate=8000", "outside the range of realtime.minRate (20000.00 to 1000000.00)" },
+        RefusedCase { "minimumRateNotANumber", "offline.minRate=fast",
+                      "unknown value \"fast\" for offline.minRate; give a value from 20000.00 to 1000000.00" },
         RefusedCase { "wetAboveFull", "wet=150%", "outside the range of wet (0.00% to 100.00%)" }),
     [] (const auto& info) { return std::string (info.param.name); });
 

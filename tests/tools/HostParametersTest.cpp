@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P (
                        TextCase { "choiceIgnoresCase", "shape=SOFT", "", "soft" },
                        TextCase { "switch", "invert=On", "", "On" },
                        TextCase { "outOfRange", "gain=30", "outside the range of gain (-24.00db to 24.00db)", "0.00db" },
-                       TextCase { "notANumber", "gain=loud", "unknown value \"loud\" for gain", "0.00db" },
+                       TextCase { "notANumber", "gain=loud", "unknown value \"loud\" for gain; give a value from -24.00db to 24.00db", "0.00db" },
                        TextCase { "unknownChoice", "shape=medium", "choose one of: hard, soft", "hard" },
                        TextCase { "unknownName", "volume=1", "the parameters are: gain, shape, invert", "" },
                        TextCase { "noEquals", "gain", "expected name=value", "0.00db" }),

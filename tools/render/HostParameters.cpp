@@ -95,8 +95,16 @@ juce::String HostParameters::setFromText (int index, const juce::String& text)
             }
         }
 
+    // What the parameter takes, for an error message.
+    auto validValues = [&]
+    {
+        const auto choices = getChoices (index);
+        return choices.isEmpty() ? "; give a value from " + p.getText (0.0f, maxNameLength) + " to " + p.getText (1.0f, maxNameLength)
+                                 : "; choose one of: " + choices.joinIntoString (", ");
+    };
+
     if (! std::isfinite (value) || value < 0.0f || value > 1.0f)
-        return "no value \"" + text + "\" for " + name;
+        return "no value \"" + text + "\" for " + name + validValues();
 
     const auto shown = p.getText (value, maxNameLength).trim();
     bool accepted = shown.equalsIgnoreCase (text.trim());
@@ -116,11 +124,7 @@ juce::String HostParameters::setFromText (int index, const juce::String& text)
     }
 
     if (! accepted)
-    {
-        const auto choices = getChoices (index);
-        return "unknown value \"" + text + "\" for " + name
-               + (choices.isEmpty() ? juce::String() : "; choose one of: " + choices.joinIntoString (", "));
-    }
+        return "unknown value \"" + text + "\" for " + name + validValues();
 
     if (index < numHostParameters)
     {
