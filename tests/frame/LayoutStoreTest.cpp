@@ -65,8 +65,8 @@ namespace
 
     TEST (LayoutStore, theOverlayOutlivesItsWindowAndShowsInTheNextOne)
     {
+        bool gone = false;   // the store's overlay writes it when the store deletes it
         LayoutStore store;
-        bool gone = false;
         auto* panel = new Panel (&gone);
         panel->setSize (100, 50);
         store.setOverlay (panel);
@@ -121,6 +121,17 @@ namespace
         EXPECT_EQ (inSlot.getProvider(), &window.provider);
         EXPECT_EQ (elsewhere.getParentComponent(), nullptr);
         EXPECT_EQ (elsewhere.getProvider(), nullptr);
+    }
+
+    TEST (LayoutStore, aRegisteredComponentThatIsNoPanelIsLeftWhereItIs)
+    {
+        LayoutStore store;
+        Window window (store);
+        juce::Component plain;
+        store.setSlotComponent ("product", &plain);
+
+        store.restoreInto (window.provider);
+        EXPECT_EQ (plain.getParentComponent(), nullptr);
     }
 
     TEST (LayoutStore, findsOnlyLivePanels)
