@@ -23,11 +23,19 @@ namespace fuzz
 {
 namespace
 {
+    /** Every input writes files: in memory where the machine offers a folder there. */
+    juce::File temporaryRoot()
+    {
+        const juce::File inMemory ("/dev/shm");
+        return inMemory.isDirectory() && inMemory.hasWriteAccess()
+                   ? inMemory
+                   : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    }
+
     struct Process
     {
         Process()
-            : base (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getChildFile ("etork-fuzz-" + juce::Uuid().toString()))
+            : base (temporaryRoot().getChildFile ("etork-fuzz-" + juce::Uuid().toString()))
         {
             base.getChildFile ("common").createDirectory();
             base.getChildFile ("user").createDirectory();
@@ -116,7 +124,7 @@ MultiFxProduct& productOf (juce::AudioProcessor& processor)
     return *frameOf (processor).getMultiFxProduct();
 }
 
-juce::AudioProcessor& freshInstance()
+namespace
 {
     struct Shared
     {
@@ -128,11 +136,25 @@ juce::AudioProcessor& freshInstance()
         std::unique_ptr<juce::AudioProcessor> instance;
         juce::MemoryBlock madeState;
     };
-    // Like the process, never taken apart.
-    static auto* shared = new Shared();
 
-    auto& instance = *shared->instance;
-    instance.setStateInformation (shared->madeState.getData(), (int) shared->madeState.getSize());
+    Shared& shared()
+    {
+        // Like the process, never taken apart.
+        static auto* made = new Shared();
+        return *made;
+    }
+}
+
+juce::AudioProcessor& sharedInstance()
+{
+    return *shared().instance;
+}
+
+juce::AudioProcessor& freshInstance()
+{
+    auto& instance = sharedInstance();
+    const auto& made = shared().madeState;
+    instance.setStateInformation (made.getData(), (int) made.getSize());
     if (auto* presets = productOf (instance).getPresetList())
         presets->clearSnapshots();
     if (auto* history = frameOf (instance).getHistory())

@@ -44,10 +44,13 @@ namespace fuzz
     MultiFxFrame& frameOf (juce::AudioProcessor& processor);
     MultiFxProduct& productOf (juce::AudioProcessor& processor);
 
-    /** The process's one instance, made on the first call as a host makes it. Every call
-        first takes it back to what it was when made (its state, no snapshots, no undo
-        steps), so that what an input does never depends on the inputs before it; making
-        an instance for every input would cost most of the fuzzing time. */
+    /** The process's one instance, made on the first call as a host makes it (making an
+        instance for every input would cost most of the fuzzing time). */
+    juce::AudioProcessor& sharedInstance();
+
+    /** The shared instance taken back to what it was when made (its state, no snapshots,
+        no undo steps), so that what an input does with it never depends on the inputs
+        before. */
     juce::AudioProcessor& freshInstance();
 
     /** What a host does with an instance it has set up: prepares it (stereo), runs a few

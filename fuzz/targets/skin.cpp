@@ -1,7 +1,7 @@
 // A skin folder: its skin file and images, as the input's parts (see fuzz::splitFiles).
-// A skin reads it as the product reads its skin "default", is bound to the instance's
-// parameters, its loader decodes the images, and every control is made and painted at
-// a scale fitted to the standard editor.
+// A skin reads it as the product reads its skin "default" and is bound to the shared
+// instance's parameters; its loader decodes the images, and every control is made and
+// painted at a scale fitted to the standard editor.
 #include "FuzzSupport.h"
 #include "Targets.h"
 
@@ -12,7 +12,7 @@
 int fuzz::skin (const uint8_t* data, size_t size)
 {
     fuzz::beginInput();
-    auto& product = fuzz::productOf (fuzz::freshInstance());
+    auto& product = fuzz::productOf (fuzz::sharedInstance());
     const auto folder = product.getSkinsFolder().getChildFile (MultiFxProduct::defaultSkinName);
     folder.deleteRecursively();
     const auto parts = fuzz::splitFiles (data, size);
