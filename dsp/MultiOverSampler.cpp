@@ -1,7 +1,7 @@
 #include "dsp/MultiOverSampler.h"
 
-#include "frame/Translate.h"
 #include "model/NumberText.h"
+#include "model/Translate.h"
 #include "toolkit/ParameterPropertyComp.h"
 
 #include <cmath>

@@ -49,7 +49,7 @@ void LayoutStore::restoreInto (LayoutSlotProvider& provider)
 
 void LayoutStore::addProviderListener (LayoutSlotProvider& provider)
 {
-    if (overlay != nullptr)
+    if (overlayOwner != nullptr && overlay != nullptr)
         overlay->addComponentListener (&provider.getBackdrop());
 }
 

@@ -34,11 +34,12 @@ public:
         overlay (at its present bounds) in the provider. */
     void restoreInto (LayoutSlotProvider& provider);
 
-    /** Lets the held overlay report its deletion to the provider's backdrop. */
+    /** Lets the held overlay report its deletion to the provider's backdrop (only while a
+        key is set). */
     void addProviderListener (LayoutSlotProvider& provider);
     void removeProviderListener (LayoutSlotProvider& provider);
 
-    juce::pointer_sized_int overlayOwner = 0;   // key of whoever opened the overlay; 0 for none
+    const void* overlayOwner = nullptr;         // key of whoever opened the overlay; null for none
     juce::String overlaySlot;                   // the slot the overlay covers
     juce::Rectangle<int> overlayBounds;         // where the overlay is shown, in the editor
     juce::BorderSize<int> overlayInsets;        // the overlay's margin inside its slot

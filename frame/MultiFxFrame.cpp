@@ -3,8 +3,8 @@
 #include "dsp/DelayLine.h"
 #include "frame/MultiFxProduct.h"
 #include "frame/PluginState.h"
-#include "frame/Translate.h"
 #include "model/OnOffParameter.h"
+#include "model/Translate.h"
 
 #if JUCE_INTEL
  #include <xmmintrin.h>

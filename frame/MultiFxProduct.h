@@ -2,9 +2,9 @@
 
 #include "dsp/MultiFXChainElement.h"
 #include "dsp/MultiFXChainElementFactory.h"
-#include "frame/Preset.h"
 #include "frame/SimpleProduct.h"
 #include "model/ParameterListener.h"
+#include "model/Preset.h"
 
 #include <memory>
 

@@ -1,10 +1,11 @@
 #include "frame/PluginState.h"
 
-#include "frame/PresetListBase.h"
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
 #include "model/Identifiers.h"
+#include "model/NumberText.h"
 #include "model/OnOffParameter.h"
+#include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
 #include "model/XmlAble.h"
 
@@ -34,7 +35,7 @@ std::unique_ptr<juce::XmlElement> PluginState::write (VEXOFrame& frame)
     state->setAttribute (ids::bypassed, frame.isBypassed() ? 1 : 0);
     frame.getShowHelp().writeToXml (*state, XmlAble::fullState, {});
     product->getHelpDelay().writeToXml (*state, XmlAble::fullState, {});
-    state->setAttribute (ids::version, (double) product->getVersion());
+    state->setAttribute (ids::version, numberToText ((double) product->getVersion()));
 
     if (auto* presets = product->getPresetList())
         presets->save (*state, XmlAble::fullState);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frame/PresetSource.h"
 #include "model/OnOffParameter.h"
 #include "model/ParameterSource.h"
+#include "model/PresetSource.h"
 #include "model/PropertySource.h"
 #include "model/SimpleNamableObject.h"
 #include "model/SimpleParameter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/PresetList.h"
 #include "frame/Product.h"
+#include "model/PresetList.h"
 
 /** A product with a preset list of its own: the list asks the product for presets of its
     state and hands chosen presets back to it. */

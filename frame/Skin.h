@@ -1,10 +1,10 @@
 #pragma once
 
+#include "frame/BoundsDriver.h"
 #include "frame/SkinComp.h"
 #include "model/OwnedList.h"
 #include "model/PropertySource.h"
 #include "model/SimpleNamableObject.h"
-#include "toolkit/BoundsDriver.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

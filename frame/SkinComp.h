@@ -1,8 +1,8 @@
 #pragma once
 
+#include "frame/BoundsDriver.h"
 #include "model/ListItem.h"
 #include "model/SimpleNamableObject.h"
-#include "toolkit/BoundsDriver.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

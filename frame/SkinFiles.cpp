@@ -1,6 +1,6 @@
 #include "frame/SkinFiles.h"
 
-#include "frame/DataFolders.h"
+#include "model/DataFolders.h"
 #include "model/Identifiers.h"
 #include "model/XmlReading.h"
 

@@ -2,13 +2,13 @@
 
 #include "frame/AudioFormatManagerEx.h"
 #include "frame/Product.h"
-#include "frame/Translate.h"
+#include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
 #include "model/Identifiers.h"
 #include "model/NumberText.h"
 #include "model/OnOffParameter.h"
+#include "model/Translate.h"
 #include "model/VEXOHistory.h"
-#include "toolkit/ContextEditorManager.h"
-#include "toolkit/ContextEditorManagerScene.h"
 #include "views/VEXOFrameGUI.h"
 
 #include <cmath>
@@ -59,6 +59,7 @@ VEXOFrame::VEXOFrame()
     contextEditorScene = std::make_unique<ContextEditorManagerScene> (*contextEditorManager);
 
     history = std::make_unique<VEXOHistory> (&processingLock);
+    historyKept = true;
     maximizable = true;
 
     power = std::make_unique<OnOffParameter> ("power", true);
@@ -207,6 +208,12 @@ void VEXOFrame::restoreEditorSize (const juce::XmlElement& state)
     };
     editorWidth = read (ids::guiw, editorWidth);
     editorHeight = read (ids::guih, editorHeight);
+}
+
+void VEXOFrame::setAboutRequested (bool shouldShow)
+{
+    aboutRequested = shouldShow;
+    sendChangeMessage();
 }
 
 void VEXOFrame::toggleFullScreen()

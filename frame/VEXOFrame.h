@@ -77,6 +77,8 @@ public:
 
     //==============================================================================
     VEXOHistory* getHistory() const noexcept { return history.get(); }
+    /** Whether the frame keeps an undo history for its views (this frame always does). */
+    virtual bool hasHistory() const { return historyKept; }
     juce::CriticalSection& getLock() noexcept { return processingLock; }
 
     OnOffParameter& getPower() noexcept { return *power; }
@@ -114,6 +116,12 @@ public:
         present size. */
     void restoreEditorSize (const juce::XmlElement& state);
 
+    /** Whether the editor is asked to show the about box. */
+    bool isAboutRequested() const noexcept { return aboutRequested; }
+    /** Sets or clears the about-box request and sends a change message, also when the
+        request does not change (the editor then shows or hides the box). */
+    void setAboutRequested (bool shouldShow);
+
     bool isFullScreen() const noexcept { return fullScreen; }
     /** Toggles the full-screen flag and sends a change message. */
     void toggleFullScreen();
@@ -137,6 +145,8 @@ private:
     int editorHeight = defaultEditorHeight;  // pixels
     bool fullScreen = false;
     bool maximizable = true;
+    bool aboutRequested = false;
+    bool historyKept = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (VEXOFrame)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrame)

@@ -1,13 +1,13 @@
 #include "model/AudioItem.h"
 
-#include "frame/Preset.h"
 #include "model/AudioItemClient.h"
 #include "model/AudioItemList.h"
 #include "model/Identifiers.h"
+#include "model/Preset.h"
+#include "model/TarnwellTreeItemDragAndDropComponent.h"
 #include "model/TrashList.h"
 #include "model/VEXOHistory.h"
 #include "toolkit/AudioItemComp.h"
-#include "toolkit/TarnwellTreeItemDragAndDropComponent.h"
 
 #include <utility>
 

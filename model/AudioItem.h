@@ -1,15 +1,15 @@
 #pragma once
 
-#include "frame/PresetSource.h"
+#include "model/ContextEditorSource.h"
 #include "model/IconSource.h"
 #include "model/MuteSoloItem.h"
 #include "model/OnOffParameter.h"
+#include "model/PresetSource.h"
 #include "model/SimpleNamableObject.h"
 #include "model/TaggedItemHandler.h"
 #include "model/TaggedItemSource.h"
 #include "model/XmlAbleFactoryProduct.h"
 #include "model/XmlAbleListItem.h"
-#include "toolkit/ContextEditorSource.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "model/Parameter.h"
 
-#include "frame/DocTool.h"
+#include "model/DocTool.h"
 #include "model/ParameterUndo.h"
 #include "model/VEXOHistory.h"
 

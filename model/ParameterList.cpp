@@ -3,6 +3,16 @@
 #include "model/Identifiers.h"
 #include "model/Parameter.h"
 
+namespace
+{
+    // A read-only parameter is a display (a meter reading), not a setting: stored, it would
+    // make every save of an unchanged session differ; read back, it would show a stale reading.
+    bool isStored (const Parameter& parameter)
+    {
+        return ! parameter.isReadOnly();
+    }
+}
+
 ParameterList::ParameterList() = default;
 
 ParameterList::~ParameterList()
@@ -69,7 +79,8 @@ void ParameterList::writeToXml (juce::XmlElement& parent, int mode)
     auto element = std::make_unique<juce::XmlElement> (ids::parameters);
     element->setAttribute (ids::name, getName());
     for (int i = parameters.size(); --i >= 0;)
-        parameters.getUnchecked (i)->writeToXml (*element, mode, {});
+        if (isStored (*parameters.getUnchecked (i)))
+            parameters.getUnchecked (i)->writeToXml (*element, mode, {});
     parent.addChildElement (element.release());
 }
 
@@ -87,5 +98,6 @@ void ParameterList::readFromXml (const juce::XmlElement& element, int mode, VEXO
     }
 
     for (int i = parameters.size(); --i >= 0;)
-        parameters.getUnchecked (i)->readFromXml (*source, mode, history, {});
+        if (isStored (*parameters.getUnchecked (i)))
+            parameters.getUnchecked (i)->readFromXml (*source, mode, history, {});
 }

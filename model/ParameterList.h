@@ -52,11 +52,13 @@ public:
     void clearWithoutDeleting();
 
     /** Appends a "parameters" element ("name" = the list's name) holding the parameters'
-        elements from the last parameter to the first. */
+        elements from the last parameter to the first. Read-only parameters (meter
+        readings) are not settings and are left out. */
     void writeToXml (juce::XmlElement& parent, int mode);
-    /** Reads every parameter from the first "parameters" child (any case) that is unnamed
-        or carries this list's name, else from the element itself. With a history every
-        value read becomes a step of the history's current transaction. */
+    /** Reads every parameter but the read-only ones from the first "parameters" child (any
+        case) that is unnamed or carries this list's name, else from the element itself; an
+        element stored for a read-only parameter is ignored. With a history every value read
+        becomes a step of the history's current transaction. */
     void readFromXml (const juce::XmlElement& element, int mode, VEXOHistory* history);
 
 private:

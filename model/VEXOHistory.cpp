@@ -1,7 +1,7 @@
 #include "model/VEXOHistory.h"
 
+#include "model/HistorySource.h"
 #include "model/TrashList.h"
-#include "views/HistorySource.h"
 
 VEXOHistory::VEXOHistory (juce::CriticalSection* lock)
     : juce::UndoManager (30000, 30),

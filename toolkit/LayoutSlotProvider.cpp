@@ -2,6 +2,7 @@
 
 #include "frame/LayoutStore.h"
 #include "toolkit/OverLayComponent.h"
+#include "toolkit/TarnyLook.h"
 
 //==============================================================================
 LayoutSlotProvider* OverLayComponent::getProvider() const
@@ -24,14 +25,23 @@ LayoutSlotProvider::ModalBackdrop::ModalBackdrop (LayoutSlotProvider& p)
 
 LayoutSlotProvider::ModalBackdrop::~ModalBackdrop()
 {
+    auto& a = animator();
+    a.cancelAnimation (this, false);
+    a.removeChangeListener (this);
+
     if (auto* store = provider.getStore())
         if (auto* overlay = store->getOverlay())
             overlay->removeComponentListener (this);
 }
 
+juce::ComponentAnimator& LayoutSlotProvider::ModalBackdrop::animator()
+{
+    return juce::Desktop::getInstance().getAnimator();
+}
+
 void LayoutSlotProvider::ModalBackdrop::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff101214));
+    g.fillAll (TarnyLook::darkColour);
 }
 
 void LayoutSlotProvider::ModalBackdrop::resized()
@@ -50,13 +60,55 @@ void LayoutSlotProvider::ModalBackdrop::resized()
         content->setBounds (getLocalBounds());
 }
 
+void LayoutSlotProvider::ModalBackdrop::fadeOut()
+{
+    fadingOut = true;
+    if (! listeningToAnimator)
+    {
+        animator().addChangeListener (this);
+        listeningToAnimator = true;
+    }
+    animator().animateComponent (this, getBounds(), 0.0f, 0, false, 0.0, 0.0);
+}
+
+void LayoutSlotProvider::ModalBackdrop::fadeIn()
+{
+    // A fade-out still under way would hide the new overlay once it is done.
+    if (fadingOut)
+        animator().cancelAnimation (this, false);
+    fadingOut = false;
+
+    setAlpha (0.0f);
+    toFront (true);
+    animator().animateComponent (this, getBounds(), shownAlpha, 0, false, 0.0, 0.0);
+}
+
+void LayoutSlotProvider::ModalBackdrop::hide()
+{
+    animator().cancelAnimation (this, false);
+    setVisible (false);
+    fadingOut = false;
+    if (listeningToAnimator)
+        animator().removeChangeListener (this);
+    listeningToAnimator = false;
+}
+
+void LayoutSlotProvider::ModalBackdrop::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // Only a fade-out that has ended hides the backdrop: a fade-in also starts at alpha 0.
+    if (fadingOut && getAlpha() == 0.0f && ! animator().isAnimating (this))
+        hide();
+}
+
 void LayoutSlotProvider::ModalBackdrop::componentBeingDeleted (juce::Component& component)
 {
     component.removeComponentListener (this);
     if (auto* store = provider.getStore())
         if (store->getOverlay() == &component)
+        {
             store->releaseOverlay();
-    setVisible (false);
+            hide();
+        }
 }
 
 //==============================================================================
@@ -70,18 +122,19 @@ LayoutSlotProvider::LayoutSlotProvider (LayoutStore* s, juce::Component& o)
 LayoutSlotProvider::~LayoutSlotProvider()
 {
     if (auto* s = store.get())
+    {
         s->removeProviderListener (*this);
 
-    // The overlay belongs to the store: take it out of the backdrop before the window
-    // goes, so the next window can show it again.
-    if (auto* s = store.get())
+        // The overlay belongs to the store: take it out of the backdrop before the window
+        // goes, so the next window can show it again.
         if (auto* overlay = s->getOverlay())
             if (overlay->getParentComponent() == &backdrop)
                 backdrop.removeChildComponent (overlay);
+    }
 
     owner.removeComponentListener (this);
-    for (auto& [name, component] : slots)
-        if (auto* c = component.getComponent())
+    for (auto& name : slotNames)
+        if (auto* c = findSlot (name))
             c->removeComponentListener (this);
 }
 
@@ -90,25 +143,72 @@ LayoutStore* LayoutSlotProvider::getStore() const
     return store.get();
 }
 
+juce::Component* LayoutSlotProvider::findSlot (const juce::String& slotName) const
+{
+    return slots.contains (slotName) ? slots[slotName].getComponent() : nullptr;
+}
+
 void LayoutSlotProvider::addSlot (juce::Component& component, const juce::String& slotName)
 {
     component.addComponentListener (this);
-    slots[slotName] = &component;
+    slotNames.addIfNotAlreadyThere (slotName);
+    slots.set (slotName, &component);
     componentMovedOrResized (component, true, true);
 }
 
 bool LayoutSlotProvider::hasSlot (const juce::String& slotName) const
 {
-    auto it = slots.find (slotName);
-    return it != slots.end() && it->second.getComponent() != nullptr;
+    return findSlot (slotName) != nullptr;
+}
+
+bool LayoutSlotProvider::showInSlot (juce::Component* overlay, const void* key, const juce::String& slotName,
+                                     juce::BorderSize<int> insets)
+{
+    auto* slot = findSlot (slotName);
+    auto* s = store.get();
+    if (slot == nullptr || s == nullptr)
+        return false;
+
+    s->overlaySlot.clear();
+    const bool closing = (s->overlayOwner == key && s->getOverlay() != nullptr) || overlay == nullptr;
+    s->overlayOwner = nullptr;
+    s->overlayInsets = insets;
+
+    bool taken = false;
+    if (closing)
+    {
+        // The store's own overlay handed in again is deleted with the one it holds.
+        taken = overlay != nullptr && overlay == s->getOverlay();
+        s->setOverlay (nullptr);
+        backdrop.fadeOut();
+    }
+    else
+    {
+        s->setOverlay (overlay);
+        s->overlayOwner = key;
+        showOverlay (*overlay, slot->getBounds());
+        taken = true;
+    }
+
+    s->overlaySlot = slotName;
+    return taken;
+}
+
+const void* LayoutSlotProvider::getOverlayKey() const
+{
+    auto* s = store.get();
+    return s != nullptr ? s->overlayOwner : nullptr;
+}
+
+void LayoutSlotProvider::restoreLayout()
+{
+    if (auto* s = store.get())
+        s->restoreInto (*this);
 }
 
 void LayoutSlotProvider::placeInSlot (OverLayComponent& component, const juce::String& slotName)
 {
-    auto it = slots.find (slotName);
-    if (it == slots.end())
-        return;
-    auto* slot = it->second.getComponent();
+    auto* slot = findSlot (slotName);
     if (slot == nullptr || slot->getParentComponent() == nullptr)
         return;
 
@@ -126,11 +226,9 @@ void LayoutSlotProvider::showOverlay (juce::Component& overlay, juce::Rectangle<
     backdrop.addAndMakeVisible (overlay);
     backdrop.resized();
 
-    if (backdrop.isVisible())
-        return;
-    backdrop.setAlpha (ModalBackdrop::shownAlpha);
-    backdrop.setVisible (true);
-    backdrop.toFront (false);
+    // Switching overlays does not fade again.
+    if (! backdrop.isShowing())
+        backdrop.fadeIn();
 }
 
 LayoutSlotProvider* LayoutSlotProvider::findLayoutSlotProvider (juce::Component* component)
@@ -149,10 +247,11 @@ void LayoutSlotProvider::componentMovedOrResized (juce::Component& component, bo
     auto* s = store.get();
     if (s == nullptr)
         return;
-    if (s->overlayOwner != 0)
+    if (s->overlayOwner != nullptr)
         s->addProviderListener (*this);
 
-    for (auto& [name, slot] : slots)
-        if (name == s->overlaySlot && slot.getComponent() != nullptr)
-            backdrop.setBounds (slot->getBounds());
+    for (auto& name : slotNames)
+        if (name == s->overlaySlot)
+            if (auto* slot = findSlot (name))
+                backdrop.setBounds (slot->getBounds());
 }

@@ -5,6 +5,7 @@
 #include "model/Parameter.h"
 #include "model/ParameterGroup.h"
 #include "model/VEXOHistory.h"
+#include "toolkit/TarnyLook.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ ParameterSlider::ParameterSlider (Parameter* p, const juce::String& labelText, b
     setBufferedToImage (true);
     setEditable (false, true, false);
     setRepaintsOnMouseActivity (true);
+    addAndMakeVisible (overlay);
     setParameter (p);
 }
 
@@ -131,6 +133,9 @@ bool ParameterSlider::skipsChoices (const Parameter& p) const
 //==============================================================================
 void ParameterSlider::mouseEnter (const juce::MouseEvent&)
 {
+    if (parameter == nullptr)
+        return;
+
     changeListenerCallback (nullptr);
     HelpRenderer::showHelpFor (this, this, true);
 }
@@ -142,16 +147,24 @@ void ParameterSlider::mouseExit (const juce::MouseEvent&)
 
 void ParameterSlider::mouseDown (const juce::MouseEvent&)
 {
+    if (parameter == nullptr)
+        return;
+
     HelpRenderer::showHelpFor (this, this, false);
+    dragMovedVertically = false;
     storeStartValues();
     VEXOHistory::beginTransactionFor (getSliderName(), this);
 }
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
 {
+    // Sideways movement never changes the value; but a drag that comes back level with the
+    // press after moving vertically takes the value back to where it was, so that a gesture
+    // that returns to its start leaves the value untouched and records nothing.
     const int dy = e.getDistanceFromDragStartY();
-    if (dy == 0)
+    if (dy == 0 && ! dragMovedVertically)
         return;
+    dragMovedVertically = true;
 
     forEachLocked ([&] (Parameter& p)
     {
@@ -166,15 +179,15 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
     if (p == nullptr)
         return;
 
+    // The reset and the toggle keep the start values of the press: after a drag, undoing
+    // the gesture returns to where it began, not to where the drag had taken the value.
     if (e.mods.isCommandDown())
     {
-        storeStartValues();
         forEachLocked ([] (Parameter& q) { q.setValue (nullptr, {}, true, q.getDefaultValue()); });
         recordUndoForAll ({});
     }
     else if (p->isShownAsChoice() && p->getNumOptions() == 2)
     {
-        storeStartValues();
         forEachLocked ([] (Parameter& q)
         {
             const auto& o = q.getOptions();
@@ -198,8 +211,11 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
 
 void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    storeStartValues();
     auto* p = parameter.get();
+    if (p == nullptr)
+        return;
+
+    storeStartValues();
 
     if (opensPopup())
     {
@@ -207,7 +223,7 @@ void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
     }
     else if (getAlpha() != 0.0f && getWidth() > getHeight())
     {
-        if (! e.mods.isShiftDown() && p != nullptr && ! p->isShownAsChoice())
+        if (! e.mods.isShiftDown() && ! p->isShownAsChoice())
             juce::Label::mouseDoubleClick (e);
     }
     else
@@ -238,6 +254,12 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
 
 void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
+    if (parameter == nullptr)
+    {
+        juce::Label::textEditorReturnKeyPressed (editor);
+        return;
+    }
+
     storeStartValues();
     const auto text = editor.getText();
     forEachLocked ([&] (Parameter& q)
@@ -284,41 +306,94 @@ void ParameterSlider::timerCallback()
 //==============================================================================
 void ParameterSlider::paint (juce::Graphics& g)
 {
-    auto bounds = getLocalBounds().toFloat();
-    g.fillAll (findColour (juce::Label::backgroundColourId).withAlpha (1.0f));
+    // An invisible slider lies over a skin's image strip: it only takes the mouse.
+    if (getAlpha() == 0.0f)
+        return;
+
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+
+    // An opaque component owns every pixel of its area, also once its parameter is gone.
+    if (isOpaque())
+        g.fillAll (TarnyLook::baseColour);
+    else
+        TarnyLook::fillRoundedBox (g, 0.0f, 0.0f, w, h, -1.0f);
 
     auto* p = parameter.get();
     if (p == nullptr)
         return;
 
-    // The bar runs from the display value (0 dB, 0 %) when the parameter has one, else
-    // from the minimum, to the value.
-    const double range = p->getRange();
-    auto toX = [&] (double v)
+    const bool twoState = p->isShownAsChoice() && p->getNumOptions() == 2;
+
+    // The bar runs from its origin d to the value n: from the minimum, or from the display
+    // value (0 dB) in either direction.
+    const float n = (float) p->getNormalisedValue();
+    float d = 0.0f;
+    if (p->hasDisplayValue() && p->getRange() != 0.0)
+        d = (float) ((p->getDisplayValue() - p->getMinimum()) / p->getRange());
+
+    g.setColour (TarnyLook::accentColour);
+
+    if (twoState)
     {
-        const double x = range != 0.0 ? (v - p->getMinimum()) / range : 0.0;
-        return bounds.getX() + bounds.getWidth() * (float) juce::jlimit (0.0, 1.0, x);
-    };
-    const float origin = toX (p->hasDisplayValue() ? p->getDisplayValue() : p->getMinimum());
-    const float end = toX (p->getValue());
-    g.setColour (findColour (juce::Slider::trackColourId));
-    g.fillRect (juce::Rectangle<float>::leftTopRightBottom (juce::jmin (origin, end), bounds.getY(),
-                                                            juce::jmax (origin, end), bounds.getBottom()));
-    g.setColour (findColour (juce::Label::textColourId));
-    g.drawVerticalLine ((int) origin, bounds.getY(), bounds.getBottom());
+        // No bar: the icon (or text) shows the state in its colour.
+        g.setColour (p->getValue() == 0.0 ? TarnyLook::textColour : TarnyLook::accentColour);
+    }
+    else
+    {
+        if (h > w)
+        {
+            if (n > d)
+                g.fillRect (juce::Rectangle<float> (2.0f, h - n * h, w - 4.0f, (n - d) * h));
+            else if (n < d)
+                g.fillRect (juce::Rectangle<float> (2.0f, h - d * h, w - 4.0f, (d - n) * h));
+            g.drawHorizontalLine ((int) (h - d * h), 0.0f, w);
+        }
+        else
+        {
+            if (n > d)
+                g.fillRect (juce::Rectangle<float> (d * w, 2.0f, (n - d) * w, h - 4.0f));
+            else if (n < d)
+                g.fillRect (juce::Rectangle<float> (n * w, 2.0f, (d - n) * w, h - 4.0f));
+            g.drawVerticalLine ((int) (d * w), 0.0f, h);
+        }
+        g.setColour (TarnyLook::textColour);
+    }
 
-    if (isBeingEdited())
-        return;
+    if (! alwaysShowValue && ! iconPath.isEmpty())
+    {
+        g.setOpacity (0.8f);
+        g.fillPath (iconPath);
+        g.setOpacity (1.0f);
+    }
+    else
+    {
+        const bool showValue = alwaysShowValue || changedRecently || isMouseOverOrDragging();
+        TarnyLook::drawBoxText (g, showValue ? p->getTextForValue() : getSliderName(), juce::Rectangle<float> (w, h),
+                                juce::Justification::centred, 0.0f, -1.0f);
+    }
 
-    const auto text = (alwaysShowValue || changedRecently || isMouseOver()) ? getText() : getSliderName();
-    g.setFont (getFont());
-    g.drawFittedText (text, getLocalBounds().reduced (3, 0), juce::Justification::centred, 1);
+    if (isMouseOverOrDragging())
+        TarnyLook::fillRoundedBox (g, TarnyLook::hoverColour, 0.0f, 0.0f, w, h, TarnyLook::getCornerSize());
 
     if (! isEnabled())
-        g.fillAll (juce::Colours::black.withAlpha (0.4f));
+        TarnyLook::fillRoundedBox (g, TarnyLook::shadeColour, 0.0f, 0.0f, w, h, TarnyLook::getCornerSize());
 }
 
 void ParameterSlider::resized()
 {
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+
+    setFont (TarnyLook::getSmallFont ((float) getHeight()));   // also the text editor's font
+    overlay.setBounds (getLocalBounds());
     juce::Label::resized();
+
+    if (! iconPath.isEmpty())
+    {
+        constexpr double scale = 0.8;
+        constexpr double margin = (1.0 - scale) / 2.0;
+        iconPath.scaleToFit ((float) (getWidth() * margin), (float) (getHeight() * margin),
+                             (float) (getWidth() * scale), (float) (getHeight() * scale), true);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/HelpCompSource.h"
+#include "toolkit/BevelOverlayComp.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -88,8 +89,10 @@ private:
     bool popupDisabled = false;
     bool changedRecently = false;
     bool wheelGestureOpen = false;
+    bool dragMovedVertically = false;   // since the last press
     juce::String iconName;
-    juce::Path iconPath;
+    juce::Path iconPath;   // fitted to the slider on every layout
+    BevelOverlayComp overlay;   // the raised bevel over the whole slider; lets clicks through
     int modulationMenuIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSlider)

@@ -1,8 +1,8 @@
 #include "views/MultiFXEditorII.h"
 
 #include "dsp/MultiFXChainElement.h"
-#include "frame/Preset.h"
-#include "frame/PresetList.h"
+#include "model/Preset.h"
+#include "model/PresetList.h"
 
 MultiFXEditorII::MultiFXEditorII (MultiFXChainElement& e, std::unique_ptr<juce::Component> customEditor)
     : element (&e)

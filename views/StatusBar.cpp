@@ -1,6 +1,6 @@
 #include "views/StatusBar.h"
 
-#include "frame/DocTool.h"
+#include "model/DocTool.h"
 
 StatusBar::StatusBar()
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/ContextEditorManager.h"
 #include "model/HelpRenderer.h"
+#include "model/HistorySource.h"
 #include "model/LockSource.h"
-#include "toolkit/ContextEditorManager.h"
 #include "toolkit/LayoutSlotProvider.h"
 #include "toolkit/VEXOCommandTarget.h"
-#include "views/HistorySource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

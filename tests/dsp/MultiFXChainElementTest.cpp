@@ -1,8 +1,8 @@
 #include "dsp/MultiFXChainElement.h"
 #include "dsp/MultiFXChainElementFactory.h"
-#include "frame/Preset.h"
-#include "frame/PresetList.h"
 #include "model/Identifiers.h"
+#include "model/Preset.h"
+#include "model/PresetList.h"
 #include "model/SimpleParameter.h"
 #include "AllocationCounter.h"
 

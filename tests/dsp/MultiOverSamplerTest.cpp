@@ -1,7 +1,7 @@
 #include "dsp/MultiOverSampler.h"
 
-#include "frame/Translate.h"
 #include "model/Identifiers.h"
+#include "model/Translate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "frame/DocTool.h"
 #include "frame/TemporaryDataFolders.h"
+#include "model/DocTool.h"
 #include "ConcurrentReaders.h"
 
 #include <gtest/gtest.h>

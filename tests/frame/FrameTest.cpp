@@ -3,11 +3,11 @@
 #include "TemporaryDataFolders.h"
 
 #include "frame/AudioFormatManagerEx.h"
-#include "frame/Translate.h"
+#include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
-#include "toolkit/ContextEditorManager.h"
-#include "toolkit/ContextEditorManagerScene.h"
+#include "model/Translate.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +115,8 @@ namespace
         EXPECT_EQ (frame.getEditorWidth(), 900);
         EXPECT_EQ (frame.getEditorHeight(), 556);
         EXPECT_FALSE (frame.isFullScreen());
+        EXPECT_FALSE (frame.isAboutRequested());
+        EXPECT_TRUE (frame.hasHistory());
         EXPECT_TRUE (frame.isMaximizable());
         EXPECT_GT (AudioFormatManagerEx::getInstance()->getNumKnownFormats(), 0);
         EXPECT_EQ (frame.getProduct(), nullptr);
@@ -235,6 +237,23 @@ namespace
         EXPECT_TRUE (watch.messageArrived());
         frame.toggleFullScreen();
         EXPECT_FALSE (frame.isFullScreen());
+    }
+
+    TEST_F (FrameTest, everyAboutRequestSendsAChangeMessageAlsoWhenItIsAlreadySet)
+    {
+        ChangeWatcher watch (frame);
+        frame.setAboutRequested (true);
+        EXPECT_TRUE (frame.isAboutRequested());
+        EXPECT_TRUE (watch.messageArrived());
+
+        watch.reset();
+        frame.setAboutRequested (true);
+        EXPECT_TRUE (watch.messageArrived());
+
+        watch.reset();
+        frame.setAboutRequested (false);
+        EXPECT_FALSE (frame.isAboutRequested());
+        EXPECT_TRUE (watch.messageArrived());
     }
 
     //==============================================================================

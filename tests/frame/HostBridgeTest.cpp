@@ -2,9 +2,9 @@
 #include "TemporaryDataFolders.h"
 
 #include "frame/AudioProcessorLight.h"
-#include "frame/DocTool.h"
 #include "frame/HostParameter.h"
 #include "model/DBParameter.h"
+#include "model/DocTool.h"
 #include "model/OnOffParameter.h"
 #include "model/ParameterOption.h"
 #include "model/PercentageParameter.h"

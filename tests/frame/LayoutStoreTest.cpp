@@ -1,3 +1,5 @@
+#include "../MessagePump.h"
+
 #include "frame/LayoutStore.h"
 #include "toolkit/LayoutSlotProvider.h"
 #include "toolkit/OverLayComponent.h"
@@ -69,13 +71,14 @@ namespace
         panel->setSize (100, 50);
         store.setOverlay (panel);
         store.overlaySlot = "product";
-        store.overlayOwner = 1;
+        store.overlayOwner = &store;
 
         {
             Window window (store);
             store.restoreInto (window.provider);
             auto& backdrop = window.provider.getBackdrop();
             EXPECT_TRUE (backdrop.isVisible());
+            EXPECT_TRUE (MessagePump::runUntil ([&] { return backdrop.getAlpha() > 0.8f; }));
             EXPECT_NEAR (backdrop.getAlpha(), 0.9f, 1.0f / 255.0f);   // alpha is kept in 8 bits
             EXPECT_EQ (panel->getParentComponent(), &backdrop);
             EXPECT_EQ (backdrop.getBounds(), juce::Rectangle<int> (10, 20, 300, 200));

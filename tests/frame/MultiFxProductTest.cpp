@@ -122,6 +122,103 @@ TEST (MultiFxProduct, SettingsPanelOffersTheInstalledSkinsAndSelectsOne)
     EXPECT_EQ (plugin.loadedSkin(), "dark");
 }
 
+namespace
+{
+    struct SkinRowsCase
+    {
+        const char* name;
+        juce::StringArray folders;
+        bool skinsRow;
+        bool uiSection;
+    };
+
+    void PrintTo (const SkinRowsCase& c, std::ostream* os) { *os << c.name; }
+
+    class SkinRows : public ::testing::TestWithParam<SkinRowsCase>
+    {
+    };
+
+    bool hasRow (juce::Component& panel, const juce::String& name)
+    {
+        for (auto* child : panel.getChildren())
+            if ((dynamic_cast<juce::PropertyComponent*> (child) != nullptr && child->getName() == name) || hasRow (*child, name))
+                return true;
+        return false;
+    }
+}
+
+TEST_P (SkinRows, FollowTheInstalledSkinFolders)
+{
+    ProductWithSkins plugin (GetParam().folders);
+    juce::PropertyPanel panel;
+    plugin.product().addPropertiesTo (panel);
+
+    EXPECT_EQ (hasRow (panel, "skins"), GetParam().skinsRow);
+    EXPECT_EQ (plugin.product().getSkinsParameter() != nullptr, GetParam().skinsRow);
+    EXPECT_EQ (panel.getSectionNames().contains ("ui"), GetParam().uiSection);
+    EXPECT_TRUE (panel.getSectionNames().contains ("realtime oversampling")) << "the element's sections follow";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, SkinRows,
+    ::testing::Values (SkinRowsCase { "noSkinFolder", {}, false, false },
+                       SkinRowsCase { "oneSkinFolder", { "default" }, false, true },
+                       SkinRowsCase { "oneFolderThatIsNotLoaded", { "dark" }, false, true },
+                       SkinRowsCase { "twoSkinFolders", { "default", "dark" }, true, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    struct ReselectCase
+    {
+        const char* name;
+        std::function<void (MultiFxProduct&)> select;
+        bool reloads;
+    };
+
+    void PrintTo (const ReselectCase& c, std::ostream* os) { *os << c.name; }
+
+    class Reselect : public ::testing::TestWithParam<ReselectCase>
+    {
+    };
+}
+
+TEST_P (Reselect, TheLoadedSkinIsNotReadAgain)
+{
+    ProductWithSkins plugin ({ "default", "dark" });
+    ASSERT_EQ (plugin.loadedSkin(), "default");
+    ASSERT_EQ (plugin.product().getSkin().getWidth(), 800);
+
+    // The file changes on disk: only a real reload would see the new size.
+    plugin.product().getSkinFile().replaceWithText ("<skin name='default' bounds='0,0,400,300'/>");
+    GetParam().select (plugin.product());
+
+    EXPECT_EQ (plugin.loadedSkin(), "default");
+    EXPECT_EQ (plugin.product().getSkin().getWidth(), GetParam().reloads ? 400 : 800);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, Reselect,
+    ::testing::Values (
+        ReselectCase { "selectSkin", [] (MultiFxProduct& p) { p.selectSkin ("default"); }, false },
+        ReselectCase { "reloadSkin", [] (MultiFxProduct& p) { p.reloadSkin(); }, false },
+        ReselectCase { "settingsPanelBuiltAgain", [] (MultiFxProduct& p)
+                       {
+                           for (int i = 0; i < 2; ++i)
+                           {
+                               juce::PropertyPanel panel;
+                               p.addPropertiesTo (panel);
+                           }
+                       }, false },
+        ReselectCase { "fullStateNamingIt", [] (MultiFxProduct& p)
+                       {
+                           auto state = p.createXml();
+                           p.writeXml (*state, XmlAble::fullState);
+                           p.readXml (*state, XmlAble::fullState, nullptr);
+                       }, false },
+        ReselectCase { "anotherSkinThenBack", [] (MultiFxProduct& p) { p.selectSkin ("dark"); p.selectSkin ("default"); }, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST (MultiFxProduct, GlobalSettingsEndWithCompensate)
 {
     PluginInstance plugin;

@@ -1,4 +1,4 @@
-#include "frame/PresetFiles.h"
+#include "model/PresetFiles.h"
 
 #include <gtest/gtest.h>
 

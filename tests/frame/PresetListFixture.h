@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/PresetList.h"
 #include "frame/TemporaryDataFolders.h"
+#include "model/PresetList.h"
 #include "model/VEXOHistory.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "frame/Preset.h"
 #include "frame/TemporaryDataFolders.h"
+#include "model/Preset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PresetListFixture.h"
 
-#include "toolkit/AsyncFileChooser.h"
+#include "model/AsyncFileChooser.h"
 
 #include <regex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/DataFolders.h"
+#include "model/DataFolders.h"
 
 #include <memory>
 

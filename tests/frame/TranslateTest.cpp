@@ -1,5 +1,5 @@
-#include "frame/Translate.h"
 #include "frame/TemporaryDataFolders.h"
+#include "model/Translate.h"
 #include "ConcurrentReaders.h"
 
 #include <gtest/gtest.h>

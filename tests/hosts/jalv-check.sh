@@ -50,14 +50,13 @@ jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
 ) | timeout -s INT 30 jalv -x -n "$client" "$uri" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
-# While it runs: its ports must be there and take connections.
-ports=""
-for _ in $(seq 30); do
-    ports=$(jack_lsp 2>/dev/null | grep "^$client:" || true)
-    [ -n "$ports" ] && break
+# While it runs: its ports must be there and take connections. jalv registers them one by
+# one, and a loaded machine may take seconds for all four: wait for the last one.
+for _ in $(seq 200); do
+    jack_lsp 2>/dev/null | grep -q "^$client:audio_out_2\$" && break
+    kill -0 "$jalv_pid" 2>/dev/null || break
     sleep 0.1
 done
-sleep 0.3
 jack_lsp 2>/dev/null >"$work/ports.txt"
 jack_connect system:capture_1 "$client:audio_in_1" || fail "cannot connect to the plug-in's input"
 jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the plug-in's output"

@@ -1,16 +1,16 @@
 // Audio items: persistence, flags, duplicates, trash moves and drops.
 #include "ParameterTestSupport.h"
 
-#include "frame/Preset.h"
 #include "model/AudioItem.h"
 #include "model/AudioItemList.h"
+#include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
 #include "model/OwnedList.h"
+#include "model/Preset.h"
 #include "model/SimpleTaggedItem.h"
+#include "model/TarnwellTreeItemDragAndDropComponent.h"
 #include "model/TrashList.h"
 #include "toolkit/AudioItemComp.h"
-#include "toolkit/ContextEditorManager.h"
-#include "toolkit/ContextEditorManagerScene.h"
-#include "toolkit/TarnwellTreeItemDragAndDropComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ModelTestItems.h"
 #include "MessagePump.h"
 
+#include "model/HistorySource.h"
 #include "model/ListItemFactory.h"
-#include "views/HistorySource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/HistorySource.h"
 #include "model/Parameter.h"
 #include "model/VEXOHistory.h"
-#include "views/HistorySource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

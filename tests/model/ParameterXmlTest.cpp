@@ -84,6 +84,27 @@ namespace
         EXPECT_EQ (restored.type->getTextForValue(), juce::String ("glassy"));
     }
 
+    TEST (ParameterListXml, aReadOnlyParameterIsNeitherWrittenNorRead)
+    {
+        ListFixture saved;
+        auto* reading = new SimpleParameter ("reduction", 0.0, 24.0, 0.0);
+        saved.list.addParameter (reading);
+        reading->setValue (nullptr, {}, true, 7.0);
+        reading->setReadOnly (true);
+        juce::XmlElement state ("state");
+        saved.list.writeToXml (state, 0);
+        EXPECT_FALSE (oneLine (state).contains ("reduction"));
+
+        // A state stored with the reading in it still restores the settings, not the reading.
+        auto stored = parse ("<state><parameters name=\"parameters\">"
+                             "<parameter name=\"reduction\" value=\"12\"/>"
+                             "<parameter name=\"knee\" value=\"0.5\"/>"
+                             "</parameters></state>");
+        saved.list.readFromXml (*stored, 0, nullptr);
+        EXPECT_EQ (reading->getValue(), 7.0);
+        EXPECT_EQ (saved.knee->getValue(), 0.5);
+    }
+
     TEST (ParameterListXml, stepEntriesStayWithTheirOwnParameterAcrossRoundTrips)
     {
         ListFixture f;

@@ -2,7 +2,7 @@
 #include "MessagePump.h"
 
 #include "model/ChangeTransporter.h"
-#include "views/HistorySource.h"
+#include "model/HistorySource.h"
 
 #include <gtest/gtest.h>
 

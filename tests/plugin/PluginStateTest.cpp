@@ -1,8 +1,12 @@
 #include "frame/PluginFixture.h"
 
+#include "dsp/ETork.h"
+#include "frame/VEXOSkin.h"
 #include "model/OnOffParameter.h"
+#include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
-#include "frame/PresetListBase.h"
+
+#include "MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,10 @@ TEST (PluginState, NewInstanceWritesItsDefaults)
     ASSERT_NE (xml->getFirstChildElement(), nullptr);
     EXPECT_EQ (xml->getFirstChildElement()->getTagName(), "KEYMAPPINGS");
     EXPECT_EQ (xml->getFirstChildElement()->getNumChildElements(), 0);
+    // The version in the same 20-digit form as the presets' own.
+    EXPECT_EQ (xml->getStringAttribute ("version"), "1.8999999761581420898");
+    EXPECT_EQ (xml->getStringAttribute ("version"),
+               plugin.product().createPreset (nullptr, XmlAble::preset)->getStringAttribute ("version"));
 }
 
 TEST (PluginState, RoundTripIntoAFreshInstanceRestoresEverything)
@@ -170,3 +178,140 @@ INSTANTIATE_TEST_SUITE_P (
         BadChunk { "nanValues", [] (const auto& good) { return wrap (goodXml (good).replace ("value=\"", "value=\"nan")); } },
         BadChunk { "infValues", [] (const auto& good) { return wrap (goodXml (good).replace ("value=\"", "value=\"inf")); } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    /** A state edited before it is read into an instance that differs from its writer. */
+    struct RestoreCase
+    {
+        const char* name;
+        std::function<void (juce::XmlElement& state)> edit;
+        bool keyMappingsRestored;   // the reader's own key mapping is replaced by the state's
+        bool powerOn;               // "power" after the read
+        bool powerNotified;         // "power" sent a change message during the read
+    };
+
+    void PrintTo (const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+    class Restore : public ::testing::TestWithParam<RestoreCase>
+    {
+    };
+
+    constexpr juce::CommandID testCommand = 0x7e57;
+    const juce::KeyPress testKey ('k', juce::ModifierKeys::ctrlModifier, 0);
+}
+
+TEST_P (Restore, ReadsWhatItShouldAndNothingElse)
+{
+    PluginInstance source;
+    source.setHostParameter ("threshold", 0.2f);
+    source.setHostParameter ("type", 1.0f);
+    auto state = source.frame().createStateXml();
+    ASSERT_NE (state, nullptr);
+    GetParam().edit (*state);
+
+    PluginInstance target;
+    target.frame().registerCommand (juce::ApplicationCommandInfo (testCommand));
+    target.frame().getKeyMappings()->addKeyPress (testCommand, testKey);
+    ASSERT_TRUE (target.frame().getKeyMappings()->containsMapping (testCommand, testKey));
+    auto& skin = target.product().getSkin();
+    const auto scale = skin.getScale();
+    const auto readouts = skin.isShowingReadouts();
+    const auto elementName = target.element().getName();
+
+    ChangeWatcher power (target.frame().getPower());
+    target.frame().readState (*state);
+
+    // The element comes back whatever else the state holds.
+    EXPECT_FLOAT_EQ (target.processor->getParameters()[7]->getValue(), 0.2f);
+    EXPECT_EQ (target.processor->getParameters()[0]->getCurrentValueAsText(), "glassy");
+
+    EXPECT_EQ (! target.frame().getKeyMappings()->containsMapping (testCommand, testKey), GetParam().keyMappingsRestored);
+    EXPECT_EQ (! target.frame().isBypassed(), GetParam().powerOn);
+    EXPECT_EQ (power.messageArrived(), GetParam().powerNotified);
+
+    // What the product writes on the root is not read back: the current preset carries it.
+    EXPECT_EQ (skin.getScale(), scale);
+    EXPECT_EQ (skin.isShowingReadouts(), readouts);
+    EXPECT_EQ (target.element().getName(), elementName);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, Restore,
+    ::testing::Values (
+        RestoreCase { "asWritten", [] (juce::XmlElement&) {}, true, true, false },
+        RestoreCase { "foreignFirstChildIsSkipped", [] (juce::XmlElement& s)
+                      { s.insertChildElement (new juce::XmlElement ("MIDIMAPPINGS"), 0); }, false, true, false },
+        RestoreCase { "keyMappingsNotFirst", [] (juce::XmlElement& s)
+                      { s.addChildElement (new juce::XmlElement (*s.getFirstChildElement())); s.removeChildElement (s.getFirstChildElement(), true); },
+                      false, true, false },
+        RestoreCase { "productAttributesOnTheRootAreIgnored", [] (juce::XmlElement& s)
+                      {
+                          s.setAttribute ("uiscale", 2.5);
+                          s.setAttribute ("showPopups", 1);
+                          s.setAttribute ("name", "renamed");
+                          s.setAttribute ("skin", "elsewhere");
+                      }, true, true, false },
+        RestoreCase { "bypassedZeroIntoAPoweredInstance", [] (juce::XmlElement& s) { s.setAttribute ("bypassed", 0); }, true, true, false },
+        RestoreCase { "bypassedOneSwitchesPowerOff", [] (juce::XmlElement& s) { s.setAttribute ("bypassed", 1); }, true, false, true },
+        RestoreCase { "noBypassedKeepsPower", [] (juce::XmlElement& s) { s.removeAttribute ("bypassed"); }, true, true, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    /** Plays audio that the clipper reduces and lets the meter step as its timer would. */
+    void playClippedAudio (PluginInstance& plugin)
+    {
+        plugin.setHostParameter ("threshold", 0.2f);
+        plugin.run (testSignal (24000), { 512 });
+        auto& meter = dynamic_cast<ETork&> (plugin.element()).getMeter();
+        for (int i = 0; i < 5; ++i)
+            meter.timerCallback();
+    }
+
+    double reduction (PluginInstance& plugin)
+    {
+        return dynamic_cast<ETork&> (plugin.element()).getMeter().gain1.getValue();
+    }
+}
+
+TEST (PluginState, SavingARestoredStateAfterPlaybackGivesTheSameBytes)
+{
+    TemporaryDataFolders folders;
+    PluginInstance source (false);
+    changeEverything (source);
+    source.prepare();
+    playClippedAudio (source);
+    ASSERT_GT (reduction (source), 0.0) << "the meter must show something";
+    const auto first = stateOf (*source.processor);
+    EXPECT_EQ (stateOf (*source.processor), first) << "saved twice without a change";
+
+    PluginInstance target (false);
+    target.prepare();
+    target.processor->setStateInformation (first.getData(), (int) first.getSize());
+    target.run (juce::AudioBuffer<float> (2, 4800), { 480 });   // silence: the meter falls
+    dynamic_cast<ETork&> (target.element()).getMeter().timerCallback();
+    const auto second = stateOf (*target.processor);
+
+    EXPECT_EQ (goodXml (second), goodXml (first));
+    EXPECT_TRUE (second == first);
+}
+
+TEST (PluginState, AStoredMeterReadingIsIgnoredAndTheRestRestored)
+{
+    // States written before the meter was left out carry its reading.
+    PluginInstance source;
+    source.setHostParameter ("threshold", 0.2f);
+    auto xml = source.frame().createStateXml();
+    auto* list = xml->getChildByName ("presetlistbase")->getFirstChildElement()->getChildByName ("parameters");
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->getChildByAttribute ("name", "reduction"), nullptr);
+    list->createNewChildElement ("parameter")->setAttribute ("name", "reduction");
+    list->getChildByAttribute ("name", "reduction")->setAttribute ("value", 18);
+
+    PluginInstance target;
+    const auto before = reduction (target);
+    target.frame().readState (*xml);
+    EXPECT_FLOAT_EQ (target.processor->getParameters()[7]->getValue(), 0.2f);
+    EXPECT_EQ (reduction (target), before);
+}

@@ -1,4 +1,4 @@
-#include "toolkit/AsyncMenu.h"
+#include "model/AsyncMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Which editable object is the current context editor source.
-#include "toolkit/ContextEditorManager.h"
-#include "toolkit/ContextEditorManagerScene.h"
-#include "toolkit/ContextEditorSource.h"
+#include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
+#include "model/ContextEditorSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 // The parameter control's gestures, undo steps and menu, driven without a display.
 #include "../model/ParameterTestSupport.h"
 
+#include "MessagePump.h"
+#include "model/HelpRenderer.h"
+#include "model/LockSource.h"
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
 #include "toolkit/ParameterPropertyComp.h"
@@ -8,18 +11,50 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 namespace
 {
     using juce::ModifierKeys;
     using Pt = juce::Point<float>;
 
     constexpr int left = ModifierKeys::leftButtonModifier;
+    constexpr int right = ModifierKeys::rightButtonModifier;
     constexpr int shift = ModifierKeys::shiftModifier;
+    constexpr int command = ModifierKeys::commandModifier;   // Ctrl here
 
-    /** A slider inside a component that provides an undo history, like the editor. */
+    /** Stands for the editor: hands out an undo history and a processing lock. */
+    struct EditorStandIn : paramtest::HistoryHost, LockSource
+    {
+        juce::CriticalSection& getLock() override { return lock; }
+        juce::CriticalSection lock;
+    };
+
+    /** Told of every value change; notes the changes made while the lock was free. */
+    struct LockProbe : ParameterListener
+    {
+        explicit LockProbe (juce::CriticalSection& l) : lock (l) {}
+
+        void parameterChanged (Parameter*, VEXOHistory*) override
+        {
+            ++changes;
+            // The lock is re-entrant, so only another thread can tell whether it is held.
+            bool free = false;
+            std::thread other ([&] { if (lock.tryEnter()) { free = true; lock.exit(); } });
+            other.join();
+            if (free)
+                ++unlocked;
+        }
+
+        juce::CriticalSection& lock;
+        int changes = 0, unlocked = 0;
+    };
+
+    /** A slider 100 x 20 inside the editor stand-in, driven by synthetic mouse events. */
     struct SliderFixture
     {
-        explicit SliderFixture (Parameter& p) : slider (&p, {}, false)
+        explicit SliderFixture (Parameter& p, const juce::String& label = {}) : slider (&p, label, false)
         {
             host.setSize (200, 100);
             slider.setBounds (0, 0, 100, 20);
@@ -34,132 +69,304 @@ namespace
                                      pos != down);
         }
 
-        /** Press at `from`, drag to `to`, release there. */
-        void drag (Pt from, Pt to, int mods)
+        /** Press at `from`, drag through `via` to `to`, release there (JUCE's release
+            carries the buttons that were down). */
+        void drag (Pt from, std::initializer_list<Pt> via, int mods, int button = left)
         {
-            slider.mouseDown (event (from, from, mods | left));
-            slider.mouseDrag (event (to, from, mods | left));
-            slider.mouseUp (event (to, from, mods));
+            slider.mouseDown (event (from, from, mods | button));
+            Pt last = from;
+            for (auto p : via)
+                slider.mouseDrag (event (last = p, from, mods | button));
+            slider.mouseUp (event (last, from, mods | button));
         }
 
-        void wheel (float deltaY)
+        void click (int mods = 0, int button = left) { drag ({ 10, 10 }, {}, mods, button); }
+
+        void doubleClick (int mods = 0)
+        {
+            const Pt at { 10, 10 };
+            for (int n = 1; n <= 2; ++n)
+            {
+                slider.mouseDown (event (at, at, mods | left, n));
+                slider.mouseUp (event (at, at, mods | left, n));
+            }
+            slider.mouseDoubleClick (event (at, at, mods | left, 2));
+        }
+
+        void wheel (float deltaY, int mods = 0, float deltaX = 0.0f)
         {
             juce::MouseWheelDetails w {};
+            w.deltaX = deltaX;
             w.deltaY = deltaY;
-            slider.mouseWheelMove (event ({ 10, 10 }, { 10, 10 }, 0), w);
+            slider.mouseWheelMove (event ({ 10, 10 }, { 10, 10 }, mods), w);
+        }
+
+        /** Double-clicks, types the text into the editor that opens and presses Return. */
+        void type (const juce::String& text)
+        {
+            doubleClick();
+            auto* editor = slider.getCurrentTextEditor();
+            ASSERT_NE (editor, nullptr);
+            editor->setText (text, false);
+            editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            // The editor posts its Return to itself.
+            EXPECT_TRUE (MessagePump::runUntil ([this] { return ! slider.isBeingEdited(); }));
         }
 
         VEXOHistory& history() { return host.history; }
 
-        paramtest::HistoryHost host;
+        EditorStandIn host;
         ParameterSlider slider;
     };
 
-    TEST (ParameterSlider, aDragIsOneUndoStepNamedAfterTheControl)
+    //==============================================================================
+    std::unique_ptr<Parameter> knee (double value = 0.0)
     {
-        SimpleParameter knee ("knee", 0.0, 10.0, 0.0);
-        SliderFixture f (knee);
+        auto p = std::make_unique<SimpleParameter> ("knee", 0.0, 10.0, 4.0);
+        p->setValue (nullptr, {}, true, value);
+        return p;
+    }
 
-        f.drag ({ 50, 10 }, { 50, -240 }, 0);   // 250 pixels up: half the range
-        EXPECT_DOUBLE_EQ (knee.getValue(), 5.0);
-        EXPECT_EQ (f.history().getUndoDescription(), juce::String ("knee"));
+    std::unique_ptr<Parameter> labelledKnee()
+    {
+        auto p = knee();
+        p->setLabel ("knee width");
+        return p;
+    }
 
-        ASSERT_TRUE (f.history().undo());
-        EXPECT_EQ (knee.getValue(), 0.0);
+    std::unique_ptr<Parameter> mono() { return std::make_unique<OnOffParameter> ("mono", false); }
+
+    std::unique_ptr<Parameter> fraction() { return std::make_unique<SimpleParameter> ("mix", 0.0, 1.0, 0.0); }
+
+    /** One gesture on a fresh parameter in a fresh editor: the value it leaves and the undo
+        steps it records (each undone in turn must lead back to the value before it). */
+    struct GestureCase
+    {
+        const char* name;
+        std::function<std::unique_ptr<Parameter>()> make;
+        const char* label;
+        std::function<void (SliderFixture&)> gesture;
+        double expected;
+        int steps;              // undo transactions the gesture leaves
+        const char* undoName;   // the last one's name
+    };
+
+    class SliderGesture : public ::testing::TestWithParam<GestureCase> {};
+
+    TEST_P (SliderGesture, setsTheValueUnderTheLockAndRecordsItsSteps)
+    {
+        const auto& c = GetParam();
+        auto parameter = c.make();
+        const double before = parameter->getValue();
+        SliderFixture f (*parameter, c.label);
+
+        LockProbe probe (f.host.lock);
+        parameter->addParameterListener (&probe);
+        c.gesture (f);
+        parameter->removeParameterListener (&probe);
+
+        EXPECT_NEAR (parameter->getValue(), c.expected, 1e-12);
+        EXPECT_EQ (probe.unlocked, 0) << "changes made without the processing lock";
+        if (c.expected != before)
+        {
+            EXPECT_GT (probe.changes, 0);
+        }
+        if (c.steps > 0)
+        {
+            EXPECT_EQ (f.history().getUndoDescription(), juce::String (c.undoName));
+        }
+        for (int i = 0; i < c.steps; ++i)
+            ASSERT_TRUE (f.history().undo()) << "step " << i;
         EXPECT_FALSE (f.history().canUndo());
+        EXPECT_EQ (parameter->getValue(), before);
     }
 
-    TEST (ParameterSlider, aDragWithShiftIsTenTimesFiner)
+    const Pt press { 50, 10 };
+
+    INSTANTIATE_TEST_SUITE_P (Table, SliderGesture, ::testing::Values (
+        GestureCase { "DragOf500PixelsUpCoversTheRange", [] { return knee(); }, "",
+                      [] (auto& f) { f.drag (press, { { 50, 0 }, { 50, -490 } }, 0); }, 10.0, 1, "knee" },
+        GestureCase { "DragOf250PixelsDownFromTheTopHalvesIt", [] { return knee (10.0); }, "",
+                      [] (auto& f) { f.drag (press, { { 50, 260 } }, 0); }, 5.0, 1, "knee" },
+        GestureCase { "ShiftDragIsTenTimesFiner", [] { return knee(); }, "",
+                      [] (auto& f) { f.drag (press, { { 50, -490 } }, shift); }, 1.0, 1, "knee" },
+        GestureCase { "ReleasingShiftMidDragRescalesTheWholeDistance", [] { return knee(); }, "",
+                      [] (auto& f)
+                      {
+                          f.slider.mouseDown (f.event (press, press, shift | left));
+                          f.slider.mouseDrag (f.event ({ 50, -240 }, press, shift | left));
+                          f.slider.mouseDrag (f.event ({ 50, -240 }, press, left));
+                          f.slider.mouseUp (f.event ({ 50, -240 }, press, left));
+                      }, 5.0, 1, "knee" },
+        GestureCase { "SidewaysDragChangesNothing", [] { return knee (3.0); }, "",
+                      [] (auto& f) { f.drag ({ 10, 10 }, { { 60, 10 }, { 90, 10 } }, 0); }, 3.0, 0, "" },
+        GestureCase { "DragBackToThePressRecordsNothing", [] { return knee (3.0); }, "",
+                      [] (auto& f) { f.drag (press, { { 50, 9 }, { 50, -90 }, { 50, 11 }, press }, 0); }, 3.0, 0, "" },
+        GestureCase { "CtrlClickResetsToTheDefault", [] { return knee (9.0); }, "",
+                      [] (auto& f) { f.click (command); }, 4.0, 1, "knee" },
+        GestureCase { "CtrlDragResetsAndItsUndoReturnsToThePress", [] { return knee (9.0); }, "",
+                      [] (auto& f) { f.drag (press, { { 50, -90 } }, command); }, 4.0, 1, "knee" },
+        GestureCase { "ClickTogglesATwoOptionChoice", mono, "",
+                      [] (auto& f) { f.click(); }, 1.0, 1, "mono" },
+        GestureCase { "DragTogglesATwoOptionChoiceOnce", mono, "",
+                      [] (auto& f) { f.drag (press, { { 50, -200 } }, 0); }, 1.0, 1, "mono" },
+        GestureCase { "DoubleClickTogglesTwiceInTwoSteps", mono, "",
+                      [] (auto& f)
+                      {
+                          f.doubleClick();
+                          EXPECT_FALSE (f.slider.isBeingEdited());
+                      }, 0.0, 2, "mono" },
+        GestureCase { "TheLabelNamesThePressStep", [] { return knee(); }, "Knee depth",
+                      [] (auto& f) { f.drag (press, { { 50, -90 } }, 0); }, 2.0, 1, "Knee depth" },
+        GestureCase { "TheDisplayNameNamesItWithoutALabel", labelledKnee, "",
+                      [] (auto& f) { f.drag (press, { { 50, -90 } }, 0); }, 2.0, 1, "knee width" },
+        GestureCase { "WheelNotchesJoinIntoOneStep", [] { return knee(); }, "",
+                      [] (auto& f) { for (int i = 0; i < 3; ++i) f.wheel (0.1f); }, 3.0, 1, "change \"knee\"" },
+        GestureCase { "WheelStepNamesItAfterTheLabel", [] { return knee(); }, "Knee depth",
+                      [] (auto& f) { f.wheel (-0.5f); f.wheel (2.0f); f.wheel (0.01f); }, 2.0, 1, "change \"Knee depth\"" },
+        GestureCase { "NotchAfterAPauseIsANewStep", [] { return knee(); }, "",
+                      [] (auto& f)
+                      {
+                          f.wheel (0.1f);
+                          f.slider.timerCallback();   // half a second without a change
+                          f.wheel (0.1f);
+                      }, 2.0, 2, "change \"knee\"" },
+        GestureCase { "WheelOnASmallRangeMovesAHundredth", fraction, "",
+                      [] (auto& f) { f.wheel (1.0f); }, 0.01, 1, "change \"mix\"" },
+        GestureCase { "WheelWithShiftIsTenTimesFiner", [] { return knee(); }, "",
+                      [] (auto& f) { f.wheel (1.0f, shift); }, 0.1, 1, "change \"knee\"" },
+        GestureCase { "HorizontalWheelDoesNothing", [] { return knee(); }, "",
+                      [] (auto& f) { f.wheel (0.0f, 0, 1.0f); f.wheel (1.0f, 0, 1.0f); }, 0.0, 0, "" },
+        GestureCase { "WheelIgnoresAVisibleChoice", mono, "",
+                      [] (auto& f) { f.wheel (1.0f); }, 0.0, 0, "" },
+        GestureCase { "TypedValueIsOneStep", [] { return knee(); }, "",
+                      [] (auto& f) { f.type ("7.5"); }, 7.5, 1, "knee" },
+        GestureCase { "TypedValueIsClamped", [] { return knee(); }, "",
+                      [] (auto& f) { f.type ("25"); }, 10.0, 1, "knee" }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    TEST (ParameterSlider, wheelEventsFromAChildAreIgnored)
     {
-        SimpleParameter knee ("knee", 0.0, 10.0, 0.0);
-        SliderFixture f (knee);
-        f.drag ({ 50, 10 }, { 50, -240 }, shift);
-        EXPECT_DOUBLE_EQ (knee.getValue(), 0.5);
-    }
-
-    TEST (ParameterSlider, aSidewaysDragChangesAndRecordsNothing)
-    {
-        SimpleParameter knee ("knee", 0.0, 10.0, 3.0);
-        SliderFixture f (knee);
-        f.drag ({ 10, 10 }, { 90, 10 }, 0);
-        EXPECT_EQ (knee.getValue(), 3.0);
-        EXPECT_FALSE (f.history().canUndo());
-    }
-
-    TEST (ParameterSlider, aClickTogglesATwoStateChoice)
-    {
-        OnOffParameter mono ("mono", false);
-        SliderFixture f (mono);
-        f.drag ({ 10, 10 }, { 10, 10 }, 0);
-        EXPECT_TRUE (mono.isOn());
-        EXPECT_EQ (f.history().getUndoDescription(), juce::String ("mono"));
-        ASSERT_TRUE (f.history().undo());
-        EXPECT_FALSE (mono.isOn());
-    }
-
-    TEST (ParameterSlider, aReleaseWithCommandResetsToTheDefault)
-    {
-        SimpleParameter knee ("knee", 0.0, 10.0, 4.0);
-        SliderFixture f (knee);
-        f.drag ({ 50, 10 }, { 50, -90 }, 0);
-        EXPECT_DOUBLE_EQ (knee.getValue(), 6.0);
-        f.drag ({ 50, 10 }, { 50, -90 }, ModifierKeys::commandModifier);
-        EXPECT_EQ (knee.getValue(), 4.0);
-    }
-
-    TEST (ParameterSlider, wheelNotchesInQuickSuccessionAreOneStep)
-    {
-        SimpleParameter knee ("knee", 0.0, 10.0, 0.0);
-        SliderFixture f (knee);
-
-        for (int i = 0; i < 3; ++i)
-            f.wheel (0.1f);
-        EXPECT_DOUBLE_EQ (knee.getValue(), 3.0);
-        EXPECT_EQ (f.history().getUndoDescription(), juce::String ("change \"knee\""));
-        EXPECT_TRUE (f.slider.isWheelGestureOpen());
-
-        f.slider.timerCallback();   // half a second without a notch ends the gesture
-        f.wheel (-0.1f);
-        EXPECT_DOUBLE_EQ (knee.getValue(), 2.0);
-
-        ASSERT_TRUE (f.history().undo());
-        EXPECT_DOUBLE_EQ (knee.getValue(), 3.0);
-        ASSERT_TRUE (f.history().undo());
-        EXPECT_DOUBLE_EQ (knee.getValue(), 0.0);
+        auto p = knee();
+        SliderFixture f (*p);
+        juce::Component child;
+        f.slider.addAndMakeVisible (child);
+        juce::MouseWheelDetails w {};
+        w.deltaY = 1.0f;
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent fromChild (juce::Desktop::getInstance().getMainMouseSource(), { 10, 10 }, {}, 1.0f, 0.0f,
+                                          0.0f, 0.0f, 0.0f, &f.slider, &child, now, { 10, 10 }, now, 1, false);
+        f.slider.mouseWheelMove (fromChild, w);
+        EXPECT_EQ (p->getValue(), 0.0);
     }
 
     TEST (ParameterSlider, outsideAnEditorValuesChangeWithoutUndo)
     {
-        SimpleParameter knee ("knee", 0.0, 10.0, 0.0);
-        ParameterSlider loose (&knee, {}, false);
+        SimpleParameter k ("knee", 0.0, 10.0, 0.0);
+        juce::Component plain;
+        ParameterSlider loose (&k, {}, false);
+        plain.addAndMakeVisible (loose);
+        loose.setBounds (0, 0, 100, 20);
         loose.setValueOfAll (7.0);
-        EXPECT_EQ (knee.getValue(), 7.0);
+        EXPECT_EQ (k.getValue(), 7.0);
     }
 
-    TEST (ParameterSlider, followsItsParameterAndLetsClicksThroughWhenReadOnly)
+    TEST (ParameterSlider, aReadOnlyParameterLetsClicksThroughToWhatLiesBelow)
     {
         SimpleParameter meter ("reduction", -48.0, 0.0, 0.0);
         SliderFixture f (meter);
+        f.host.setVisible (true);
+        EXPECT_EQ (f.host.getComponentAt (10, 10), &f.slider);
+
         meter.setValue (nullptr, {}, true, -12.0);
         meter.setReadOnly (true);
         meter.dispatchPendingMessages();
         EXPECT_EQ (f.slider.getText(), juce::String ("-12.00"));
-        bool self = true, children = true;
-        f.slider.getInterceptsMouseClicks (self, children);
-        EXPECT_FALSE (self);
-        EXPECT_FALSE (children);
+        EXPECT_EQ (f.host.getComponentAt (10, 10), &f.host);
         EXPECT_TRUE (f.slider.isShowingRecentChange());
+
+        meter.setReadOnly (false);
+        meter.dispatchPendingMessages();
+        EXPECT_EQ (f.host.getComponentAt (10, 10), &f.slider);
     }
 
-    TEST (ParameterSlider, survivesItsParameter)
+    TEST (ParameterSlider, aChangeMessageClosesTheTextEditorAndDropsTheTypedText)
     {
-        auto knee = std::make_unique<SimpleParameter> ("knee", 0.0, 10.0, 0.0);
-        SliderFixture f (*knee);
-        knee.reset();
-        EXPECT_EQ (f.slider.getParameter(), nullptr);
-        f.drag ({ 50, 10 }, { 50, -40 }, 0);
+        auto p = knee (1.0);
+        SliderFixture f (*p);
+        f.doubleClick();
+        ASSERT_TRUE (f.slider.isBeingEdited());
+        f.slider.getCurrentTextEditor()->setText ("9", false);
+
+        p->setValue (nullptr, {}, true, 2.0);
+        p->dispatchPendingMessages();
+        EXPECT_FALSE (f.slider.isBeingEdited());
+        EXPECT_EQ (p->getValue(), 2.0);
+    }
+
+    TEST (ParameterSlider, anUprightSliderAsksTheHelpAreaToEditTheValue)
+    {
+        struct HelpArea : EditorStandIn, HelpRenderer
+        {
+            void editHelpValue() override { ++edits; }
+            int edits = 0;
+        };
+
+        auto p = knee();
+        HelpArea area;
+        ParameterSlider upright (p.get(), {}, false);
+        area.addAndMakeVisible (upright);
+        upright.setBounds (0, 0, 20, 80);
+
+        const juce::Point<float> at { 5, 5 };
+        const auto now = juce::Time::getCurrentTime();
+        upright.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, ModifierKeys (left),
+                                                    1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &upright, &upright, now, at, now, 2, false));
+        EXPECT_FALSE (upright.isBeingEdited());
+        EXPECT_EQ (area.edits, 1);
+    }
+
+    TEST (ParameterSlider, aNewSliderShowsItsValueForHalfASecond)
+    {
+        auto p = knee();
+        ParameterSlider fresh (p.get(), {}, false);
+        EXPECT_TRUE (fresh.isShowingRecentChange());
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return ! fresh.isShowingRecentChange(); }));
+    }
+
+    /** Every gesture, the paint and the help on a slider whose parameter is gone. */
+    TEST (ParameterSlider, doesNothingOnceItsParameterIsGone)
+    {
+        auto p = knee (2.0);
+        SliderFixture f (*p);
+        f.history().beginNewTransaction ("before");
+        p.reset();
+        ASSERT_EQ (f.slider.getParameter(), nullptr);
+
+        f.slider.mouseEnter (f.event (press, press, 0));
+        f.click();
+        f.click (command);
+        f.click (0, right);
+        f.drag (press, { { 50, -90 } }, 0);
+        f.doubleClick();
         f.wheel (1.0f);
+        f.slider.changeListenerCallback (nullptr);
+        f.slider.timerCallback();
+        f.slider.sliderDragEnded (nullptr);
+        f.slider.setValueOfAll (1.0);
+        f.slider.storeStartValues();
+        f.slider.recordUndoForAll ({});
+        f.slider.mouseExit (f.event (press, press, 0));
+        EXPECT_FALSE (f.slider.isBeingEdited());
+        EXPECT_NE (f.slider.createHelpComponent(), nullptr);
+
+        juce::Image canvas (juce::Image::ARGB, 100, 20, true);
+        juce::Graphics g (canvas);
+        f.slider.paint (g);
+
         EXPECT_FALSE (f.history().canUndo());
+        EXPECT_EQ (f.history().getCurrentTransactionName(), juce::String ("before"));
     }
 
     //==============================================================================

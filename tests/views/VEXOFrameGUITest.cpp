@@ -1,11 +1,11 @@
 #include "../frame/FrameTestSupport.h"
 #include "../frame/TemporaryDataFolders.h"
 
-#include "frame/DocTool.h"
+#include "model/ContextEditorManager.h"
+#include "model/DocTool.h"
 #include "model/LockSource.h"
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
-#include "toolkit/ContextEditorManager.h"
 #include "toolkit/OverLayComponent.h"
 #include "views/ParameterSourceGUI.h"
 #include "views/StatusBar.h"
@@ -170,7 +170,7 @@ namespace
         panel->setSize (200, 100);
         frame.setOverlay (panel);
         frame.overlaySlot = "product";
-        frame.overlayOwner = 1;
+        frame.overlayOwner = &frame;
 
         {
             auto editor = open();

@@ -1,4 +1,4 @@
-#include "toolkit/BoundsDriver.h"
+#include "frame/BoundsDriver.h"
 
 BoundsDriver::~BoundsDriver()
 {

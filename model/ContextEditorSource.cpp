@@ -1,7 +1,7 @@
-#include "toolkit/ContextEditorSource.h"
+#include "model/ContextEditorSource.h"
 
-#include "toolkit/ContextEditorManager.h"
-#include "toolkit/ContextEditorManagerScene.h"
+#include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
 
 ContextEditorSource::~ContextEditorSource()
 {

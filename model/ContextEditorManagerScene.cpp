@@ -1,6 +1,6 @@
-#include "toolkit/ContextEditorManagerScene.h"
+#include "model/ContextEditorManagerScene.h"
 
-#include "toolkit/ContextEditorManager.h"
+#include "model/ContextEditorManager.h"
 
 ContextEditorManagerScene::ContextEditorManagerScene (ContextEditorManager& m)
     : manager (&m)

@@ -1,4 +1,4 @@
-#include "frame/Preset.h"
+#include "model/Preset.h"
 
 #include "model/Identifiers.h"
 #include "model/NumberText.h"

@@ -1,4 +1,4 @@
-#include "toolkit/TarnwellTreeItemDragAndDropComponent.h"
+#include "model/TarnwellTreeItemDragAndDropComponent.h"
 
 #include "model/TaggedItemBase.h"
 #include "model/VEXOHistory.h"

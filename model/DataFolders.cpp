@@ -1,4 +1,4 @@
-#include "frame/DataFolders.h"
+#include "model/DataFolders.h"
 
 #include <link.h>
 

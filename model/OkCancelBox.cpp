@@ -1,4 +1,4 @@
-#include "toolkit/OkCancelBox.h"
+#include "model/OkCancelBox.h"
 
 namespace
 {

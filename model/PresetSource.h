@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/Preset.h"
+#include "model/Preset.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "frame/PresetSource.h"
+#include "model/PresetSource.h"
 
 #include "model/XmlAble.h"
 

@@ -1,4 +1,4 @@
-#include "frame/PresetListBase.h"
+#include "model/PresetListBase.h"
 
 PresetListBase::PresetChange::PresetChange (PresetListBase& l, std::unique_ptr<Preset> before, std::unique_ptr<Preset> after)
     : list (&l), oldPreset (std::move (before)), newPreset (std::move (after))

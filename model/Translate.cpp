@@ -1,4 +1,4 @@
-#include "frame/Translate.h"
+#include "model/Translate.h"
 
 #include "model/JsonReading.h"
 #include "model/XmlReading.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/Preset.h"
-#include "frame/PresetSource.h"
+#include "model/Preset.h"
+#include "model/PresetSource.h"
 #include "model/TaggedItemHandler.h"
 #include "model/TaggedItemSource.h"
 #include "model/XmlAble.h"

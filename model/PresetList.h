@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/PresetListBase.h"
+#include "model/PresetListBase.h"
 
 /** A preset list whose presets are objects of `PresetType` (a Preset or a subclass with the
     same constructors). */

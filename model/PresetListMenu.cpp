@@ -1,7 +1,7 @@
-#include "frame/PresetListBase.h"
+#include "model/PresetListBase.h"
 
-#include "frame/PresetFiles.h"
 #include "model/Identifiers.h"
+#include "model/PresetFiles.h"
 #include "model/VEXOHistory.h"
 #include "toolkit/SVGIcon.h"
 

@@ -1,4 +1,4 @@
-#include "frame/DocTool.h"
+#include "model/DocTool.h"
 
 #include "frame/DataFolders.h"
 #include "model/JsonReading.h"

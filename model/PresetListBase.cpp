@@ -1,11 +1,11 @@
-#include "frame/PresetListBase.h"
+#include "model/PresetListBase.h"
 
-#include "frame/DataFolders.h"
-#include "frame/PresetFiles.h"
+#include "model/AsyncFileChooser.h"
+#include "model/DataFolders.h"
 #include "model/Identifiers.h"
+#include "model/PresetFiles.h"
 #include "model/SimpleTaggedItem.h"
 #include "model/VEXOHistory.h"
-#include "toolkit/AsyncFileChooser.h"
 
 PresetListBase::PresetListBase (const juce::String& presetType, const juce::String& first, const juce::String& second)
     : type (presetType), firstFolderPart (first), secondFolderPart (second)

@@ -1,4 +1,4 @@
-#include "toolkit/AsyncFileChooser.h"
+#include "model/AsyncFileChooser.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "toolkit/ContextEditorManager.h"
+#include "model/ContextEditorManager.h"
 
-#include "toolkit/ContextEditorManagerScene.h"
+#include "model/ContextEditorManagerScene.h"
 
 ContextEditorManager::~ContextEditorManager()
 {

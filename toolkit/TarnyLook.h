@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The one look-and-feel of the editor: flat rounded boxes in a warm dark grey, soft bevels
+    of vertical gradients, plain white text of at most 12 pixels, a blue accent for toggled
+    and selected states and a translucent wash of it under the mouse.
+
+    The editor installs it as JUCE's default look-and-feel; views read its metrics and
+    colours directly and draw their own boxes with its shared functions, so that both look
+    the same. Metrics, colours and drawing functions are static and never change; they are
+    equally reachable through `getInstance()`. Message thread only. */
+class TarnyLook : public juce::LookAndFeel_V3,
+                  public juce::DeletedAtShutdown
+{
+public:
+    TarnyLook();
+    ~TarnyLook() override;
+
+    JUCE_DECLARE_SINGLETON (TarnyLook, false)
+
+    /** The size unit: row, icon and button height, scrollbar width; basis of the small font. */
+    static constexpr int unitSize = 24;
+    /** The width unit of slider-like controls. */
+    static constexpr int unitWidth = 30;
+
+    // In the order they are derived from each other.
+    static const juce::Colour baseColour;    // fill of boxes, buttons, menus; bevels
+    static const juce::Colour darkColour;    // window and alert backgrounds
+    static const juce::Colour shadeColour;   // dims disabled controls
+    static const juce::Colour blackColour;   // pressed combo-box arrows, tab texts
+    static const juce::Colour lightColour;   // lines between connected buttons; icons under the mouse
+    static const juce::Colour accentColour;  // toggled buttons, front tabs, selections
+    static const juce::Colour hoverColour;   // mouse-over wash
+    static const juce::Colour textColour;    // every text the look draws
+
+    /** The combo-box arrow: a downward triangle 15 × 15 with soft corners; scale it to fit. */
+    juce::Path arrowPath;
+
+    /** The corner size of every rounded box the look draws. */
+    static float getCornerSize() noexcept { return 5.0f; }
+
+    /** A plain font of min(0.8 × height, 12) pixels; a height of 0 stands for `unitSize`. */
+    static juce::Font getSmallFont (float height);
+
+    /** Fills the rounded box with `baseColour`; a negative corner stands for 5. */
+    static void fillRoundedBox (juce::Graphics& g, float x, float y, float w, float h, float corner);
+    /** Fills the rounded box with the colour; a negative corner stands for 5. */
+    static void fillRoundedBox (juce::Graphics& g, juce::Colour colour, float x, float y, float w, float h, float corner);
+
+    /** Shades the edge of the rounded box: raised for a positive depth (light top, shadow
+        over the lower `bevel` pixels, sheen over the upper ones), sunken otherwise (dark top
+        edge, a shadow under it unless the depth is 0). Transparent white stands for
+        `baseColour`, a negative corner for 5. */
+    static void drawBevel (juce::Graphics& g, juce::Colour colour, float x, float y, float w, float h,
+                           float bevel, float corner);
+
+    /** Draws white text inset by 2 pixels into the box. The font is derived from the box
+        (min(0.8 × the smaller side, 12)) unless the minimum horizontal scale is exactly 1,
+        and is replaced by a plain font of `fontHeight` when that is 0 or more. A box taller
+        than wide gets its text rotated a quarter turn, reading downwards. */
+    static void drawBoxText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                             juce::Justification justification, float minimumHorizontalScale = 0.0f,
+                             float fontHeight = -1.0f);
+    static void drawBoxText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                             juce::Justification justification, float minimumHorizontalScale = 0.0f,
+                             float fontHeight = -1.0f)
+    {
+        drawBoxText (g, text, area.toFloat(), justification, minimumHorizontalScale, fontHeight);
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnyLook)
+};
