@@ -1,6 +1,6 @@
 #include "frame/MultiFxProduct.h"
 
-#include "frame/DataFolders.h"
+#include "model/DataFolders.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/VEXOSkin.h"
 #include "model/Identifiers.h"

@@ -1,6 +1,6 @@
 #include "model/DocTool.h"
 
-#include "frame/DataFolders.h"
+#include "model/DataFolders.h"
 #include "model/JsonReading.h"
 #include "model/XmlReading.h"
 

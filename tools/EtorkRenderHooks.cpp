@@ -4,7 +4,7 @@
 #include "dsp/ETork.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
-#include "frame/PresetListBase.h"
+#include "model/PresetListBase.h"
 #include "model/XmlAble.h"
 #include "model/XmlReading.h"
 

@@ -273,9 +273,26 @@ namespace
         { "openGL", [] (MultiFxProduct& p) { p.getOpenGL().setValue (nullptr, {}, true, 1.0); }, false },
         { "oversampling", [] (MultiFxProduct& p)
           { p.getElement()->getRealtimeOversampler().getRatioParameter().setValue (nullptr, {}, true, 3.0); }, false },
-        { "meterReading", [] (MultiFxProduct& p) { setNamed (p, "reduction", 12.0); }, false },
     };
 
     INSTANTIATE_TEST_SUITE_P (Changes, PresetMark, ::testing::ValuesIn (stateChanges),
                               [] (const auto& info) { return std::string (info.param.name); });
+}
+
+TEST (PresetMark, aMeterReadingInAnOlderPresetFileIsNoDifference)
+{
+    ProductWithSkins plugin ({ "default" });
+    auto& presets = *plugin.product().getPresetList();
+    const auto file = plugin.folders.user().getChildFile ("e-tork/presets/older.xml");
+    ASSERT_NE (presets.writePreset (file), nullptr);
+
+    auto xml = juce::XmlDocument::parse (file);
+    auto* reading = xml->getChildByName ("parameters")->createNewChildElement ("parameter");
+    reading->setAttribute ("name", "reduction");
+    reading->setAttribute ("value", 7.5);
+    reading->createNewChildElement ("modulations");
+    ASSERT_TRUE (xml->writeTo (file));
+
+    presets.changeListenerCallback (nullptr);
+    EXPECT_TRUE (presets.isPresetUnmodified());
 }

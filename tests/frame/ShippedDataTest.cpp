@@ -2,8 +2,8 @@
 // installed in the machine's data folders win over it.
 #include "PluginFixture.h"
 
-#include "frame/DocTool.h"
-#include "frame/PresetListBase.h"
+#include "model/DocTool.h"
+#include "model/PresetListBase.h"
 #include "frame/VEXOSkin.h"
 
 #include <gtest/gtest.h>

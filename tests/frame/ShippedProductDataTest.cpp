@@ -2,9 +2,9 @@
 // instance reads them: nothing installed, only the copy inside the bundle.
 #include "PluginFixture.h"
 
-#include "frame/DocTool.h"
-#include "frame/PresetListBase.h"
-#include "frame/Translate.h"
+#include "model/DocTool.h"
+#include "model/PresetListBase.h"
+#include "model/Translate.h"
 
 #include <gtest/gtest.h>
 
