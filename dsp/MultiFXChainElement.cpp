@@ -6,10 +6,6 @@
 #include "model/PresetList.h"
 #include "model/TarnwellTreeItemDragAndDropComponent.h"
 #include "model/Translate.h"
-#include "toolkit/ParameterPropertyComp.h"
-#include "views/MultiFXChainElemtGUI.h"
-#include "views/MultiFXEditorII.h"
-#include "views/MultiFXGUI.h"
 
 /** Forwards one setting's rate announcements, saying which setting spoke. */
 class MultiFXChainElement::SettingWatcher : public MultiOverSampler::Listener
@@ -299,7 +295,7 @@ juce::String MultiFXChainElement::getPropertySectionTitle()
 
 juce::Array<juce::PropertyComponent*> MultiFXChainElement::getPropertyComponents()
 {
-    return { new ParameterPropertyComp (mono) };
+    return { mono.createPropertyComponent().release() };
 }
 
 void MultiFXChainElement::addPropertiesTo (juce::PropertyPanel& panel)
@@ -313,22 +309,6 @@ void MultiFXChainElement::toggleSettingsVisible()
 {
     settingsVisible = ! settingsVisible;
     notifyElementChanged();
-}
-
-std::unique_ptr<juce::Component> MultiFXChainElement::createEditor()
-{
-    return std::make_unique<MultiFXEditorII> (*this, getCustomEditor (nullptr));
-}
-
-std::unique_ptr<juce::Component> MultiFXChainElement::createDefaultEditor (std::unique_ptr<juce::Component> old)
-{
-    old.reset();
-    return std::make_unique<MultiFXGUI> (*this, false);
-}
-
-std::unique_ptr<juce::Component> MultiFXChainElement::createComponent()
-{
-    return std::make_unique<MultiFXChainElemtGUI> (*this);
 }
 
 void MultiFXChainElement::listChanged (List*)

@@ -2,7 +2,6 @@
 
 #include "model/NumberText.h"
 #include "model/Translate.h"
-#include "toolkit/ParameterPropertyComp.h"
 
 #include <cmath>
 
@@ -182,10 +181,10 @@ juce::Array<juce::PropertyComponent*> MultiOverSampler::getPropertyComponents()
 {
     juce::Array<juce::PropertyComponent*> rows;
     if (syncSource != nullptr)
-        rows.add (new ParameterPropertyComp (sync));
-    rows.add (new ParameterPropertyComp (ratio));
-    rows.add (new ParameterPropertyComp (type));
-    rows.add (new ParameterPropertyComp (minRate));
+        rows.add (sync.createPropertyComponent().release());
+    rows.add (ratio.createPropertyComponent().release());
+    rows.add (type.createPropertyComponent().release());
+    rows.add (minRate.createPropertyComponent().release());
     return rows;
 }
 

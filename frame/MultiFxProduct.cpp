@@ -7,7 +7,6 @@
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
 #include "model/XmlChildren.h"
-#include "toolkit/ParameterPropertyComp.h"
 
 #include <algorithm>
 #include <optional>
@@ -174,7 +173,7 @@ juce::Array<juce::PropertyComponent*> MultiFxProduct::getGlobalSettingsComponent
 {
     auto rows = Product::getGlobalSettingsComponents();
     if (auto* f = frame.get())
-        rows.add (new ParameterPropertyComp (f->getCompensate()));
+        rows.add (f->getCompensate().createPropertyComponent().release());
     return rows;
 }
 
@@ -196,7 +195,7 @@ void MultiFxProduct::addPropertiesTo (juce::PropertyPanel& panel)
             for (int i = 0; i < folders.size(); ++i)
                 if (folders[i] == skinFile.getParentDirectory())
                     skinsParameter->setValue (nullptr, {}, true, (double) (i + 1));
-            rows.add (new ParameterPropertyComp (*skinsParameter));
+            rows.add (skinsParameter->createPropertyComponent().release());
         }
 
         if (! folders.isEmpty() || skin->getFile().existsAsFile())

@@ -9,10 +9,6 @@
 #include "model/Translate.h"
 #include "model/XmlChildren.h"
 #include "model/XmlReading.h"
-#include "toolkit/ParameterPropertyComp.h"
-#include "views/FrameToolbar.h"
-#include "views/ParameterSourceGUI.h"
-#include "views/StatusBar.h"
 
 //==============================================================================
 Product::SafeDefaultButton::SafeDefaultButton (Product& p)
@@ -73,43 +69,23 @@ float Product::getVersion()
     return (float) getVersionNumber();
 }
 
-std::unique_ptr<juce::Component> Product::createEditorComponent()
-{
-    return std::make_unique<ParameterSourceGUI> (*this);
-}
-
-std::unique_ptr<StatusBar> Product::createStatusBar()
-{
-    auto bar = std::make_unique<StatusBar>();
-    bar->setInterceptsMouseClicks (false, true);
-    bar->setSize (0, StatusBar::standardRowHeight);
-    return bar;
-}
-
 juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
 {
     juce::Array<juce::PropertyComponent*> rows;
     auto* f = getFrame();
 
     if (f != nullptr)
-        rows.add (new ParameterPropertyComp (f->getPower()));
+        rows.add (f->getPower().createPropertyComponent().release());
     rows.add (new SafeDefaultButton (*this));
     if (f != nullptr)
-        rows.add (new ParameterPropertyComp (f->getShowHelp()));
-    rows.add (new ParameterPropertyComp (helpDelay));
+        rows.add (f->getShowHelp().createPropertyComponent().release());
+    rows.add (helpDelay.createPropertyComponent().release());
 
     // A machine whose config.xml switches OpenGL off does not offer it at all.
     if (configuration == nullptr || configuration->getBoolAttribute (ids::openGL, true))
-        rows.add (new ParameterPropertyComp (openGL));
+        rows.add (openGL.createPropertyComponent().release());
 
     return rows;
-}
-
-std::unique_ptr<juce::Component> Product::createToolbar()
-{
-    if (auto* f = getFrame())
-        return std::make_unique<FrameToolbar> (*f);
-    return nullptr;
 }
 
 std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int mode)

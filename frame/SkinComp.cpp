@@ -5,7 +5,6 @@
 #include "frame/SkinFiles.h"
 #include "frame/SkinOverlay.h"
 #include "model/Identifiers.h"
-#include "views/SkinKnob.h"
 
 #include <cmath>
 #include <limits>
@@ -116,11 +115,6 @@ juce::Image SkinComp::renderOverlay (const juce::Rectangle<int>& area) const
 {
     const auto g = (double) gradient.getValue();
     return renderSkinOverlay (clip, std::isnan (g) ? 0.0 : juce::jlimit (0.0, 1.0, g), area.getWidth(), area.getHeight());
-}
-
-std::unique_ptr<juce::Component> SkinComp::createControl()
-{
-    return std::make_unique<SkinKnob> (*this);
 }
 
 void SkinComp::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>&, const juce::Rectangle<int>&,

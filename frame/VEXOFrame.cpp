@@ -9,7 +9,6 @@
 #include "model/OnOffParameter.h"
 #include "model/Translate.h"
 #include "model/VEXOHistory.h"
-#include "views/VEXOFrameGUI.h"
 
 #include <cmath>
 
@@ -116,11 +115,6 @@ void VEXOFrame::releaseResources()
 {
     if (product != nullptr)
         product->releaseResources();
-}
-
-juce::AudioProcessorEditor* VEXOFrame::createEditor()
-{
-    return new VEXOFrameGUI (*this);
 }
 
 const juce::String VEXOFrame::getProgramName (int)

@@ -35,13 +35,6 @@ Parameter* VEXOSkinComp::getParameter() const
     return parameter.get();
 }
 
-std::unique_ptr<juce::Component> VEXOSkinComp::createControl()
-{
-    if (auto* p = parameter.get())
-        return std::make_unique<VEXOSkinCompParameterSlider> (*this, p, juce::String(), false);
-    return nullptr;
-}
-
 double VEXOSkinComp::getDefaultValue() const
 {
     if (auto* p = parameter.get())
@@ -91,18 +84,4 @@ void VEXOSkin::bindParameters (const juce::Array<Parameter*>& parameters)
         if (auto* p = parameters.getUnchecked (i))
             if (auto* comp = dynamic_cast<VEXOSkinComp*> (findComp (p->getName())))
                 comp->setParameter (p);
-}
-
-VEXOSkinCompParameterSlider::VEXOSkinCompParameterSlider (VEXOSkinComp& control, Parameter* p,
-                                                          const juce::String& text, bool alwaysShowValue)
-    : ParameterSlider (p, text, alwaysShowValue), skin (control.getSkin())
-{
-    setVisible (control.getType() != 0);
-    setAlpha (0.0f);
-}
-
-bool VEXOSkinCompParameterSlider::opensPopup()
-{
-    auto* s = skin.get();
-    return s != nullptr && s->isShowingReadouts();
 }

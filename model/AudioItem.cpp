@@ -7,7 +7,6 @@
 #include "model/TarnwellTreeItemDragAndDropComponent.h"
 #include "model/TrashList.h"
 #include "model/VEXOHistory.h"
-#include "toolkit/AudioItemComp.h"
 
 #include <utility>
 
@@ -107,11 +106,6 @@ void AudioItem::willChangeList (List* newList, VEXOHistory*)
 bool AudioItem::isRemovable() const
 {
     return ! locked->isOn();
-}
-
-std::unique_ptr<juce::Component> AudioItem::createComponent()
-{
-    return std::make_unique<AudioItemComp> (this);
 }
 
 //==============================================================================

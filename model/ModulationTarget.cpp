@@ -4,7 +4,6 @@
 #include "model/NumberText.h"
 #include "model/VEXOHistory.h"
 #include "model/XmlChildren.h"
-#include "toolkit/ParameterSlider.h"
 
 ModulationTarget::ModulationTarget()
 {
@@ -115,15 +114,4 @@ void ModulationTarget::addModulationMenu (juce::PopupMenu& menu, int)
 
     if (sub.getNumItems() > 0)
         menu.addSubMenu ("modulation", sub);
-}
-
-void ModulationTarget::handleModulationMenu (int result, ParameterSlider* slider, int)
-{
-    if (result < firstSourceItemId)
-        return;
-
-    const int index = result - firstSourceItemId;
-    if (result < firstFactoryItemId && getHolder() != nullptr && juce::isPositiveAndBelow (index, getSources().size()))
-        addModulation (getSources().getUnchecked (index), false,
-                       slider != nullptr ? VEXOHistory::findHistory (slider) : nullptr);
 }

@@ -203,11 +203,14 @@ public:
     virtual void saveParameterXml (juce::XmlElement& element, int mode);
 
     //==============================================================================
-    // Views
+    // Views (defined with the controls, in the toolkit)
 
     /** A new control for this parameter alone; the caller owns it. */
     virtual std::unique_ptr<ParameterSlider> createSlider();
     std::unique_ptr<juce::Component> createUI() override;
+    /** A new settings-panel row for this parameter: its display name and a slider. The
+        caller (in practice the panel) owns it. */
+    std::unique_ptr<juce::PropertyComponent> createPropertyComponent();
     /** An extra editor for the parameter popup; none here. */
     virtual juce::Component* createExpandedEditor() { return nullptr; }
 

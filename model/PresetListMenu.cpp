@@ -1,9 +1,9 @@
 #include "model/PresetListBase.h"
 
 #include "model/Identifiers.h"
+#include "model/MenuIcons.h"
 #include "model/PresetFiles.h"
 #include "model/VEXOHistory.h"
-#include "toolkit/SVGIcon.h"
 
 void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& files, const juce::File& folder,
                                       int firstId, int depth)
@@ -37,7 +37,7 @@ void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& 
                                                                    : root->getStringAttribute (ids::name);
             std::unique_ptr<juce::Drawable> icon;
             if (currentPreset != nullptr && entry == getLastFile())
-                icon = SVGIcon::createIconDrawable (isPresetUnmodified() ? "checked" : "semiChecked", false);
+                icon = MenuIcons::createIconDrawable (isPresetUnmodified() ? "checked" : "semiChecked", false);
             menu->addItem (firstId + files.size(), text, true, false, std::move (icon));
         }
         files.add (entry.getFullPathName());
@@ -51,8 +51,8 @@ juce::SparseSet<int> PresetListBase::buildPresetMenu (juce::PopupMenu& menu, juc
     addFolderToMenu (&factory, files, getFactoryFolder(), firstId, 0);
 
     // JUCE shows a sub-menu without items disabled.
-    menu.addSubMenu ("factory", factory, true, SVGIcon::createIconDrawable ("logo", false), false, 0);
-    menu.addSubMenu ("user", user, true, SVGIcon::createIconDrawable ("user", false), false, 0);
+    menu.addSubMenu ("factory", factory, true, MenuIcons::createIconDrawable ("logo", false), false, 0);
+    menu.addSubMenu ("user", user, true, MenuIcons::createIconDrawable ("user", false), false, 0);
 
     juce::SparseSet<int> used;
     used.addRange ({ firstId, firstId + files.size() + 1 });

@@ -1,16 +1,9 @@
 #include "toolkit/SVGIcon.h"
 
+#include "model/MenuIcons.h"
+
 std::unique_ptr<juce::Drawable> SVGIcon::createIconDrawable (const juce::String& iconName, bool highlighted)
 {
-    const auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
-    const auto colour = look.findColour (highlighted ? (int) juce::TextButton::buttonOnColourId : (int) juce::Label::textColourId);
-
-    juce::Path dot;
-    dot.addEllipse (iconSize * 0.25f, iconSize * 0.25f, iconSize * 0.5f, iconSize * 0.5f);
-
-    auto drawable = std::make_unique<juce::DrawablePath>();
-    drawable->setPath (dot);
-    drawable->setFill (colour);
-    drawable->setName (iconName);
-    return drawable;
+    // No icon sheet yet: every icon has the plain form.
+    return MenuIcons::createPlainIcon (iconName, highlighted);
 }

@@ -3,6 +3,7 @@
 #include "frame/SkinFixture.h"
 #include "frame/VEXOSkin.h"
 #include "model/SimpleParameter.h"
+#include "toolkit/VEXOSkinCompParameterSlider.h"
 
 #include <thread>
 

@@ -1,9 +1,19 @@
-// A parameter's context menu and views.
+// The controls that objects below the toolkit make of themselves: a parameter's slider,
+// settings row and context menu, an audio item's list row and a skin control's input.
+// Their classes declare these members; the definitions live here so that no folder below
+// includes a control.
+#include "frame/VEXOSkin.h"
+#include "model/AudioItem.h"
+#include "model/ModulationTarget.h"
 #include "model/Parameter.h"
-
+#include "model/VEXOHistory.h"
+#include "toolkit/AudioItemComp.h"
+#include "toolkit/ParameterPropertyComp.h"
 #include "toolkit/ParameterSlider.h"
 #include "toolkit/SVGIcon.h"
+#include "toolkit/VEXOSkinCompParameterSlider.h"
 
+//==============================================================================
 int Parameter::addOptionItems (juce::PopupMenu& menu, int baseId)
 {
     auto* current = getCurrentOption();
@@ -77,4 +87,35 @@ std::unique_ptr<ParameterSlider> Parameter::createSlider()
 std::unique_ptr<juce::Component> Parameter::createUI()
 {
     return createSlider();
+}
+
+std::unique_ptr<juce::PropertyComponent> Parameter::createPropertyComponent()
+{
+    return std::make_unique<ParameterPropertyComp> (*this);
+}
+
+//==============================================================================
+void ModulationTarget::handleModulationMenu (int result, ParameterSlider* slider, int)
+{
+    if (result < firstSourceItemId)
+        return;
+
+    const int index = result - firstSourceItemId;
+    if (result < firstFactoryItemId && getHolder() != nullptr && juce::isPositiveAndBelow (index, getSources().size()))
+        addModulation (getSources().getUnchecked (index), false,
+                       slider != nullptr ? VEXOHistory::findHistory (slider) : nullptr);
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> AudioItem::createComponent()
+{
+    return std::make_unique<AudioItemComp> (this);
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> VEXOSkinComp::createControl()
+{
+    if (auto* p = parameter.get())
+        return std::make_unique<VEXOSkinCompParameterSlider> (*this, p, juce::String(), false);
+    return nullptr;
 }

@@ -1,0 +1,70 @@
+// The views that objects below the editor views make of themselves: an element's editors
+// and list row, the product's view, toolbar and status bar, the frame's editor window and
+// a skin control's knob. Their classes declare these members; the definitions live here
+// so that no folder below includes a view.
+#include "dsp/MultiFXChainElement.h"
+#include "frame/Product.h"
+#include "frame/SkinComp.h"
+#include "frame/VEXOFrame.h"
+#include "model/MenuIcons.h"
+#include "toolkit/SVGIcon.h"
+#include "views/FrameToolbar.h"
+#include "views/MultiFXChainElemtGUI.h"
+#include "views/MultiFXEditorII.h"
+#include "views/MultiFXGUI.h"
+#include "views/ParameterSourceGUI.h"
+#include "views/SkinKnob.h"
+#include "views/StatusBar.h"
+#include "views/VEXOFrameGUI.h"
+
+//==============================================================================
+std::unique_ptr<juce::Component> MultiFXChainElement::createEditor()
+{
+    return std::make_unique<MultiFXEditorII> (*this, getCustomEditor (nullptr));
+}
+
+std::unique_ptr<juce::Component> MultiFXChainElement::createDefaultEditor (std::unique_ptr<juce::Component> old)
+{
+    old.reset();
+    return std::make_unique<MultiFXGUI> (*this, false);
+}
+
+std::unique_ptr<juce::Component> MultiFXChainElement::createComponent()
+{
+    return std::make_unique<MultiFXChainElemtGUI> (*this);
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> Product::createEditorComponent()
+{
+    return std::make_unique<ParameterSourceGUI> (*this);
+}
+
+std::unique_ptr<StatusBar> Product::createStatusBar()
+{
+    auto bar = std::make_unique<StatusBar>();
+    bar->setInterceptsMouseClicks (false, true);
+    bar->setSize (0, StatusBar::standardRowHeight);
+    return bar;
+}
+
+std::unique_ptr<juce::Component> Product::createToolbar()
+{
+    if (auto* f = getFrame())
+        return std::make_unique<FrameToolbar> (*f);
+    return nullptr;
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* VEXOFrame::createEditor()
+{
+    // Menus built below the editor (the preset menu) take their icons from the sheet.
+    MenuIcons::setMaker (&SVGIcon::createIconDrawable);
+    return new VEXOFrameGUI (*this);
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> SkinComp::createControl()
+{
+    return std::make_unique<SkinKnob> (*this);
+}
