@@ -10,6 +10,15 @@ namespace
     // The linear-phase design: band edge at cutoff / 2 = 21.5 kHz, Kaiser beta 10.
     constexpr double firCutoff = 43000.0;
     constexpr double firBeta = 10.0;
+
+    /** The cutoff constant for a host rate. From 44.1 kHz up it is the fixed 43000; below,
+        the band edge keeps its place relative to the host's Nyquist frequency at 44.1 kHz
+        (97.5 %), since 21.5 kHz would pass the images of a host rate that a minimum rate
+        raised (and lie above the oversampled Nyquist frequency at the lowest rates). */
+    double firCutoffFor (double hostRate) noexcept
+    {
+        return std::min (firCutoff, firCutoff * hostRate / 44100.0);
+    }
     // Half-band scratch arrays hold about this many vectors.
     constexpr int halfbandWork = 4096;
 
@@ -90,7 +99,8 @@ void OversamplingRenderer::rebuild (const OversamplingLayout& newLayout)
         && std::isfinite (layout.hostSampleRate) && layout.hostSampleRate > 0.0)
     {
         std::vector<double> c ((size_t) taps);
-        if (designWindowedSinc (c.data(), (int) taps, firCutoff, l * layout.hostSampleRate, firBeta))
+        if (designWindowedSinc (c.data(), (int) taps, firCutoffFor (layout.hostSampleRate),
+                                l * layout.hostSampleRate, firBeta))
             fir.setup ((int) taps, l, c.data(), 1.0);
     }
 

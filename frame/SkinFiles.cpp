@@ -177,7 +177,7 @@ juce::Image loadImage (const juce::File& file)
         || (juce::int64) width * height > maxImagePixels)
         return {};
 
-    auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+    auto image = decodeImage (data.getData(), data.getSize());
     if (image.isValid())
         cache->add (path, stamp, image);
     return image;

@@ -33,6 +33,12 @@ namespace SkinFiles
     /** Width and height from a PNG or JPEG header; false for any other data. */
     bool readImageSize (const void* data, size_t size, int& width, int& height);
 
+    /** Decodes PNG or JPEG data (told apart by content) into the image JUCE's decoders
+        make of it, through libpng and libjpeg with their errors caught: a null image for
+        data that is not a complete, valid picture of at most maxImagePixels pixels. Safe
+        on any thread. */
+    juce::Image decodeImage (const void* data, size_t size);
+
     /** Decodes a bounded regular PNG or JPEG file (by its content, whatever its extension),
         sharing the decoded picture while anyone holds it; a null image for anything else.
         Safe on any thread. */

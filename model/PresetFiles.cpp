@@ -10,13 +10,10 @@ namespace PresetFiles
 std::unique_ptr<juce::XmlElement> readRootElement (const juce::File& file)
 {
     juce::String text;
-    // Declared entities are expanded even in the root's attributes, without bound.
-    if (! XmlReading::readTextFile (file, text) || text.containsIgnoreCase ("<!entity"))
+    if (! XmlReading::readTextFile (file, text))
         return nullptr;
 
-    // Only the outer element is parsed, so the nesting of the rest does not matter.
-    juce::XmlDocument document (text);
-    return document.getDocumentElement (true);
+    return XmlReading::parseRootElement (text);
 }
 
 namespace

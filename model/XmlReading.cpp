@@ -1,12 +1,126 @@
 #include "model/XmlReading.h"
 
+#include <expat.h>
+
 #include <algorithm>
-#include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 
 namespace XmlReading
 {
+namespace
+{
+    /** What expat finds in a document: whether it passes, how deep it goes, and the byte
+        offset at which its root element starts. */
+    struct DocumentCheck
+    {
+        explicit DocumentCheck (int depthLimit) : limit (depthLimit) {}
+
+        XML_Parser parser = nullptr;
+        int limit;
+        int depth = 0, deepest = 0;
+        XML_Index rootOffset = -1;
+        bool refused = false;
+
+        void refuse()
+        {
+            refused = true;
+            XML_StopParser (parser, XML_FALSE);
+        }
+
+        static void XMLCALL startElement (void* data, const XML_Char*, const XML_Char**)
+        {
+            auto& check = *static_cast<DocumentCheck*> (data);
+            if (check.refused)
+                return;
+            if (check.rootOffset < 0)
+                check.rootOffset = XML_GetCurrentByteIndex (check.parser);
+            check.deepest = std::max (check.deepest, ++check.depth);
+            if (check.depth > check.limit)
+                check.refuse();
+        }
+
+        static void XMLCALL endElement (void* data, const XML_Char*)
+        {
+            --static_cast<DocumentCheck*> (data)->depth;
+        }
+
+        // Declared entities would be expanded by JUCE without bound; an entity that expat
+        // cannot resolve (it skips it) would be read by JUCE in its own way.
+        static void XMLCALL entityDeclaration (void* data, const XML_Char*, int, const XML_Char*, int,
+                                               const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+        {
+            static_cast<DocumentCheck*> (data)->refuse();
+        }
+
+        static void XMLCALL skippedEntity (void* data, const XML_Char*, int)
+        {
+            static_cast<DocumentCheck*> (data)->refuse();
+        }
+
+        /** Reads the whole document; true when it passes. */
+        bool run (const char* utf8, size_t size)
+        {
+            if (size > (size_t) maxFileBytes)
+                return false;
+
+            // The text is UTF-8 whatever the document declares, as for JUCE's parser.
+            parser = XML_ParserCreate ("UTF-8");
+            if (parser == nullptr)
+                return false;
+
+            XML_SetUserData (parser, this);
+            XML_SetElementHandler (parser, startElement, endElement);
+            XML_SetEntityDeclHandler (parser, entityDeclaration);
+            XML_SetSkippedEntityHandler (parser, skippedEntity);
+            XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+            const auto status = XML_Parse (parser, utf8, (int) size, XML_TRUE);
+            XML_ParserFree (parser);
+            parser = nullptr;
+            return status == XML_STATUS_OK && ! refused && rootOffset >= 0;
+        }
+    };
+
+    /** Removes the text nodes of every element that also has child elements. */
+    void dropTextBesideElements (juce::XmlElement& root)
+    {
+        std::vector<juce::XmlElement*> pending { &root };
+        while (! pending.empty())
+        {
+            auto* element = pending.back();
+            pending.pop_back();
+
+            bool hasElements = false;
+            for (auto* child : element->getChildIterator())
+                hasElements = hasElements || ! child->isTextElement();
+            if (hasElements)
+                element->deleteAllTextElements();
+            for (auto* child : element->getChildIterator())
+                pending.push_back (child);
+        }
+    }
+
+    std::unique_ptr<juce::XmlElement> parseChecked (const juce::String& text, bool rootOnly)
+    {
+        const auto* utf8 = text.toRawUTF8();
+        const auto size = text.getNumBytesAsUTF8();
+        if (size == 0 || ! isValidUtf8 (utf8, size))
+            return nullptr;
+
+        DocumentCheck check (maxDepth);
+        if (! check.run (utf8, size))
+            return nullptr;
+
+        juce::XmlDocument document (juce::String (juce::CharPointer_UTF8 (utf8 + check.rootOffset)));
+        auto root = document.getDocumentElement (rootOnly);
+        if (root != nullptr)
+            dropTextBesideElements (*root);
+        return root;
+    }
+}
+
 bool isRegularFileWithin (const juce::File& file, juce::int64 maxBytes)
 {
     const auto path = file.getFullPathName();
@@ -18,6 +132,90 @@ bool isRegularFileWithin (const juce::File& file, juce::int64 maxBytes)
         return false;
 
     return S_ISREG (info.st_mode) && info.st_size >= 0 && info.st_size <= maxBytes;
+}
+
+bool isValidUtf8 (const void* data, size_t sizeInBytes)
+{
+    const auto* s = static_cast<const juce::uint8*> (data);
+    if (s == nullptr)
+        return sizeInBytes == 0;
+
+    for (size_t i = 0; i < sizeInBytes;)
+    {
+        const auto lead = s[i];
+        if (lead < 0x80)
+        {
+            if (lead == 0)
+                return false;
+            ++i;
+            continue;
+        }
+
+        // The well-formed sequences of the Unicode standard (its table 3-7): the lead byte
+        // gives the length, and the second byte's range rules out overlong forms,
+        // surrogates and code points above U+10FFFF.
+        size_t extra = 0;
+        juce::uint8 low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            extra = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            extra = 2;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            extra = 3;
+        else
+            return false;
+
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+        else if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+
+        if (sizeInBytes - i <= extra || s[i + 1] < low || s[i + 1] > high)
+            return false;
+        for (size_t k = 2; k <= extra; ++k)
+            if ((s[i + k] & 0xc0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool decodeText (const void* data, size_t sizeInBytes, juce::String& text)
+{
+    if (sizeInBytes == 0)
+    {
+        text.clear();
+        return true;
+    }
+    if (data == nullptr || sizeInBytes > (size_t) maxFileBytes)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (sizeInBytes >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                             || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+    {
+        // JUCE converts UTF-16 unit by unit; what comes out is checked as any other text.
+        auto converted = juce::String::createStringFromData (bytes, (int) sizeInBytes);
+        if (! isValidUtf8 (converted.toRawUTF8(), converted.getNumBytesAsUTF8()))
+            return false;
+        text = std::move (converted);
+        return true;
+    }
+
+    if (sizeInBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+    {
+        bytes += 3;
+        sizeInBytes -= 3;
+    }
+    if (! isValidUtf8 (bytes, sizeInBytes))
+        return false;
+
+    text = juce::String::fromUTF8 (bytes, (int) sizeInBytes);
+    return true;
 }
 
 bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBytes)
@@ -33,88 +231,36 @@ bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBy
     // A file that grew after the check is cut at the limit rather than read on.
     in.readIntoMemoryBlock (block, maxBytes);
 
-    text = juce::String::createStringFromData (block.getData(), (int) block.getSize());
-    return true;
+    return decodeText (block.getData(), block.getSize(), text);
 }
 
 int nestingDepth (const juce::String& text, int limit)
 {
-    // Markup is ASCII, so the UTF-8 bytes can be scanned directly.
-    const std::string_view doc (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    const auto end = doc.size();
-    const auto after = [&] (std::string_view token, size_t from)
-    {
-        const auto found = doc.find (token, from);
-        return found == std::string_view::npos ? end : found + token.size();
-    };
-    const auto startsAt = [&] (std::string_view token, size_t at) { return doc.compare (at, token.size(), token) == 0; };
+    const auto* utf8 = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    if (! isValidUtf8 (utf8, size))
+        return -1;
 
-    int depth = 0, deepest = 0;
-    size_t pos = doc.find ('<');
-
-    while (pos < end)
-    {
-        if (startsAt ("<!--", pos))
-            pos = after ("-->", pos + 4);
-        else if (startsAt ("<![CDATA[", pos))
-            pos = after ("]]>", pos + 9);
-        else if (startsAt ("<?", pos))
-            pos = after ("?>", pos + 2);
-        else if (startsAt ("<!", pos))
-        {
-            // A document type declaration, possibly with an internal subset in brackets.
-            const auto close = doc.find ('>', pos);
-            const auto bracket = doc.find ('[', pos);
-            pos = bracket < close ? after ("]>", bracket) : (close == std::string_view::npos ? end : close + 1);
-        }
-        else if (startsAt ("</", pos))
-        {
-            --depth;
-            pos = after (">", pos + 2);
-        }
-        else
-        {
-            // An opening tag: scan to its end, skipping quoted attribute values.
-            char quote = 0;
-            size_t i = pos + 1;
-            for (; i < end; ++i)
-            {
-                const auto c = doc[i];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-
-            const bool selfClosing = i < end && doc[i - 1] == '/';
-            if (! selfClosing)
-            {
-                deepest = std::max (deepest, ++depth);
-                if (deepest > limit)
-                    return -1;
-            }
-            pos = i + 1;
-        }
-
-        pos = pos < end ? doc.find ('<', pos) : end;
-    }
-
-    return deepest;
+    DocumentCheck check (limit);
+    return check.run (utf8, size) ? check.deepest : -1;
 }
 
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
 {
-    // JUCE expands entities declared in a document type, nested ones without any bound;
-    // the system's own files never declare any.
-    if (text.isEmpty() || nestingDepth (text) < 0 || text.containsIgnoreCase ("<!entity"))
-        return nullptr;
+    return parseChecked (text, false);
+}
 
-    return juce::XmlDocument::parse (text);
+std::unique_ptr<juce::XmlElement> parseRootElement (const juce::String& text)
+{
+    return parseChecked (text, true);
+}
+
+std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t sizeInBytes)
+{
+    juce::String text;
+    if (! decodeText (data, sizeInBytes, text))
+        return nullptr;
+    return parseText (text);
 }
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::int64 maxBytes)
@@ -141,6 +287,6 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBy
     if (length == 0 || length > sizeInBytes - 8)
         return nullptr;
 
-    return parseText (juce::String::fromUTF8 (bytes + 8, (int) length));
+    return parseBytes (bytes + 8, length);
 }
 }

@@ -3,6 +3,7 @@
 // Their classes declare these members; the definitions live here so that no folder below
 // includes a control.
 #include "frame/VEXOSkin.h"
+#include "model/AsyncMenu.h"
 #include "model/AudioItem.h"
 #include "model/ModulationTarget.h"
 #include "model/Parameter.h"
@@ -70,13 +71,13 @@ void Parameter::showParameterMenu (ParameterSlider* slider)
     juce::Component::SafePointer<ParameterSlider> safeSlider (slider);
     juce::WeakReference<Parameter> self (this);
 
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (slider),
-                        [safeSlider, self] (int result)
-                        {
-                            if (auto* s = safeSlider.getComponent())
-                                if (auto* p = self.get())
-                                    p->handleParameterMenuResult (result, *s);
-                        });
+    AsyncMenu::show (menu, juce::PopupMenu::Options().withTargetComponent (slider),
+                     [safeSlider, self] (int result)
+                     {
+                         if (auto* s = safeSlider.getComponent())
+                             if (auto* p = self.get())
+                                 p->handleParameterMenuResult (result, *s);
+                     });
 }
 
 std::unique_ptr<ParameterSlider> Parameter::createSlider()

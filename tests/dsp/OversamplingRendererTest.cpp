@@ -138,6 +138,61 @@ namespace
                  + "x" + std::to_string (info.param.factor);
         });
 
+    // ---- the linear-phase band edge at other host rates ----
+
+    struct RateCase
+    {
+        double hostRate;
+        int factor; // what a minimum rate of 20 to 50 kHz makes of it
+    };
+
+    class LinearPhaseAtHostRate : public ::testing::TestWithParam<RateCase> {};
+
+    // Below 44.1 kHz a fixed 21.5 kHz band edge lies above the host's Nyquist frequency (at
+    // 8 kHz even above the oversampled one): the images of the up path then pass, fold back
+    // in the down path and raise a -6 dBFS tone to +5.5 dBFS.
+    TEST_P (LinearPhaseAtHostRate, ATonePassesUnchanged)
+    {
+        const auto p = GetParam();
+        for (double cycles : { 0.05, 0.2, 0.4 })
+        {
+            const int n = 4000;
+            std::vector<double> tone ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                tone[(size_t) i] = 0.5 * std::sin (2.0 * 3.141592653589793 * cycles * i);
+
+            OversamplingRenderer r;
+            r.rebuild (layoutFor (linearPhase, p.factor, p.hostRate));
+            const auto out = upAndDown (r, tone, tone, { 256 });
+            // The chain delays by 48 host samples and otherwise passes the tone as it is.
+            double error = 0.0;
+            for (size_t i = 200; i < out.lane0.size(); ++i)
+                error = std::max (error, std::abs (out.lane0[i] - tone[i - 48]));
+            EXPECT_LT (error, 0.005) << cycles * p.hostRate << " Hz";
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (LowRates, LinearPhaseAtHostRate,
+        ::testing::Values (RateCase { 8000.0, 3 }, RateCase { 11025.0, 2 }, RateCase { 22050.0, 3 },
+                           RateCase { 44100.0, 2 }),
+        [] (const auto& info) { return std::to_string ((int) info.param.hostRate) + "Hz"; });
+
+    // From 44.1 kHz up the design is the fixed one at every rate.
+    TEST (OversamplingRenderer, FromFortyFourPointOneKilohertzUpTheBandEdgeStaysAt21500Hz)
+    {
+        for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+        {
+            OversamplingRenderer r;
+            r.rebuild (layoutFor (linearPhase, 2, rate));
+            const auto impulse = impulseAt (300, 10);
+            const auto out = upAndDown (r, impulse, impulse, { 300 });
+            const auto c = reference::firCoefficients (2, rate);
+            const auto expected = reference::firDown (reference::firUp (impulse, c, 2), c, 2);
+            for (size_t i = 0; i < expected.size(); ++i)
+                ASSERT_NEAR (out.lane0[i], expected[i], 1e-12) << rate << " Hz, sample " << i;
+        }
+    }
+
     // ---- block-split invariance ----
 
     struct SplitCase

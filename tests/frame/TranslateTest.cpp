@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 
 namespace
 {
@@ -110,6 +111,8 @@ namespace
     // Far deeper than the parser's recursion survives; a well-formed tail makes it one
     // document that would otherwise parse.
     const std::string tooDeep = std::string (200000, '[') + std::string (200000, ']');
+    // JUCE's parser reads "-'" as a number; a count of brackets outside strings did not.
+    const std::string deepBehindAQuote = "[-' ," + tooDeep + "]";
 
     struct TranslateFile : TranslateTest, ::testing::WithParamInterface<FileCase> {};
 
@@ -121,7 +124,7 @@ namespace
         if (content == "<dir>")
             file.createDirectory();
         else if (GetParam().content != nullptr)
-            file.replaceWithText (content);
+            file.replaceWithData (GetParam().content, std::strlen (GetParam().content));
 
         EXPECT_EQ (translate().loadFromFile (file), GetParam().loads);
         EXPECT_EQ (translate().getText ("PresetList", "next"),
@@ -134,6 +137,9 @@ namespace
         FileCase { "malformed", R"({ "PresetList": { "next": )", false },
         FileCase { "empty", "", false },
         FileCase { "nestedTooDeep", tooDeep.c_str(), false },
+        FileCase { "deepBehindAQuote", deepBehindAQuote.c_str(), false },
+        FileCase { "notUtf8", "{ \"PresetList\": { \"next\": \"From file\xff\" } }", false },
+        FileCase { "utf8WithByteOrderMark", "\xef\xbb\xbf{ \"PresetList\": { \"next\": \"From file\" } }", true },
         FileCase { "folderInItsPlace", "<dir>", false }),
         [] (const auto& info) { return std::string (info.param.name); });
 

@@ -8,6 +8,8 @@
 
 #include "MessagePump.h"
 
+#include "CrashInputs.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -133,6 +135,19 @@ namespace
         return block;
     }
 
+    /** JUCE's chunk layout written by hand, for text JUCE's parser must not see first. */
+    juce::MemoryBlock rawChunk (const void* text, size_t size)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) size);
+        out.write (text, size);
+        out.writeByte (0);
+        out.flush();
+        return block;
+    }
+
     juce::String goodXml (const juce::MemoryBlock& good)
     {
         return juce::AudioProcessor::getXmlFromBinary (good.getData(), (int) good.getSize())->toString();
@@ -176,8 +191,42 @@ INSTANTIATE_TEST_SUITE_P (
         BadChunk { "hugeNumbers", [] (const auto& good)
                    { return wrap (goodXml (good).replace ("value=\"", "value=\"1e400")); } },
         BadChunk { "nanValues", [] (const auto& good) { return wrap (goodXml (good).replace ("value=\"", "value=\"nan")); } },
-        BadChunk { "infValues", [] (const auto& good) { return wrap (goodXml (good).replace ("value=\"", "value=\"inf")); } }),
+        BadChunk { "infValues", [] (const auto& good) { return wrap (goodXml (good).replace ("value=\"", "value=\"inf")); } },
+        // JUCE's parser read past the text (and took what it found there for more text).
+        BadChunk { "notUtf8", [] (const auto&) { return crashInput ("state-invalid-utf8.bin"); } },
+        BadChunk { "notUtf8InAValue", [] (const auto& good)
+                   {
+                       // A byte that starts a two-byte sequence, followed by no continuation.
+                       auto text = goodXml (good).toStdString();
+                       const std::string width = "guiw=\"1000\"";
+                       text.replace (text.find (width), width.size(), "guiw=\"1200\xc3x\"");
+                       return rawChunk (text.data(), text.size());
+                   } },
+        BadChunk { "deepBehindAStrayQuote", [] (const auto&)
+                   {
+                       const auto text = "<e-tork><p t=\"v\"x\">" + juce::String::repeatedString ("<a>", 100000) + "</p></e-tork>";
+                       return rawChunk (text.toRawUTF8(), text.getNumBytesAsUTF8());
+                   } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (PluginState, WhatARestoredStateKeepsCanBeSavedAgain)
+{
+    // A snapshot holding a text node followed by an element: it restored, and the next save
+    // crashed inside JUCE's writer.
+    const auto text = crashInput ("state-text-before-element.xml");
+    const auto chunk = rawChunk (text.getData(), text.getSize());
+    PluginInstance plugin;
+    plugin.processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    ASSERT_EQ (plugin.product().getPresetList()->getNumSnapshots(), 1);
+
+    const auto saved = stateOf (*plugin.processor);
+    PluginInstance again;
+    again.processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    const auto* snapshot = again.product().getPresetList()->getSnapshot (0);
+    ASSERT_NE (snapshot, nullptr);
+    ASSERT_NE (snapshot->getChildByName ("a"), nullptr);
+    EXPECT_NE (snapshot->getChildByName ("a")->getChildByName ("b"), nullptr);
+}
 
 namespace
 {

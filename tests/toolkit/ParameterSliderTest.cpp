@@ -2,6 +2,7 @@
 #include "../model/ParameterTestSupport.h"
 
 #include "MessagePump.h"
+#include "model/AsyncMenu.h"
 #include "model/HelpRenderer.h"
 #include "model/LockSource.h"
 #include "model/OnOffParameter.h"
@@ -134,6 +135,22 @@ namespace
         return p;
     }
 
+    std::unique_ptr<SimpleParameter> makeType()
+    {
+        auto type = std::make_unique<SimpleParameter> ("type", 0.0, 2.0, 1.0);
+        for (auto name : { "classic", "noisy", "clean" })
+            type->addOption (new ParameterOption (name, nullptr, 0, type->getNumOptions()));
+        return type;
+    }
+
+    /** The three-option choice at its second option, chosen again from its menu. */
+    std::unique_ptr<Parameter> type (double value = 1.0)
+    {
+        auto p = makeType();
+        p->setValue (nullptr, {}, true, value);
+        return p;
+    }
+
     std::unique_ptr<Parameter> mono() { return std::make_unique<OnOffParameter> ("mono", false); }
 
     std::unique_ptr<Parameter> fraction() { return std::make_unique<SimpleParameter> ("mix", 0.0, 1.0, 0.0); }
@@ -239,6 +256,42 @@ namespace
                       [] (auto& f) { f.wheel (0.0f, 0, 1.0f); f.wheel (1.0f, 0, 1.0f); }, 0.0, 0, "" },
         GestureCase { "WheelIgnoresAVisibleChoice", mono, "",
                       [] (auto& f) { f.wheel (1.0f); }, 0.0, 0, "" },
+        GestureCase { "ClickOnAChoiceOpensItsMenuAndTheChoiceIsOneStep", [] { return type(); }, "",
+                      [] (auto& f)
+                      {
+                          AsyncMenu::ScopedChoice choose (3);
+                          f.click();
+                          EXPECT_EQ (choose.menus.size(), 1u);
+                      }, 2.0, 1, "type" },
+        GestureCase { "DragBackToThePressOnAChoiceOpensItsMenu", [] { return type(); }, "",
+                      [] (auto& f)
+                      {
+                          AsyncMenu::ScopedChoice choose (1);
+                          f.drag (press, { { 50, -40 }, press }, 0);
+                          EXPECT_EQ (choose.menus.size(), 1u);
+                      }, 0.0, 1, "type" },
+        GestureCase { "DismissedMenuChangesNothing", [] { return type(); }, "",
+                      [] (auto& f)
+                      {
+                          AsyncMenu::ScopedChoice dismiss (0);
+                          f.click();
+                          EXPECT_EQ (dismiss.menus.size(), 1u);
+                      }, 1.0, 0, "" },
+        GestureCase { "RightClickOpensTheMenuOfAPlainParameter", [] { return knee(); }, "",
+                      [] (auto& f)
+                      {
+                          AsyncMenu::ScopedChoice dismiss (0);
+                          f.click (0, right);
+                          f.click();   // a left click on it opens nothing
+                          EXPECT_EQ (dismiss.menus.size(), 1u);
+                      }, 0.0, 0, "" },
+        GestureCase { "CtrlClickOnAChoiceResetsInsteadOfOpeningTheMenu", [] { return type (2.0); }, "",
+                      [] (auto& f)
+                      {
+                          AsyncMenu::ScopedChoice choose (3);
+                          f.click (command);
+                          EXPECT_TRUE (choose.menus.empty());
+                      }, 1.0, 1, "type" },
         GestureCase { "TypedValueIsOneStep", [] { return knee(); }, "",
                       [] (auto& f) { f.type ("7.5"); }, 7.5, 1, "knee" },
         GestureCase { "TypedValueIsClamped", [] { return knee(); }, "",
@@ -370,14 +423,6 @@ namespace
     }
 
     //==============================================================================
-    std::unique_ptr<SimpleParameter> makeType()
-    {
-        auto type = std::make_unique<SimpleParameter> ("type", 0.0, 2.0, 1.0);
-        for (auto name : { "classic", "noisy", "clean" })
-            type->addOption (new ParameterOption (name, nullptr, 0, type->getNumOptions()));
-        return type;
-    }
-
     TEST (ParameterMenu, listsTheOptionsWithTheCurrentOneTicked)
     {
         auto type = makeType();

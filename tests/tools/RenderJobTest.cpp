@@ -197,6 +197,20 @@ INSTANTIATE_TEST_SUITE_P (
                           f.getChildFile ("bad.state").replaceWithText ("<<<");
                           s.state = f.getChildFile ("bad.state");
                       } },
+        FailureCase { "stateNotUtf8", 1, "neither a state chunk nor an XML state",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          const char text[] = "<e-tork>\xff";
+                          f.getChildFile ("bad.state").replaceWithData (text, sizeof (text) - 1);
+                          s.state = f.getChildFile ("bad.state");
+                      } },
+        FailureCase { "stateDeepBehindAStrayQuote", 1, "neither a state chunk nor an XML state",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          f.getChildFile ("deep.state").replaceWithText ("<e-tork><p t=\"v\"x\">"
+                                                                        + juce::String::repeatedString ("<a>", 100000));
+                          s.state = f.getChildFile ("deep.state");
+                      } },
         FailureCase { "stateOfAnotherProduct", 1, "it belongs to \"other-fx\"",
                       [] (RenderSettings& s, const juce::File& f)
                       {

@@ -47,7 +47,7 @@ juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& f
     if (xml == nullptr)
     {
         // Not a chunk: a saved state is the chunk's XML element as a text file.
-        xml = XmlReading::parseText (data.toString());
+        xml = XmlReading::parseBytes (data.getData(), data.getSize());
         if (xml == nullptr)
             return "cannot read state \"" + path + "\": neither a state chunk nor an XML state";
         data.reset();
