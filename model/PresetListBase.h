@@ -115,6 +115,11 @@ public:
     void loadSnapshot (int index, VEXOHistory* history);
     int getNumSnapshots() const { return (int) snapshots.size(); }
     const Preset* getSnapshot (int index) const;
+    /** Deletes snapshot `index` and broadcasts a change; no undo step. Nothing for an
+        index out of range. */
+    void removeSnapshot (int index);
+    /** Deletes every snapshot, the last first, and broadcasts a change; no undo step. */
+    void clearSnapshots();
 
     // ---- persistence ----
     void readXml (const juce::XmlElement& element, int mode, VEXOHistory* history) override { readPresetList (element, mode, history); }

@@ -36,6 +36,22 @@ const Preset* PresetListBase::getSnapshot (int index) const
     return index >= 0 && index < (int) snapshots.size() ? snapshots[(size_t) index].get() : nullptr;
 }
 
+void PresetListBase::removeSnapshot (int index)
+{
+    if (index < 0 || index >= (int) snapshots.size())
+        return;
+    snapshots.erase (snapshots.begin() + index);
+    sendChangeMessage();
+}
+
+void PresetListBase::clearSnapshots()
+{
+    while (! snapshots.empty())
+        snapshots.pop_back();
+    snapshots.shrink_to_fit();
+    sendChangeMessage();
+}
+
 juce::File PresetListBase::acceptedLastFile (const juce::String& path) const
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))

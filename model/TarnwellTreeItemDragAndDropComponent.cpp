@@ -1,38 +1,63 @@
 #include "model/TarnwellTreeItemDragAndDropComponent.h"
 
 #include "model/TaggedItemBase.h"
+#include "model/TaggedItemHandler.h"
 #include "model/VEXOHistory.h"
 #include "model/XmlReading.h"
 
+const juce::String TarnwellTreeItemDragAndDropComponent::sourceDescription ("vexodndsource");
+
 namespace
 {
+    juce::CriticalSection creationLock;
     TarnwellTreeItemDragAndDropComponent* instance = nullptr;
+    bool creating = false;
 }
 
 TarnwellTreeItemDragAndDropComponent::~TarnwellTreeItemDragAndDropComponent()
 {
+    const juce::ScopedLock sl (creationLock);
     if (instance == this)
         instance = nullptr;
 }
 
 TarnwellTreeItemDragAndDropComponent* TarnwellTreeItemDragAndDropComponent::getInstance()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (instance == nullptr)
+    const juce::ScopedLock sl (creationLock);
+    if (instance == nullptr && ! creating)
+    {
+        creating = true;
         instance = new TarnwellTreeItemDragAndDropComponent();
+        creating = false;
+    }
     return instance;
 }
 
-void TarnwellTreeItemDragAndDropComponent::startDrag (const juce::Array<DraggableObject*>& objects, VEXOHistory* h)
+TarnwellTreeItemDragAndDropComponent* TarnwellTreeItemDragAndDropComponent::beginNewDrag()
 {
-    dragged = objects;
-    history = h;
+    auto* holder = getInstance();
+    if (holder != nullptr)
+    {
+        const juce::ScopedLock sl (holder->lock);
+        holder->clearItems();
+    }
+    return holder;
 }
 
-void TarnwellTreeItemDragAndDropComponent::endDrag()
+void TarnwellTreeItemDragAndDropComponent::clearItems()
 {
     dragged.clear();
-    history = nullptr;
+    fileNames.clear();
+}
+
+void TarnwellTreeItemDragAndDropComponent::addItem (DraggableObject* object)
+{
+    dragged.add (object);
+}
+
+void TarnwellTreeItemDragAndDropComponent::addFile (const juce::String& fullPath)
+{
+    fileNames.add (fullPath);
 }
 
 VEXOHistory* TarnwellTreeItemDragAndDropComponent::getHistory() const
@@ -45,20 +70,46 @@ void TarnwellTreeItemDragAndDropComponent::setHistory (VEXOHistory* h)
     history = h;
 }
 
+juce::Array<TaggedItemBase*> TarnwellTreeItemDragAndDropComponent::getTaggedItems() const
+{
+    juce::Array<TaggedItemBase*> items;
+    for (int i = dragged.size(); --i >= 0;)
+        if (auto* item = dynamic_cast<TaggedItemBase*> (dragged.getUnchecked (i)))
+            items.add (item);
+    return items;
+}
+
 bool TarnwellTreeItemDragAndDropComponent::hasItemWithTag (const juce::String& tag) const
 {
-    for (auto* object : dragged)
-        if (auto* item = dynamic_cast<TaggedItemBase*> (object))
-            if (item->getTag().equalsIgnoreCase (tag))
-                return true;
+    return findTaggedItem (tag) != nullptr;
+}
+
+bool TarnwellTreeItemDragAndDropComponent::hasItemAcceptedBy (TaggedItemHandler* handler) const
+{
+    if (handler == nullptr)
+        return false;
+    for (auto* item : getTaggedItems())
+        if (handler->canHandle (item))
+            return true;
     return false;
+}
+
+TaggedItemBase* TarnwellTreeItemDragAndDropComponent::findTaggedItem (const juce::String& tag) const
+{
+    for (auto* item : getTaggedItems())
+        if (item->getTag().equalsIgnoreCase (tag))
+            return item;
+    return nullptr;
+}
+
+juce::File TarnwellTreeItemDragAndDropComponent::getItemFile (const juce::String& tag) const
+{
+    auto* item = findTaggedItem (tag);
+    return item != nullptr ? item->getFile() : juce::File();
 }
 
 std::unique_ptr<juce::XmlElement> TarnwellTreeItemDragAndDropComponent::loadItemXml (const juce::String& tag) const
 {
-    for (int i = dragged.size(); --i >= 0;)
-        if (auto* item = dynamic_cast<TaggedItemBase*> (dragged.getUnchecked (i)))
-            if (item->getTag().equalsIgnoreCase (tag))
-                return XmlReading::parseFile (item->getFile());
-    return nullptr;
+    auto* item = findTaggedItem (tag);
+    return item != nullptr ? XmlReading::parseFile (item->getFile()) : nullptr;
 }

@@ -1,5 +1,6 @@
 // The controls that objects below the toolkit make of themselves: a parameter's slider,
-// settings row and context menu, an audio item's list row and a skin control's input.
+// settings row and context menu, an audio item's list row, a skin control's input and the
+// drag holder's drag image and start through the editor's drag container.
 // Their classes declare these members; the definitions live here so that no folder below
 // includes a control.
 #include "frame/VEXOSkin.h"
@@ -7,11 +8,14 @@
 #include "model/AudioItem.h"
 #include "model/ModulationTarget.h"
 #include "model/Parameter.h"
+#include "model/TarnwellTreeItemDragAndDropComponent.h"
 #include "model/VEXOHistory.h"
+#include "toolkit/AudioDragAndDropContainer.h"
 #include "toolkit/AudioItemComp.h"
 #include "toolkit/ParameterPropertyComp.h"
 #include "toolkit/ParameterSlider.h"
 #include "toolkit/SVGIcon.h"
+#include "toolkit/TarnyLook.h"
 #include "toolkit/VEXOSkinCompParameterSlider.h"
 
 //==============================================================================
@@ -119,4 +123,49 @@ std::unique_ptr<juce::Component> VEXOSkinComp::createControl()
     if (auto* p = parameter.get())
         return std::make_unique<VEXOSkinCompParameterSlider> (*this, p, juce::String(), false);
     return nullptr;
+}
+
+//==============================================================================
+bool TarnwellTreeItemDragAndDropComponent::startDragging (juce::Component* source)
+{
+    auto* container = AudioDragAndDropContainer::findContainerFor (source);
+    if (container == nullptr || container->isDragAndDropActive())
+        return false;
+
+    const int metric = TarnyLook::unitSize;
+    const int count = fileNames.size() + dragged.size();
+    if (count == 0)
+        return false;
+
+    setSize (count * metric, metric);
+    juce::Image image (juce::Image::ARGB, getWidth(), getHeight(), true);
+    {
+        juce::Graphics g (image);
+        paint (g);
+    }
+
+    // JUCE sees the holder as the drag's source, so every target finds the dragged objects
+    // through it; without an offset the image is centred on the pointer.
+    container->startDragging (sourceDescription, this, image);
+    return true;
+}
+
+void TarnwellTreeItemDragAndDropComponent::paint (juce::Graphics& g)
+{
+    const auto side = (float) getHeight();
+    g.setColour (TarnyLook::textColour);
+    for (int i = 0; i < dragged.size(); ++i)
+    {
+        auto* object = dragged.getUnchecked (i);
+        auto icon = object != nullptr ? SVGIcon::createIconDrawable (object->getIconName(), false) : nullptr;
+        if (icon == nullptr)
+            continue;
+
+        auto shape = icon->getOutlineAsPath();
+        if (shape.isEmpty())
+            continue;
+        const juce::Rectangle<float> square ((float) i * side, 0.0f, side, side);
+        shape.applyTransform (shape.getTransformToScaleToFit (square, true));
+        g.fillPath (shape);
+    }
 }

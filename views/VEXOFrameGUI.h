@@ -4,6 +4,7 @@
 #include "model/HelpRenderer.h"
 #include "model/HistorySource.h"
 #include "model/LockSource.h"
+#include "toolkit/AudioDragAndDropContainer.h"
 #include "toolkit/LayoutSlotProvider.h"
 #include "toolkit/VEXOCommandTarget.h"
 
@@ -32,7 +33,8 @@ class VEXOFrameGUI : public juce::AudioProcessorEditor,
                      public HistorySource,
                      public LockSource,
                      public HelpRenderer,
-                     public ContextEditorManager::Source
+                     public ContextEditorManager::Source,
+                     public AudioDragAndDropContainer
 {
 public:
     /** The slot the product's view is registered under. */

@@ -209,14 +209,16 @@ namespace
         }
         ~DropFixture()
         {
-            drag.endDrag();
+            drag.clearItems();
+            drag.setHistory (nullptr);
             file.deleteFile();
         }
 
         void carry (const juce::String& contents, VEXOHistory* history)
         {
             file.replaceWithText (contents);
-            drag.startDrag ({ &tagged }, history);
+            TarnwellTreeItemDragAndDropComponent::beginNewDrag()->addItem (&tagged);
+            drag.setHistory (history);
         }
 
         ItemList list;

@@ -1,0 +1,156 @@
+// The snapshot row of the preset bar: numbered buttons, newest at the left; a click loads,
+// an alt-click deletes.
+#include "PresetViewSupport.h"
+
+#include "views/SnapshotListGUI.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct SnapshotListTest : PresetViewFixture
+    {
+        SnapshotListTest()
+        {
+            window.addAndMakeVisible (snapshots);
+            snapshots.setBounds (0, 0, 0, 28);
+        }
+
+        /** The buttons' texts from left to right. */
+        juce::StringArray numbers() const
+        {
+            std::vector<juce::Component*> buttons;
+            for (int i = 0; i < snapshots.getNumItems(); ++i)
+                buttons.push_back (snapshots.getItem (i));
+            std::sort (buttons.begin(), buttons.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
+
+            juce::StringArray texts;
+            for (auto* b : buttons)
+                texts.add (dynamic_cast<juce::Button*> (b)->getButtonText());
+            return texts;
+        }
+
+        /** The button that shows the number. */
+        juce::Component& button (const juce::String& number)
+        {
+            for (int i = 0; i < snapshots.getNumItems(); ++i)
+                if (dynamic_cast<juce::Button*> (snapshots.getItem (i))->getButtonText() == number)
+                    return *snapshots.getItem (i);
+            ADD_FAILURE() << "no button " << number;
+            return snapshots;
+        }
+
+        void click (const juce::String& number, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+        {
+            auto& b = button (number);
+            snapshots.mouseUp (mouse (b, b, mods));
+        }
+
+        /** Delivers the list's change message: the row rebuilds. */
+        void deliver() { list.dispatchPendingMessages(); }
+
+        SnapshotListGUI snapshots { &list };
+    };
+
+    TEST_F (SnapshotListTest, rowsMadeAtConstructionAreLaidOutAtTheMinimumWidth)
+    {
+        snapshotWith ("1");
+        SnapshotListGUI early (&list);   // made while it is 0 high
+        ASSERT_EQ (early.getNumItems(), 1);
+        EXPECT_EQ (early.getWidth(), 24);
+
+        early.setSize (early.getWidth(), 28);
+        EXPECT_EQ (early.getItem (0)->getBounds(), juce::Rectangle<int> (0, 0, 24, 28));
+        EXPECT_EQ (early.getItem (0)->getComponentID(), "SnapShotLoadButton");
+    }
+
+    TEST_F (SnapshotListTest, showsTheNewestAtTheLeftInSquaresOfItsHeight)
+    {
+        EXPECT_EQ (snapshots.getWidth(), 0);
+        for (auto gain : { "1", "2", "3" })
+            snapshotWith (gain);
+        deliver();
+
+        EXPECT_EQ (numbers(), juce::StringArray ("3", "2", "1"));
+        EXPECT_EQ (snapshots.getWidth(), 84);
+        EXPECT_EQ (button ("3").getBounds(), juce::Rectangle<int> (0, 0, 28, 28));
+        EXPECT_EQ (button ("1").getBounds(), juce::Rectangle<int> (56, 0, 28, 28));
+        EXPECT_TRUE (dynamic_cast<juce::TextButton&> (button ("2")).getTooltip().contains (list.getSnapshot (1)->getStringAttribute ("time")));
+    }
+
+    TEST_F (SnapshotListTest, aClickLoadsThatSnapshotAsOneUndoStep)
+    {
+        for (auto gain : { "1", "2", "3" })
+            snapshotWith (gain);
+        product.state["gain"] = "9";
+        deliver();
+
+        click ("1");
+        EXPECT_EQ (product.state["gain"], "1");
+        EXPECT_EQ (window.history.getUndoDescription(), "load snapshot");
+
+        // Any button loads; the release need not be over the row it began on.
+        click ("3", juce::ModifierKeys::rightButtonModifier);
+        EXPECT_EQ (product.state["gain"], "3");
+
+        ASSERT_TRUE (window.history.undo());
+        EXPECT_EQ (product.state["gain"], "1");
+        ASSERT_TRUE (window.history.undo());
+        EXPECT_EQ (product.state["gain"], "9");
+        EXPECT_EQ (list.getNumSnapshots(), 3);
+    }
+
+    TEST_F (SnapshotListTest, anAltClickDeletesThatSnapshotAndRenumbersWithoutAnUndoStep)
+    {
+        for (auto gain : { "1", "2", "3" })
+            snapshotWith (gain);
+        deliver();
+
+        click ("2", juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier));
+        deliver();
+
+        EXPECT_EQ (numbers(), juce::StringArray ("2", "1"));
+        ASSERT_EQ (list.getNumSnapshots(), 2);
+        EXPECT_EQ (list.getSnapshot (1)->getStringAttribute ("gain"), "3");
+        EXPECT_EQ (product.state["gain"], "3");   // nothing loaded
+        EXPECT_FALSE (window.history.canUndo());
+    }
+
+    TEST_F (SnapshotListTest, aPressThatBeganOffTheRowsDoesNothing)
+    {
+        snapshotWith ("1");
+        product.state["gain"] = "5";
+        deliver();
+
+        snapshots.mouseUp (mouse (snapshots, snapshots));
+        EXPECT_EQ (product.state["gain"], "5");
+        EXPECT_EQ (list.getNumSnapshots(), 1);
+    }
+
+    TEST_F (SnapshotListTest, withoutAHistoryALoadIsNotRecorded)
+    {
+        SnapshotListGUI loose (&list);
+        snapshotWith ("1");
+        product.state["gain"] = "5";
+        list.dispatchPendingMessages();
+
+        auto& b = *loose.getItem (0);
+        loose.mouseUp (mouse (b, b));
+        EXPECT_EQ (product.state["gain"], "1");
+        EXPECT_EQ (product.lastHistory, nullptr);
+    }
+
+    TEST_F (SnapshotListTest, outlivesItsList)
+    {
+        auto other = std::make_unique<PresetList<Preset>> (product);
+        other->takeSnapshot();
+        SnapshotListGUI orphan (other.get());
+        ASSERT_EQ (orphan.getNumItems(), 1);
+        auto* b = orphan.getItem (0);
+
+        other.reset();
+        orphan.mouseUp (mouse (*b, *b));
+        orphan.changeListenerCallback (nullptr);
+        EXPECT_EQ (orphan.getNumItems(), 0);
+    }
+}

@@ -1,0 +1,67 @@
+#include "views/SnapshotListGUI.h"
+
+#include "model/Identifiers.h"
+#include "model/PresetListBase.h"
+#include "model/VEXOHistory.h"
+
+SnapshotListGUI::SnapshotListGUI (PresetListBase* presetList)
+    : ContentSizedComponent (row), list (presetList)
+{
+    if (presetList != nullptr)
+        presetList->addChangeListener (this);
+    changeListenerCallback (presetList);
+}
+
+SnapshotListGUI::~SnapshotListGUI()
+{
+    if (auto* l = list.get())
+        l->removeChangeListener (this);
+}
+
+void SnapshotListGUI::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    clearItems();
+
+    if (auto* l = list.get())
+    {
+        const int side = getHeight();
+        for (int i = 0; i < l->getNumSnapshots(); ++i)
+        {
+            const auto number = juce::String (i + 1);
+            auto* button = new juce::TextButton (number);
+            button->setComponentID (buttonId);
+            button->setBounds (0, 0, side, side);
+            if (auto* snapshot = l->getSnapshot (i))
+                button->setTooltip ("snapshot " + number + ", taken at " + snapshot->getStringAttribute (ids::time));
+            button->addMouseListener (this, true);
+            addItem (button);
+        }
+    }
+
+    updateSize();
+}
+
+int SnapshotListGUI::indexOfButtonAt (juce::Component* component) const
+{
+    for (auto* c = component; c != nullptr && c != this; c = c->getParentComponent())
+        if (const int index = indexOfItem (c); index >= 0)
+            return index;
+    return -1;
+}
+
+void SnapshotListGUI::mouseUp (const juce::MouseEvent& e)
+{
+    auto* l = list.get();
+    const int index = indexOfButtonAt (e.originalComponent);
+    if (l == nullptr || index < 0)
+        return;
+
+    if (e.mods.isAltDown())
+    {
+        l->removeSnapshot (index);
+        return;
+    }
+
+    VEXOHistory::beginTransactionFor ("load snapshot", this);
+    l->loadSnapshot (index, VEXOHistory::findHistory (this));
+}
