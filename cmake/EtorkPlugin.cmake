@@ -14,6 +14,8 @@
 # Products land in ${CMAKE_BINARY_DIR}/<target>/LV2/<name>.lv2 and .../VST3/<name>.vst3,
 # each with the shipped data inside; `cmake --install` copies them to lib/lv2 and lib/vst3
 # of the prefix.
+set(ETORK_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 function(etork_add_plugin target)
     cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;LV2URI;COMPONENT" "SOURCES" ${ARGN})
 
@@ -59,4 +61,10 @@ function(etork_add_plugin target)
         DESTINATION lib/lv2 COMPONENT ${ARG_COMPONENT} USE_SOURCE_PERMISSIONS)
     install(DIRECTORY "${products}/VST3/${ARG_PRODUCT_NAME}.vst3"
         DESTINATION lib/vst3 COMPONENT ${ARG_COMPONENT} USE_SOURCE_PERMISSIONS)
+
+    # After JUCE's helper has written the LV2 description (a POST_BUILD step added above):
+    # JUCE writes scale-point values normalised, hosts read them in the parameter's range.
+    add_custom_command(TARGET ${target}_LV2 POST_BUILD
+        COMMAND bash "${ETORK_CMAKE_DIR}/lv2-scale-points.sh" "$<TARGET_FILE_DIR:${target}_LV2>/dsp.ttl"
+        VERBATIM)
 endfunction()

@@ -1,10 +1,14 @@
 #include "frame/HostParameter.h"
 
 #include "model/DBParameter.h"
+#include "model/OnOffParameter.h"
 #include "model/Parameter.h"
+#include "model/ParameterOption.h"
 #include "model/PercentageParameter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -18,13 +22,48 @@ namespace
             return 0.0f;
         return (float) juce::jlimit (0.0, 1.0, x);
     }
+
+    /** The parameter's range for the host: linear, as the parameter normalises, with a step
+        of 1 for a discrete parameter. An empty range (which no parameter has) is widened so
+        that the host still gets a valid one. */
+    juce::NormalisableRange<float> hostRange (const Parameter& p, bool discrete)
+    {
+        const auto start = (float) p.getMinimum();
+        const auto end = juce::jmax ((float) p.getMaximum(), std::nextafter (start, std::numeric_limits<float>::max()));
+        return { start, end, discrete ? 1.0f : 0.0f };
+    }
 }
 
 HostParameter::HostParameter (Parameter& p, const juce::String& id)
-    : juce::AudioProcessorParameterWithID (juce::ParameterID { id, 1 }, p.getDisplayName()),
-      parameter (&p), name (p.getDisplayName())
+    : juce::RangedAudioParameter (juce::ParameterID { id, 1 }, p.getDisplayName()),
+      parameter (&p), name (p.getDisplayName()),
+      numChoices (countChoices (p)),
+      boolean (numChoices == 2 && dynamic_cast<const OnOffParameter*> (&p) != nullptr),
+      range (hostRange (p, numChoices > 0))
 {
     p.addParameterListener (this);
+}
+
+int HostParameter::countChoices (const Parameter& p)
+{
+    const auto& options = p.getOptions();
+    const double low = p.getMinimum(), high = p.getMaximum();
+    if (options.isEmpty() || p.isContinuous() || low != std::floor (low) || high != std::floor (high)
+        || high - low + 1.0 != (double) options.size())
+        return 0;
+
+    for (int k = 0; k < options.size(); ++k)
+    {
+        const double wanted = low + k;
+        if (std::none_of (options.begin(), options.end(), [wanted] (auto* o) { return o->getValue() == wanted; }))
+            return 0;
+    }
+    return options.size();
+}
+
+int HostParameter::getNumSteps() const
+{
+    return numChoices > 0 ? numChoices : juce::AudioProcessor::getDefaultNumParameterSteps();
 }
 
 juce::String HostParameter::makeId (const juce::String& key, int index, const juce::StringArray& taken)

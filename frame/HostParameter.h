@@ -6,8 +6,16 @@
 
 class Parameter;
 
-/** One entry of the frame's "pluginParameters" list as the host sees it: a continuous
-    0..1 parameter whose host index is its index in the list.
+/** One entry of the frame's "pluginParameters" list as the host sees it; its host index
+    is its index in the list.
+
+    The host is told the parameter's real range and default, so that LV2 hosts show and
+    automate values in the parameter's own units (a "threshold" of -12 dB is -12, not 0.5).
+    The range maps through the parameter's own normalisation, the linear image of the plain
+    value on the range. A parameter whose options are the whole numbers of its range ("type",
+    the on/off switches) is a discrete choice with one step per option, named by the options;
+    an on/off parameter is a boolean. Hosts then offer the choices by name and never set a
+    value between two of them.
 
     The name is taken once, when the entry is wrapped: hosts cache parameter names, so the
     name must not change for the life of the instance even if the help titles it comes
@@ -20,7 +28,7 @@ class Parameter;
     A change that does not come from the host (a preset, a restored state, the editor) is
     passed on to the host's listeners: hosts that keep their own copy of the values (LV2
     does) would otherwise go on showing, automating and sending back stale ones. */
-class HostParameter : public juce::AudioProcessorParameterWithID,
+class HostParameter : public juce::RangedAudioParameter,
                       private ParameterListener
 {
 public:
@@ -51,7 +59,21 @@ public:
     float getValueForText (const juce::String& text) const override;
 
     bool isAutomatable() const override;
-    bool isDiscrete() const override { return false; }
+
+    /** The parameter's range in its own units, snapping to whole numbers when discrete. */
+    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+
+    /** True for a parameter whose options are the whole numbers of its range. */
+    bool isDiscrete() const override { return numChoices > 0; }
+    /** True for an on/off parameter. */
+    bool isBoolean() const override { return boolean; }
+    /** The number of options of a discrete parameter; JUCE's default otherwise. */
+    int getNumSteps() const override;
+
+    /** The number of values a parameter with options takes when its options are exactly
+        the whole numbers of its range (step k is the option minimum + k); 0 otherwise, and
+        the host sees a continuous parameter. */
+    static int countChoices (const Parameter& parameter);
 
     /** An identifier for the parameter listed under `key` at `index`: the key reduced to
         letters, digits and "_" (not starting with a digit), or "parameter<index>" when
@@ -66,6 +88,9 @@ private:
 
     juce::WeakReference<Parameter> parameter;
     const juce::String name;
+    const int numChoices;   // values of a discrete parameter, 0 when continuous
+    const bool boolean;
+    const juce::NormalisableRange<float> range;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostParameter)
 };

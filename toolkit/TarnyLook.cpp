@@ -1,15 +1,5 @@
 #include "toolkit/TarnyLook.h"
 
-// Defined in this order: each derived colour needs the ones above it.
-const juce::Colour TarnyLook::baseColour { (juce::uint8) 82, (juce::uint8) 81, (juce::uint8) 80 };
-const juce::Colour TarnyLook::darkColour = baseColour.withMultipliedBrightness (0.5f);
-const juce::Colour TarnyLook::shadeColour = darkColour.withAlpha (0.75f);
-const juce::Colour TarnyLook::blackColour = juce::Colours::black;
-const juce::Colour TarnyLook::lightColour = juce::Colours::grey.withMultipliedBrightness (1.5f);
-const juce::Colour TarnyLook::accentColour { (juce::uint8) 108, (juce::uint8) 150, (juce::uint8) 196 };
-const juce::Colour TarnyLook::hoverColour = accentColour.withAlpha (0.2f);
-const juce::Colour TarnyLook::textColour = juce::Colours::white;
-
 JUCE_IMPLEMENT_SINGLETON (TarnyLook)
 
 TarnyLook::TarnyLook()

@@ -24,15 +24,16 @@ public:
     /** The width unit of slider-like controls. */
     static constexpr int unitWidth = 30;
 
-    // In the order they are derived from each other.
-    static const juce::Colour baseColour;    // fill of boxes, buttons, menus; bevels
-    static const juce::Colour darkColour;    // window and alert backgrounds
-    static const juce::Colour shadeColour;   // dims disabled controls
-    static const juce::Colour blackColour;   // pressed combo-box arrows, tab texts
-    static const juce::Colour lightColour;   // lines between connected buttons; icons under the mouse
-    static const juce::Colour accentColour;  // toggled buttons, front tabs, selections
-    static const juce::Colour hoverColour;   // mouse-over wash
-    static const juce::Colour textColour;    // every text the look draws
+    // In the order they are derived from each other. Inline, so that they are ready before
+    // any static of a file that includes this one.
+    static inline const juce::Colour baseColour { (juce::uint8) 82, (juce::uint8) 81, (juce::uint8) 80 };  // boxes, buttons, menus; bevels
+    static inline const juce::Colour darkColour = baseColour.withMultipliedBrightness (0.5f);  // window and alert backgrounds
+    static inline const juce::Colour shadeColour = darkColour.withAlpha (0.75f);                // dims disabled controls
+    static inline const juce::Colour blackColour = juce::Colours::black;                        // pressed arrows, tab texts
+    static inline const juce::Colour lightColour = juce::Colours::grey.withMultipliedBrightness (1.5f);  // joins; icons under the mouse
+    static inline const juce::Colour accentColour { (juce::uint8) 108, (juce::uint8) 150, (juce::uint8) 196 };  // toggled, selected
+    static inline const juce::Colour hoverColour = accentColour.withAlpha (0.2f);               // mouse-over wash
+    static inline const juce::Colour textColour = juce::Colours::white;                         // every text the look draws
 
     /** The combo-box arrow: a downward triangle 15 × 15 with soft corners; scale it to fit. */
     juce::Path arrowPath;

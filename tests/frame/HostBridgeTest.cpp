@@ -73,12 +73,17 @@ namespace
         int index;
         const char* name;
         const char* text;
-        float defaultValue;
+        float defaultValue;      // normalised
+        float minimum, maximum;  // the host's range, in the parameter's units
+        float plainDefault;
+        int choices;             // 0: continuous
+        bool boolean;
+        const char* valueStrings;
     };
 
     struct HostEntry : HostBridge, ::testing::WithParamInterface<EntryCase> {};
 
-    TEST_P (HostEntry, nameTextAndDefault)
+    TEST_P (HostEntry, nameTextRangeAndKind)
     {
         const auto& c = GetParam();
         auto& p = host (c.index);
@@ -86,15 +91,73 @@ namespace
         EXPECT_EQ (p.getCurrentValueAsText(), c.text);
         EXPECT_FLOAT_EQ (p.getDefaultValue(), c.defaultValue);
         EXPECT_TRUE (p.isAutomatable());
-        EXPECT_FALSE (p.isDiscrete());
+
+        // What LV2 hosts are told: the range and default in the parameter's own units.
+        EXPECT_FLOAT_EQ (p.getNormalisableRange().start, c.minimum);
+        EXPECT_FLOAT_EQ (p.getNormalisableRange().end, c.maximum);
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getDefaultValue()), c.plainDefault);
+        EXPECT_FLOAT_EQ (p.convertTo0to1 (c.plainDefault), c.defaultValue);
+
+        EXPECT_EQ (p.isDiscrete(), c.choices > 0);
+        EXPECT_EQ (p.isBoolean(), c.boolean);
+        EXPECT_EQ (p.getNumSteps(), c.choices > 0 ? c.choices : juce::AudioProcessor::getDefaultNumParameterSteps());
+        EXPECT_EQ (p.getAllValueStrings().joinIntoString (","), c.valueStrings);
     }
 
     INSTANTIATE_TEST_SUITE_P (Frame, HostEntry, ::testing::Values (
-        EntryCase { "optionsShowTheChoiceName", 0, "type", "classic", 0.0f },
-        EntryCase { "decibelsShowTwoDecimalsAndDb", 1, "ceiling", "-6.00db", 0.75f },
-        EntryCase { "aSwitchShowsOnOrOff", 2, "autoGain", "on", 1.0f },
-        EntryCase { "aFractionShowsPercent", 3, "mix", "25.00%", 0.25f }),
+        EntryCase { "optionsShowTheChoiceName", 0, "type", "classic", 0.0f, 0.0f, 4.0f, 0.0f, 5, false,
+                    "classic,noisy,clean,cleanII,glassy" },
+        EntryCase { "decibelsShowTwoDecimalsAndDb", 1, "ceiling", "-6.00db", 0.75f, -24.0f, 0.0f, -6.0f, 0, false, "" },
+        EntryCase { "aSwitchShowsOnOrOff", 2, "autoGain", "on", 1.0f, 0.0f, 1.0f, 1.0f, 2, true, "off,on" },
+        EntryCase { "aFractionShowsPercent", 3, "mix", "25.00%", 0.25f, 0.0f, 1.0f, 0.25f, 0, false, "" }),
         [] (const auto& info) { return std::string (info.param.label); });
+
+    //==============================================================================
+    struct ChoiceCase
+    {
+        const char* label;
+        std::function<void (SimpleParameter&)> makeOptions;
+        int choices;
+    };
+
+    struct HostChoices : ::testing::TestWithParam<ChoiceCase> {};
+
+    /** Options that are not the whole numbers of the range cannot be host steps: such a
+        parameter stays continuous to the host. */
+    TEST_P (HostChoices, areDiscreteOnlyWhenTheOptionsAreTheWholeNumbersOfTheRange)
+    {
+        SimpleParameter p ("p", 1.0, 3.0, 1.0);
+        GetParam().makeOptions (p);
+        EXPECT_EQ (HostParameter::countChoices (p), GetParam().choices);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Frame, HostChoices, ::testing::Values (
+        ChoiceCase { "none", [] (SimpleParameter&) {}, 0 },
+        ChoiceCase { "everyWholeNumber", [] (SimpleParameter& p)
+                     { for (int v : { 3, 1, 2 }) p.addOption (new ParameterOption (juce::String (v), nullptr, 0, v)); }, 3 },
+        ChoiceCase { "oneMissing", [] (SimpleParameter& p)
+                     { for (int v : { 1, 3 }) p.addOption (new ParameterOption (juce::String (v), nullptr, 0, v)); }, 0 },
+        ChoiceCase { "oneBetween", [] (SimpleParameter& p)
+                     { for (double v : { 1.0, 1.5, 3.0 }) p.addOption (new ParameterOption (juce::String (v), nullptr, 0, v)); }, 0 }),
+        [] (const auto& info) { return std::string (info.param.label); });
+
+    TEST_F (HostBridge, automationOfAChoiceNeverLandsBetweenTwoOfThem)
+    {
+        const juce::StringArray names { "classic", "noisy", "clean", "cleanII", "glassy" };
+        for (int i = 0; i <= 400; ++i)
+        {
+            const float x = (float) i / 400.0f;
+            host (0).setValue (x);
+            const int k = juce::roundToInt (type.getValue());
+            ASSERT_EQ (type.getValue(), (double) k) << "at " << x;
+            EXPECT_LE (std::abs (k - x * 4.0f), 0.5f) << "the nearest choice, at " << x;
+            EXPECT_FLOAT_EQ (host (0).getValue(), (float) k / 4.0f);
+            EXPECT_EQ (host (0).getText (x, 100), names[k]) << "at " << x;
+        }
+        // A host that snaps through the range lands on the same choice.
+        EXPECT_FLOAT_EQ (host (0).convertFrom0to1 (0.3f), 1.0f);
+        EXPECT_FLOAT_EQ (host (0).convertTo0to1 (2.6f), 0.75f);
+    }
 
     //==============================================================================
     struct SetCase

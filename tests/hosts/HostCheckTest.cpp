@@ -1,6 +1,7 @@
 // Loads the installed LV2 and VST3 builds through JUCE's own hosting code and checks
 // that a host sees what the plug-in itself reports (etork-render, in-process).
 #include "HostedPlugin.h"
+#include "Lv2Description.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -210,6 +211,129 @@ TEST_P (HostCheck, ParameterTextsAreThePluginsOwn)
         {
             const float v = (float) k / (float) (entry["texts"].size() - 1);
             EXPECT_EQ (p->getText (v, 1024), entry["texts"][k].toString()) << name << " at " << v;
+        }
+    }
+}
+
+TEST_P (HostCheck, HostSeesEachParametersKindAndStepCount)
+{
+    const auto& expected = inProcessDescription();
+    ASSERT_TRUE (expected.isObject());
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    int discrete = 0;
+    for (const auto& entry : *expected["parameters"].getArray())
+    {
+        const auto name = entry["name"].toString();
+        auto* p = findParameter (*instance, name);
+        ASSERT_NE (p, nullptr) << name;
+        const auto steps = entry["steps"].size();
+
+        EXPECT_EQ (p->isDiscrete(), steps > 0) << name;
+        EXPECT_EQ (p->getNumSteps(), steps > 0 ? steps : juce::AudioProcessor::getDefaultNumParameterSteps()) << name;
+        if (GetParam() == Format::lv2)   // VST3 has no boolean kind, only a step count of 2
+        {
+            EXPECT_EQ (p->isBoolean(), (bool) entry["boolean"]) << name;
+        }
+        discrete += steps > 0 ? 1 : 0;
+    }
+    EXPECT_GT (discrete, 0) << "the plug-in offers no choice to check";
+}
+
+TEST_P (HostCheck, AutomationOfAChoiceNeverLandsBetweenTwoOfItsValues)
+{
+    // The discrete parameter with the most values; each value between two steps must play
+    // exactly as the nearest step does.
+    const auto& expected = inProcessDescription();
+    ASSERT_TRUE (expected.isObject());
+    juce::String name;
+    juce::StringArray names;
+    for (const auto& entry : *expected["parameters"].getArray())
+        if (entry["steps"].size() > names.size())
+        {
+            name = entry["name"].toString();
+            names.clear();
+            for (const auto& step : *entry["steps"].getArray())
+                names.add (step.toString());
+        }
+    const int steps = names.size();
+    ASSERT_GT (steps, 2) << "no choice of more than two values";
+
+    const auto input = makeDemoSignal (sampleRate, 2, 0.25);
+    auto renderAt = [&] (float value, juce::String& text)
+    {
+        auto instance = createInstance();
+        if (instance == nullptr)
+            return juce::AudioBuffer<float>();
+        applySettings (*instance);
+        auto* p = findParameter (*instance, name);
+        p->setValueNotifyingHost (value);
+        processSilence (*instance);
+        text = p->getCurrentValueAsText();
+        BlockRenderer renderer;
+        renderer.blockSize = blockSize;
+        return renderer.render (*instance, input);
+    };
+
+    std::vector<juce::AudioBuffer<float>> atStep;
+    for (int k = 0; k < steps; ++k)
+    {
+        juce::String text;
+        atStep.push_back (renderAt ((float) k / (float) (steps - 1), text));
+        EXPECT_EQ (text, names[k]);
+        if (k > 0)
+        {
+            EXPECT_GT (maxDifference (atStep[(size_t) k], atStep[(size_t) k - 1]), 0.0f) << "steps " << k - 1 << " and " << k << " sound alike";
+        }
+    }
+
+    for (const float value : { 0.1f, 0.3f, 0.45f, 0.55f, 0.7f, 0.9f })
+    {
+        const auto nearest = (size_t) juce::roundToInt (value * (float) (steps - 1));
+        juce::String text;
+        const auto output = renderAt (value, text);
+        EXPECT_EQ (maxDifference (output, atStep[nearest]), 0.0f) << name << " at " << value;
+        EXPECT_EQ (text, names[(int) nearest]) << name << " at " << value;
+    }
+}
+
+TEST (Lv2Description, CarriesTheRangesDefaultsAndChoicesOfThePluginsParameters)
+{
+    const auto& c = HostCheckConfig::get();
+    const auto& expected = inProcessDescription();
+    ASSERT_TRUE (expected.isObject());
+
+    juce::String error;
+    const auto ttl = Lv2Description::read (c.prefix.getChildFile ("lib/lv2/" + c.name + ".lv2"), error);
+    ASSERT_TRUE (error.isEmpty()) << error;
+
+    const auto* list = expected["parameters"].getArray();
+    EXPECT_EQ ((int) ttl.parameters.size(), list->size());
+    for (const auto& entry : *list)
+    {
+        const auto name = entry["name"].toString();
+        const auto* p = ttl.find (name);
+        ASSERT_NE (p, nullptr) << name;
+
+        // Written with six significant digits.
+        auto near = [] (double a, double b) { return std::abs (a - b) <= 1.0e-5 * std::max (1.0, std::abs (b)); };
+        const double low = entry["minimum"], high = entry["maximum"], byDefault = entry["plainDefault"];
+        EXPECT_TRUE (near (p->minimum, low)) << name << " minimum " << p->minimum;
+        EXPECT_TRUE (near (p->maximum, high)) << name << " maximum " << p->maximum;
+        EXPECT_TRUE (near (p->defaultValue, byDefault)) << name << " default " << p->defaultValue;
+
+        const auto* steps = entry["steps"].getArray();
+        EXPECT_EQ (p->enumeration, ! steps->isEmpty()) << name;
+        EXPECT_EQ (p->toggled, (bool) entry["boolean"]) << name;
+        ASSERT_EQ ((int) p->scalePoints.size(), steps->size()) << name;
+        for (int k = 0; k < steps->size(); ++k)
+        {
+            // Each named value at its place in the parameter's own range.
+            const auto& point = p->scalePoints[(size_t) k];
+            EXPECT_EQ (point.label, steps->getReference (k).toString()) << name;
+            EXPECT_TRUE (near (point.value, low + (high - low) * k / (steps->size() - 1)))
+                << name << " " << point.label << " at " << point.value;
         }
     }
 }

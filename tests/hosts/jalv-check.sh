@@ -42,13 +42,12 @@ for _ in $(seq 100); do
 done
 jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
 
-# jalv reads commands from its input and quits at its end: keep it open while we look.
-(
-    sleep 2
-    echo "controls"
-    sleep 2
-) | timeout -s INT 30 jalv -x -n "$client" "$uri" >"$work/jalv.log" 2>&1 &
+# jalv reads commands from its input and quits at its end: keep it open (descriptor 3)
+# until we have looked, however long a loaded machine takes to bring the plug-in up.
+mkfifo "$work/commands"
+timeout -s INT 30 jalv -x -n "$client" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
+exec 3>"$work/commands"
 
 # While it runs: its ports must be there and take connections. jalv registers them one by
 # one, and a loaded machine may take seconds for all four: wait for the last one.
@@ -60,6 +59,12 @@ done
 jack_lsp 2>/dev/null >"$work/ports.txt"
 jack_connect system:capture_1 "$client:audio_in_1" || fail "cannot connect to the plug-in's input"
 jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the plug-in's output"
+
+# Let it run connected, have it list its controls, then end its input.
+sleep 2
+echo "controls" >&3
+sleep 1
+exec 3>&-
 
 wait "$jalv_pid"
 status=$?

@@ -39,6 +39,54 @@ TEST (PluginEntry, HostParameterTextsAreTheParametersOwn)
     EXPECT_EQ (type->getCurrentValueAsText(), "glassy");
 }
 
+namespace
+{
+    /** What a host is told of one of the clipper's host parameters. */
+    struct HostKind
+    {
+        const char* name;
+        float minimum, maximum, plainDefault;
+        const char* choices;   // empty: continuous
+        bool boolean;
+    };
+
+    void PrintTo (const HostKind& k, std::ostream* os) { *os << k.name; }
+
+    class ClipperHostParameter : public ::testing::TestWithParam<HostKind>
+    {
+    };
+}
+
+TEST_P (ClipperHostParameter, CarriesItsRealRangeAndKind)
+{
+    PluginInstance plugin;
+    const auto& k = GetParam();
+    juce::RangedAudioParameter* p = nullptr;
+    for (auto* candidate : plugin.processor->getParameters())
+        if (candidate->getName (100) == k.name)
+            p = dynamic_cast<juce::RangedAudioParameter*> (candidate);
+    ASSERT_NE (p, nullptr);
+
+    EXPECT_FLOAT_EQ (p->getNormalisableRange().start, k.minimum);
+    EXPECT_FLOAT_EQ (p->getNormalisableRange().end, k.maximum);
+    EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), k.plainDefault);
+    EXPECT_EQ (p->isDiscrete(), *k.choices != 0);
+    EXPECT_EQ (p->isBoolean(), k.boolean);
+    EXPECT_EQ (p->getAllValueStrings().joinIntoString (","), k.choices);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Clipper, ClipperHostParameter,
+    ::testing::Values (HostKind { "type", 0.0f, 4.0f, 2.0f, "classic,noisy,clean,cleanII,glassy", false },
+                       HostKind { "ceiling", -6.0f, 0.0f, -0.5f, "", false },
+                       HostKind { "monitor", 0.0f, 1.0f, 0.0f, "off,on", true },
+                       HostKind { "bypass", 0.0f, 1.0f, 0.0f, "off,on", true },
+                       HostKind { "autoGain", 0.0f, 1.0f, 0.0f, "off,on", true },
+                       HostKind { "makeup", 0.0f, 24.0f, 0.0f, "", false },
+                       HostKind { "knee", 0.0f, 1.0f, 0.0f, "", false },
+                       HostKind { "threshold", -24.0f, 0.0f, 0.0f, "", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST (PluginEntry, DescriptionPassesLeaveNothingBehind)
 {
     for (int pass = 0; pass < 3; ++pass)

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <map>
+
 /** Helpers for tests that paint into images and look at the pixels. */
 namespace paint
 {
@@ -47,6 +50,20 @@ namespace paint
             for (int x = 0; x < image.getWidth(); ++x)
                 n += near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
         return n;
+    }
+
+    /** The most frequent colour of the image apart from the one given (the background). */
+    inline juce::Colour dominant (const juce::Image& image, juce::Colour background)
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (const auto p = image.getPixelAt (x, y); ! near (p, background, 0))
+                    ++counts[p.getARGB()];
+
+        auto best = std::max_element (counts.begin(), counts.end(),
+                                      [] (const auto& a, const auto& b) { return a.second < b.second; });
+        return best == counts.end() ? background : juce::Colour (best->first);
     }
 
     /** Average brightness (0..1) of the pixels of the area. */

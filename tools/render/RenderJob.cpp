@@ -96,6 +96,20 @@ juce::String describeProcessor (juce::AudioProcessor& processor, bool json)
             entry->setProperty ("value", p.getValue());
             entry->setProperty ("text", p.getCurrentValueAsText());
             entry->setProperty ("default", p.getText (p.getDefaultValue(), 1024));
+            // The range a host that carries plain numbers (LV2) is told.
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (&p))
+            {
+                entry->setProperty ("minimum", ranged->getNormalisableRange().start);
+                entry->setProperty ("maximum", ranged->getNormalisableRange().end);
+                entry->setProperty ("plainDefault", ranged->convertFrom0to1 (p.getDefaultValue()));
+            }
+            else
+            {
+                entry->setProperty ("minimum", 0.0f);
+                entry->setProperty ("maximum", 1.0f);
+                entry->setProperty ("plainDefault", p.getDefaultValue());
+            }
+            entry->setProperty ("boolean", p.isBoolean());
             juce::Array<juce::var> texts;
             for (auto v : describedPoints)
                 texts.add (p.getText (v, 1024));
