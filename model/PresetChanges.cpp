@@ -10,7 +10,11 @@ bool PresetListBase::PresetChange::install (const Preset* preset)
     if (list == nullptr)
         return false;
 
-    list->setCurrentPreset (preset != nullptr ? std::make_unique<Preset> (*preset) : nullptr);
+    // A copy of a preset leaves its file behind: the current preset keeps it.
+    auto copy = preset != nullptr ? std::make_unique<Preset> (*preset) : nullptr;
+    if (copy != nullptr)
+        copy->setFile (preset->getFile());
+    list->setCurrentPreset (std::move (copy));
     list->sendChangeMessage();
     return true;
 }

@@ -133,7 +133,11 @@ const juce::XmlElement* PresetListBase::applyPreset (std::unique_ptr<Preset> pre
         if (history != nullptr && ! history->isPerformingUndoRedo())
         {
             auto old = currentPreset != nullptr ? std::make_unique<Preset> (*currentPreset) : nullptr;
-            recorded = history->perform (new PresetChange (*this, std::move (old), std::make_unique<Preset> (*preset)));
+            if (old != nullptr)
+                old->setFile (currentPreset->getFile());
+            auto next = std::make_unique<Preset> (*preset);
+            next->setFile (preset->getFile());
+            recorded = history->perform (new PresetChange (*this, std::move (old), std::move (next)));
         }
         if (! recorded)
         {

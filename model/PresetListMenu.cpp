@@ -1,5 +1,6 @@
 #include "model/PresetListBase.h"
 
+#include "model/AsyncMenu.h"
 #include "model/Identifiers.h"
 #include "model/MenuIcons.h"
 #include "model/PresetFiles.h"
@@ -69,7 +70,7 @@ void PresetListBase::choosePresetFromMenu (VEXOHistory* history)
     const juce::WeakReference<VEXOHistory> weakHistory (history);
     const bool hadHistory = history != nullptr;
 
-    menu.showMenuAsync (juce::PopupMenu::Options(), [weak, weakHistory, hadHistory, files] (int result)
+    AsyncMenu::showAtMouse (menu, [weak, weakHistory, hadHistory, files] (int result)
     {
         // A history that went away meanwhile takes the list with it (both belong to the
         // same instance): then nothing is applied.

@@ -40,11 +40,17 @@ int ContentSizedComponent::extentOf (const juce::Component& item) const
     return juce::jmax ((int) TarnyLook::unitSize, orientation == column ? item.getHeight() : item.getWidth());
 }
 
-void ContentSizedComponent::updateSize()
+int ContentSizedComponent::getContentExtent() const
 {
     int total = 0;
     for (int i = items.size(); --i >= 0;)
         total += extentOf (*items.getUnchecked (i));
+    return total;
+}
+
+void ContentSizedComponent::updateSize()
+{
+    const int total = getContentExtent();
 
     const int own = orientation == column ? getHeight() : getWidth();
     if (own == total)

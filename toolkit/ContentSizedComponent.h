@@ -30,6 +30,9 @@ public:
     juce::Component* getItem (int index) const noexcept { return items[index]; }
     int getOrientation() const noexcept { return orientation; }
 
+    /** The extent the items need together: what updateSize gives the container. */
+    int getContentExtent() const;
+
     /** Fits the container's extent to its items, or lays them out again when it fits. */
     void updateSize();
 

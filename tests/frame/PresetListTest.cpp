@@ -20,11 +20,13 @@ namespace
         EXPECT_EQ (product.lastMode, 1);
         EXPECT_EQ (history.getUndoDescription(), "change preset");
         EXPECT_EQ (list.getCurrentPreset()->getStringAttribute ("presetName"), "B");
+        EXPECT_EQ (list.getCurrentPreset()->getFile(), b);
 
         ASSERT_TRUE (history.undo());
         EXPECT_EQ (product.state.at ("gain"), "-6");
         EXPECT_EQ (product.state.at ("mode"), "glassy");
         EXPECT_EQ (list.getCurrentPreset()->getStringAttribute ("presetName"), "A");
+        EXPECT_EQ (list.getCurrentPreset()->getFile(), a);
         EXPECT_EQ (list.getLastFile(), b); // next and previous still start from the choice
         EXPECT_FALSE (list.hasNextPreset());
 
@@ -35,7 +37,7 @@ namespace
         ASSERT_TRUE (history.redo());
         EXPECT_EQ (product.state.at ("gain"), "-6");
         EXPECT_EQ (list.getCurrentPreset()->getStringAttribute ("presetName"), "A");
-        juce::ignoreUnused (a);
+        EXPECT_EQ (list.getCurrentPreset()->getFile(), a);
     }
 
     TEST_F (PresetApply, withoutAHistoryAMenuChoiceIsAppliedDirectly)

@@ -15,7 +15,8 @@ struct DragWindow : juce::Component,
                     HistorySource,
                     AudioDragAndDropContainer
 {
-    DragWindow() { setSize (400, 200); }
+    DragWindow() { setSize (400, 200); setOpaque (true); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
     VEXOHistory* getHistory() override { return &history; }
     VEXOHistory history;
 };

@@ -1,0 +1,52 @@
+#include "ScreenPointer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+ScreenPointer::ScreenPointer() : display (XOpenDisplay (nullptr))
+{
+}
+
+ScreenPointer::~ScreenPointer()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+void ScreenPointer::moveTo (juce::Point<int> p)
+{
+    XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
+    XFlush (display);
+}
+
+void ScreenPointer::press (int button)
+{
+    XTestFakeButtonEvent (display, (unsigned int) button, True, CurrentTime);
+    XFlush (display);
+}
+
+void ScreenPointer::release (int button)
+{
+    XTestFakeButtonEvent (display, (unsigned int) button, False, CurrentTime);
+    XFlush (display);
+}
+
+juce::Image ScreenPointer::grab (juce::Rectangle<int> area)
+{
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    auto* shot = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                            (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return image;
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto pixel = XGetPixel (shot, x, y);
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff),
+                                                  (juce::uint8) (pixel & 0xff)));
+        }
+    XDestroyImage (shot);
+    return image;
+}

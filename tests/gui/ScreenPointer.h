@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+struct _XDisplay;
+
+/** The real pointer of the test display, moved and pressed through the XTest extension
+    (as a user would), and the real screen, read back as an image. Each call flushes to
+    the server; the caller then lets JUCE's message loop take the events in. */
+class ScreenPointer
+{
+public:
+    ScreenPointer();
+    ~ScreenPointer();
+
+    bool isConnected() const noexcept { return display != nullptr; }
+
+    void moveTo (juce::Point<int> screenPosition);
+    void press (int button = 1);
+    void release (int button = 1);
+
+    /** The screen's pixels in the area, opaque. */
+    juce::Image grab (juce::Rectangle<int> screenArea);
+
+private:
+    _XDisplay* display = nullptr;
+};
