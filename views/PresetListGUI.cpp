@@ -163,8 +163,12 @@ void PresetListGUI::buttonClicked (juce::Button* button)
 
 void PresetListGUI::chooseFileToLoad()
 {
+    auto* l = list.get();
+    if (l == nullptr)
+        return;
+
     const juce::Component::SafePointer<PresetListGUI> bar (this);
-    AsyncFileChooser::chooseFileToOpen ("open preset", list->getUserFolder(), {}, [bar] (const juce::File& chosen)
+    AsyncFileChooser::chooseFileToOpen ("open preset", l->getUserFolder(), {}, [bar] (const juce::File& chosen)
     {
         if (bar != nullptr && chosen != juce::File())
             bar->loadFile (chosen);
@@ -189,6 +193,9 @@ void PresetListGUI::loadFile (const juce::File& file)
 void PresetListGUI::stepTo (bool next)
 {
     auto* l = list.get();
+    if (l == nullptr)
+        return;
+
     if (auto* h = VEXOHistory::beginTransactionFor ("change preset", this))
     {
         if (next)
@@ -207,16 +214,17 @@ void PresetListGUI::stepTo (bool next)
 void PresetListGUI::mouseUp (const juce::MouseEvent& e)
 {
     // A drag of the preset list that began on the snapshot button takes no snapshot.
-    if (list == nullptr || ! beganOn (e, snapshotButton) || e.getDistanceFromDragStart() != 0)
+    auto* l = list.get();
+    if (l == nullptr || ! beganOn (e, snapshotButton) || e.getDistanceFromDragStart() != 0)
         return;
 
     if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
-        showSnapshotMenu (e.mods.isAltDown());
+        showSnapshotMenu (*l, e.mods.isAltDown());
     else
-        list->takeSnapshot();
+        l->takeSnapshot();
 }
 
-void PresetListGUI::showSnapshotMenu (bool deleteMode)
+void PresetListGUI::showSnapshotMenu (PresetListBase& l, bool deleteMode)
 {
     // A snapshot carries its time stamp, a preset file its name and version: none of them
     // is part of the state that the tick compares.
@@ -230,10 +238,10 @@ void PresetListGUI::showSnapshotMenu (bool deleteMode)
     };
 
     juce::PopupMenu menu;
-    const auto* current = list->getCurrentPreset();
-    for (int i = list->getNumSnapshots(); i >= 1; --i)
+    const auto* current = l.getCurrentPreset();
+    for (int i = l.getNumSnapshots(); i >= 1; --i)
     {
-        const auto* snapshot = list->getSnapshot (i - 1);
+        const auto* snapshot = l.getSnapshot (i - 1);
         const bool ticked = current != nullptr && sameState (*snapshot, *current);
         menu.addItem (i, juce::String (i) + ". " + snapshot->getStringAttribute (ids::time), true, ticked,
                       SVGIcon::createIconDrawable (deleteMode ? "delete" : "snapshot", false));

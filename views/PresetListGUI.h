@@ -66,7 +66,7 @@ private:
     void chooseFileToLoad();
     void loadFile (const juce::File& file);
     void stepTo (bool next);
-    void showSnapshotMenu (bool deleteMode);
+    void showSnapshotMenu (PresetListBase& list, bool deleteMode);
     void snapshotMenuChosen (int result, bool deleteMode);
 
     std::unique_ptr<SnapshotListGUI> snapshotList;
