@@ -3,65 +3,94 @@
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
 #include "model/OnOffParameter.h"
+#include "toolkit/TarnyLook.h"
+#include "views/FrameToolbar.h"
 #include "views/StatusBar.h"
 
-#include <juce_opengl/juce_opengl.h>
-
-int VEXOFrameGUI::preferredHeight (const juce::Component& bar)
+namespace
 {
-    // The height a bar has when it is handed over is the one it asks for.
-    return bar.getHeight() > 0 ? bar.getHeight() : defaultBarHeight;
+    constexpr float resizerAlpha = 0.2f;
 }
 
 VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
     : juce::AudioProcessorEditor (f),
       LayoutSlotProvider (&f, *this),
       frame (&f),
-      openGLContext (std::make_unique<juce::OpenGLContext>())
+      aboutBox (std::make_unique<juce::Component>())
 {
     setComponentID ("UI");
-
-    if (auto* product = f.getProduct())
-        statusBar = product->createStatusBar();
-    if (statusBar != nullptr)
-    {
-        statusBarHeight = preferredHeight (*statusBar);
-        addAndMakeVisible (*statusBar);
-    }
+    juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
 
     f.addChangeListener (this);
+
+    addChildComponent (*aboutBox);
+    addChildComponent (resizer);
+    resizer.setAlwaysOnTop (true);
+    resizer.setAlpha (resizerAlpha);
+
+    setOpaque (true);
+    setBufferedToImage (true);
+
+    auto* product = f.getProduct();
+    if (product != nullptr)
+        statusBar = product->createStatusBar();
+    if (statusBar != nullptr)
+        addAndMakeVisible (*statusBar);
+
     f.getPower().addChangeListener (this);
 
+    // In a plug-in the host owns the window: it must see the same limits as the border.
+    setConstrainer (&constrainer);
+    setResizable (true, false);
+
     changeListenerCallback (nullptr);
-    setSize (f.getEditorWidth(), f.getEditorHeight());
+
+    setWantsKeyboardFocus (true);
+    addMouseListener (this, true);
+
+    // Read once: switching "openGL" takes effect when the editor is opened again.
+    if (product != nullptr && product->getOpenGL().isOn())
+        openGLContext.attachTo (*this);
+
+    if (statusBar != nullptr)
+        statusBar->setComponentID (StatusBar::componentID);
 }
 
 VEXOFrameGUI::~VEXOFrameGUI()
 {
     // The render thread paints these components: it must stop before any of them goes.
-    openGLContext->detach();
+    openGLContext.detach();
 
-    if (auto* p = watchedProduct.get())
-        p->getOpenGL().removeChangeListener (this);
     if (auto* f = frame.get())
     {
-        f->removeChangeListener (this);
         f->getPower().removeChangeListener (this);
+        f->removeChangeListener (this);
     }
+    removeMouseListener (this);
+
     productView.reset();
     toolbar.reset();
+    aboutBox.reset();
     statusBar.reset();
+    setConstrainer (nullptr);
 }
 
+//==============================================================================
 VEXOFrame* VEXOFrameGUI::getFrame() const
 {
     return frame.get();
 }
 
-Product* VEXOFrameGUI::getProduct() const
+Product* VEXOFrameGUI::getProduct()
 {
     auto* f = frame.get();
     return f != nullptr ? f->getProduct() : nullptr;
+}
+
+juce::XmlElement* VEXOFrameGUI::getUIState()
+{
+    auto* product = getProduct();
+    return product != nullptr ? &product->getUIState() : nullptr;
 }
 
 VEXOHistory* VEXOFrameGUI::getHistory()
@@ -104,96 +133,187 @@ void VEXOFrameGUI::showHelp (juce::Component* component)
 
 bool VEXOFrameGUI::isUsingOpenGL() const
 {
-    return openGLContext->getTargetComponent() == this;
+    return openGLContext.getTargetComponent() == this;
 }
 
-void VEXOFrameGUI::followProduct()
+//==============================================================================
+bool VEXOFrameGUI::productHasSkin() const
 {
+    auto* f = frame.get();
+    auto* product = f != nullptr ? f->getProduct() : nullptr;
+    return product != nullptr && product->hasSkin();
+}
+
+int VEXOFrameGUI::getStatusBarHeight (int width)
+{
+    constexpr double unit = TarnyLook::unitSize;
+    const double q = width > 0 ? std::trunc (600.0 / width) : 0.0;
+    return (int) juce::jmax (unit * 1.2, unit * q);
+}
+
+int VEXOFrameGUI::getStatusBarHeight() const
+{
+    return getStatusBarHeight (productView != nullptr ? productView->getWidth() : getWidth());
+}
+
+int VEXOFrameGUI::getToolbarHeight (int width) const
+{
+    if (toolbar == nullptr)
+        return 0;
+    if (auto* bar = dynamic_cast<FrameToolbar*> (toolbar.get()))
+        return bar->getToolbarHeight (width);
+    return toolbar->getHeight();   // a toolbar of the element's own keeps its height
+}
+
+void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    auto* f = frame.get();
     auto* product = getProduct();
-    if (product == watchedProduct.get())
-        return;
 
-    if (auto* former = watchedProduct.get())
-        former->getOpenGL().removeChangeListener (this);
-    watchedProduct = product;
-    if (product != nullptr)
-        product->getOpenGL().addChangeListener (this);
-}
+    aboutBox->setVisible (f != nullptr && f->isAboutRequested());
+    if (aboutBox->isVisible())
+        aboutBox->toFront (false);
+    resizer.setVisible (true);
 
-void VEXOFrameGUI::updateOpenGL()
-{
-    auto* product = watchedProduct.get();
-    const bool wanted = product != nullptr && product->getOpenGL().isOn();
-    if (wanted == isUsingOpenGL())
-        return;
+    if (toolbar == nullptr && product != nullptr)
+        if ((toolbar = product->createToolbar()) != nullptr)
+            addAndMakeVisible (*toolbar);
 
-    // Attaching is safe without a window: the native context is made only once the
-    // editor shows on a desktop peer, and dropped again when it leaves it.
-    if (wanted)
-        openGLContext->attachTo (*this);
-    else
-        openGLContext->detach();
-}
-
-void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    followProduct();
-    updateOpenGL();
-
-    // A switch of "openGL" needs no new layout.
-    if (auto* watched = watchedProduct.get())
-        if (source != nullptr && source == static_cast<juce::ChangeBroadcaster*> (&watched->getOpenGL()))
-            return;
-
-    auto* product = getProduct();
-    if (product != nullptr)
+    if (productView == nullptr && product != nullptr)
     {
-        if (toolbar == nullptr)
-            if ((toolbar = product->createToolbar()) != nullptr)
-            {
-                toolbarHeight = preferredHeight (*toolbar);
-                addAndMakeVisible (*toolbar);
-            }
+        productView = product->createEditorComponent();
 
-        if (productView == nullptr)
-            if ((productView = product->createEditorComponent()) != nullptr)
-            {
-                addAndMakeVisible (*productView);
-                addSlot (*productView, productSlot);
-            }
+        if (product->hasSkin() && f != nullptr)
+        {
+            const auto r = product->getEditorSize();
+            const float height = (float) getToolbarHeight (getWidth()) + r.getHeight() + (float) getStatusBarHeight();
+            f->setEditorSize ((int) r.getWidth(), (int) height);
+        }
+        if (productView != nullptr)
+        {
+            addSlot (*productView, productSlot);
+            addAndMakeVisible (*productView);
+        }
     }
 
-    getBackdrop().toFront (false);
-    resized();
-    if (auto* f = frame.get())
-        f->restoreInto (*this);
+    // The limits hold from the first sizing on: a view without a skin never sizes the
+    // editor below them.
+    updateConstrainer();
+
+    if (getParentComponent() == nullptr)
+    {
+        const bool viewSizes = productHasSkin() && productView != nullptr
+                               && productView->getWidth() >= 1 && productView->getHeight() >= 1;
+        if (viewSizes)
+            childBoundsChanged (productView.get());
+        else if (f != nullptr && (! f->isFullScreen() || getWidth() == 0 || getHeight() == 0))
+            setSize (juce::jmax (f->getEditorWidth(), constrainer.getMinimumWidth()),
+                     juce::jmax (f->getEditorHeight(), constrainer.getMinimumHeight()));
+    }
+    else
+    {
+        resized();
+    }
+
     repaint();
+    restoreLayout();
+    resized();
 }
 
+//==============================================================================
 void VEXOFrameGUI::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1e2024));
+    g.fillAll (TarnyLook::darkColour);
 }
 
 void VEXOFrameGUI::paintOverChildren (juce::Graphics& g)
 {
-    // While bypassed the whole editor is shaded.
     if (auto* f = frame.get())
         if (f->isBypassed())
-            g.fillAll (juce::Colours::black.withAlpha (0.4f));
+            g.fillAll (TarnyLook::shadeColour);
 }
 
 void VEXOFrameGUI::resized()
 {
-    auto area = getLocalBounds();
+    const juce::ScopedValueSetter<bool> busy (layingOut, true);
+    const int width = getWidth(), height = getHeight();
+    int top = 0, bottom = height;
+
     if (toolbar != nullptr)
-        toolbar->setBounds (area.removeFromTop (toolbarHeight));
+    {
+        toolbar->setBounds (0, 0, width, getToolbarHeight (0));
+        top = toolbar->getHeight();
+    }
+
     if (statusBar != nullptr)
-        statusBar->setBounds (area.removeFromBottom (statusBarHeight));
+    {
+        // The view is about to take the editor's width: the bar's height follows that,
+        // not whatever width the view had before.
+        const int h = getStatusBarHeight (width);
+        statusBar->setBounds (0, height - h, width, h);
+        if (auto* help = statusBar->getChildComponent (0))
+            help->setBounds (0, 0, statusBar->getWidth(), h);
+        bottom = height - h;
+    }
+
     if (productView != nullptr)
-        productView->setBounds (area);
+    {
+        productView->setBounds (0, top, width, juce::jmax (0, bottom - top));
+
+        // A skin page that answered with a size of its own has resized the editor and
+        // laid it out anew.
+        if (getWidth() != width || getHeight() != height)
+            return;
+    }
+
+    aboutBox->setBounds (getLocalBounds());
+    resizer.setBounds (getLocalBounds());
 
     if (auto* f = frame.get())
-        if (getWidth() > 0 && getHeight() > 0)
-            f->setEditorSize (getWidth(), getHeight());
+        if (width > 0 && height > 0)
+            f->setEditorSize (width, height);
+
+    updateConstrainer();
+}
+
+void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
+{
+    if (child == nullptr || child != productView.get())
+        return;
+
+    // Only a skin page decides the editor's size; any other view (the element's default
+    // editor sets itself back to its small size on every change) is given the area again.
+    if (! productHasSkin())
+    {
+        if (! layingOut)
+            resized();
+        return;
+    }
+
+    const auto v = productView->getBounds();
+    const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
+    setSize (v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()));
+}
+
+void VEXOFrameGUI::updateConstrainer()
+{
+    auto* f = frame.get();
+    auto* product = f != nullptr ? f->getProduct() : nullptr;
+
+    if (product == nullptr || ! product->hasSkin())
+    {
+        constrainer.setFixedAspectRatio (0.0);
+        constrainer.setMinimumSize (minimumWidth, minimumHeight);
+        return;
+    }
+
+    const auto r = product->getEditorSize();
+    if (r.getWidth() <= 0.0f || getWidth() <= 0)
+        return;
+
+    const int bars = (toolbar != nullptr ? toolbar->getHeight() : 0) + (statusBar != nullptr ? statusBar->getHeight() : 0);
+    const float viewHeight = r.getHeight() * (float) getWidth() / r.getWidth();
+    const float total = (float) bars + viewHeight;
+    if (total > 0.0f)
+        constrainer.setFixedAspectRatio ((float) getWidth() / total);
 }

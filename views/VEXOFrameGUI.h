@@ -1,51 +1,66 @@
 #pragma once
 
+#include "frame/ProductSource.h"
 #include "model/ContextEditorManager.h"
 #include "model/HelpRenderer.h"
 #include "model/HistorySource.h"
 #include "model/LockSource.h"
+#include "model/UIStateSource.h"
 #include "toolkit/AudioDragAndDropContainer.h"
 #include "toolkit/LayoutSlotProvider.h"
 #include "toolkit/VEXOCommandTarget.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_opengl/juce_opengl.h>
 
 #include <memory>
 
-namespace juce { class OpenGLContext; }
 class Product;
 class StatusBar;
 class VEXOFrame;
 
-/** The editor window of one instance: the product's toolbar on top, the product's view
-    in the middle (slot "product") and the status bar at the bottom. It hands the views
-    inside it the frame's undo history, processing lock, layout slots, context-editor
-    manager and help renderer, and dims everything while "power" is off. While the
-    product's "openGL" is on it draws through OpenGL; the context starts once the editor is
-    on screen, and closing the editor takes it down before anything else.
+/** The editor window of one instance: the product's toolbar on top, the product's view in
+    the middle (layout slot "product") and the status bar at the bottom, with a resize
+    border around it all. It hands the views inside it the frame's undo history, processing
+    lock, layout slots, context-editor manager and help renderer, dims everything while
+    "power" is off, and draws through OpenGL when the product's "openGL" is on as it opens.
+
+    Its size lives in the frame, so a re-opened editor has the last one. Without a skin it
+    never opens below the stored size nor shrinks below 900 × 556, whatever size the
+    product's view asks for; with a skin it takes the skin page's size, and the border keeps
+    the skin's proportions with the bars added. The limits reach the host through the
+    editor's constrainer.
 
     It follows the frame's and "power"'s change messages: each builds what is missing and
-    lays out again. The host owns it; the frame outlives it. */
+    lays out again. The host owns it; the frame outlives it, but an editor whose frame or
+    product is gone does nothing harmful. */
 class VEXOFrameGUI : public juce::AudioProcessorEditor,
+                     public juce::Button::Listener,
                      public juce::ChangeListener,
+                     public AudioDragAndDropContainer,
                      public VEXOCommandTarget,
                      public LayoutSlotProvider,
                      public HistorySource,
                      public LockSource,
                      public HelpRenderer,
                      public ContextEditorManager::Source,
-                     public AudioDragAndDropContainer
+                     public UIStateSource,
+                     public ProductSource
 {
 public:
     /** The slot the product's view is registered under. */
     static constexpr const char* productSlot = "product";
+    /** The smallest editor without a skin, in pixels. */
+    static constexpr int minimumWidth = 900;
+    static constexpr int minimumHeight = 556;
 
     explicit VEXOFrameGUI (VEXOFrame& frame);
     ~VEXOFrameGUI() override;
 
     /** The frame, or null once it is gone. */
     VEXOFrame* getFrame() const;
-    Product* getProduct() const;
+    Product* getProduct() override;
+    juce::XmlElement* getUIState() override;
 
     VEXOHistory* getHistory() override;
     juce::CriticalSection& getLock() override;
@@ -57,40 +72,56 @@ public:
     void showHelp (juce::Component* component) override;
 
     bool perform (const InvocationInfo& info) override { return performOnNextTarget (info); }
+    void buttonClicked (juce::Button*) override {}
+    /** Key presses travel on to the host. */
+    bool keyPressed (const juce::KeyPress&) override { return false; }
 
-    /** Builds what is missing (toolbar, product view), lays out and repaints. */
+    /** Builds what is missing (toolbar, product view), sizes or lays out, re-shows a kept
+        overlay and repaints. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     void paint (juce::Graphics& g) override;
+    /** The shade over everything while "power" is off. */
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    /** A skin page that changes its size sizes the editor; any other view is laid out again. */
+    void childBoundsChanged (juce::Component* child) override;
+
+    /** The size limits: 900 × 556 at least without a skin; with one, the aspect ratio of the
+        skin with the bars added. */
+    void updateConstrainer();
+
+    /** The status bar's height for the product view's width (the editor's without a view). */
+    int getStatusBarHeight() const;
+    /** The status bar's height for a width: 28 pixels above 300, taller below (48 up to
+        300, 72 up to 200, and so on: the unit times 600 / width). */
+    static int getStatusBarHeight (int width);
 
     StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
     juce::Component* getToolbar() const noexcept { return toolbar.get(); }
     juce::Component* getProductView() const noexcept { return productView.get(); }
+    juce::Component& getAboutBox() noexcept { return *aboutBox; }
+    juce::ResizableBorderComponent& getResizer() noexcept { return resizer; }
+    juce::ComponentBoundsConstrainer& getEditorConstrainer() noexcept { return constrainer; }
 
-    /** True while OpenGL drawing is attached to the editor (the product's "openGL" is on),
-        whether or not the editor is on screen yet. */
+    /** True while OpenGL drawing is attached (the product's "openGL" was on at opening). */
     bool isUsingOpenGL() const;
 
-    /** Height of a bar handed over without one, in pixels. */
-    static constexpr int defaultBarHeight = 24;
-
 private:
-    static int preferredHeight (const juce::Component& bar);
-    /** Listens to the present product's "openGL" (and no longer to a former product's). */
-    void followProduct();
-    /** Attaches or detaches OpenGL drawing as the watched product's "openGL" asks. */
-    void updateOpenGL();
+    /** The toolbar's height for a width (0: for the editor's width); 0 without a toolbar. */
+    int getToolbarHeight (int width) const;
+    /** Whether the product shows a skin page, whose size the editor follows. */
+    bool productHasSkin() const;
 
+    juce::OpenGLContext openGLContext;
     juce::WeakReference<VEXOFrame> frame;
-    juce::WeakReference<Product> watchedProduct;   // the product whose "openGL" is followed
-    std::unique_ptr<juce::OpenGLContext> openGLContext;
-    int toolbarHeight = defaultBarHeight;     // pixels
-    int statusBarHeight = defaultBarHeight;   // pixels
     std::unique_ptr<StatusBar> statusBar;
+    std::unique_ptr<juce::Component> aboutBox;
+    juce::ComponentBoundsConstrainer constrainer;
+    juce::ResizableBorderComponent resizer { this, &constrainer };
     std::unique_ptr<juce::Component> toolbar;
     std::unique_ptr<juce::Component> productView;
+    bool layingOut = false;   // set while resized() places the children
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrameGUI)
 };

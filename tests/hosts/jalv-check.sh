@@ -10,6 +10,9 @@ shift 2
 symbols=("$@")
 
 export LV2_PATH="$prefix/lib/lv2"
+# Headless: without DISPLAY, JUCE inside the plug-in would try ":0.0", which may be another
+# program's X server on a shared machine (and take jalv down with it when that one quits).
+export DISPLAY=none
 export JACK_NO_AUDIO_RESERVATION=1
 export JACK_NO_START_SERVER=1
 # A server of our own, so that parallel runs and a user's JACK are left alone.
@@ -33,6 +36,11 @@ fail() {
 
 [ -d "$LV2_PATH" ] || fail "no LV2 folder at $LV2_PATH"
 
+# JACK servers of one user share a registry and lose each other's clients when several
+# start and stop at once (parallel test runs on one machine): one server at a time.
+exec 9>"${TMPDIR:-/tmp}/etork-jalv-check-$(id -u).lock"
+flock -w 120 9 || fail "another JACK check kept the machine for two minutes"
+
 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
 jackd_pid=$!
 for _ in $(seq 100); do
@@ -45,13 +53,14 @@ jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
 # jalv reads commands from its input and quits at its end: keep it open (descriptor 3)
 # until we have looked, however long a loaded machine takes to bring the plug-in up.
 mkfifo "$work/commands"
+trap '' PIPE   # a jalv that has quit early is reported below, not by a silent SIGPIPE
 timeout -s INT 30 jalv -x -n "$client" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 exec 3>"$work/commands"
 
 # While it runs: its ports must be there and take connections. jalv registers them one by
-# one, and a loaded machine may take seconds for all four: wait for the last one.
-for _ in $(seq 200); do
+# one: wait for the last one.
+for _ in $(seq 300); do
     jack_lsp 2>/dev/null | grep -q "^$client:audio_out_2\$" && break
     kill -0 "$jalv_pid" 2>/dev/null || break
     sleep 0.1
@@ -62,7 +71,7 @@ jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the
 
 # Let it run connected, have it list its controls, then end its input.
 sleep 2
-echo "controls" >&3
+echo "controls" >&3 2>/dev/null
 sleep 1
 exec 3>&-
 

@@ -1,12 +1,19 @@
+#include "../MessagePump.h"
 #include "../frame/FrameTestSupport.h"
+#include "../frame/PluginFixture.h"
 #include "../frame/TemporaryDataFolders.h"
 
 #include "model/ContextEditorManager.h"
+#include "model/ContextEditorManagerScene.h"
+#include "model/ContextEditorSource.h"
 #include "model/DocTool.h"
 #include "model/LockSource.h"
 #include "model/OnOffParameter.h"
+#include "model/PresetListBase.h"
 #include "model/SimpleParameter.h"
 #include "toolkit/OverLayComponent.h"
+#include "toolkit/TarnyLook.h"
+#include "views/FrameToolbar.h"
 #include "views/ParameterSourceGUI.h"
 #include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
@@ -24,20 +31,78 @@ namespace
         SimpleParameter level { "level", 0.0, 1.0, 0.5 };
     };
 
+    /** A view that sets itself to 84 × 28 when made and on every change message of its
+        model, as the element's default editor does after a preset load. */
+    struct SelfSizingView : juce::Component, juce::ChangeListener
+    {
+        explicit SelfSizingView (juce::ChangeBroadcaster& m) : model (m)
+        {
+            model.addChangeListener (this);
+            setSize (84, 28);
+        }
+        ~SelfSizingView() override { model.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { setSize (84, 28); }
+        juce::ChangeBroadcaster& model;
+    };
+
+    struct ProductWithSmallView : TestProduct
+    {
+        using TestProduct::TestProduct;
+        std::unique_ptr<juce::Component> createEditorComponent() override
+        {
+            return std::make_unique<SelfSizingView> (element);
+        }
+        juce::ChangeBroadcaster element;   // stands in for the effect element
+    };
+
+    /** A product with a skin of 800 × 500 whose page has that size when it is made. */
+    struct ProductWithSkin : TestProduct
+    {
+        using TestProduct::TestProduct;
+        bool hasSkin() override { return true; }
+        juce::Rectangle<float> getEditorSize() override { return { 0.0f, 0.0f, 800.0f, 500.0f }; }
+        std::unique_ptr<juce::Component> createEditorComponent() override
+        {
+            auto page = std::make_unique<juce::Component>();
+            page->setSize (800, 500);
+            return page;
+        }
+    };
+
+    std::unique_ptr<VEXOFrameGUI> openEditor (VEXOFrame& frame)
+    {
+        auto* editor = dynamic_cast<VEXOFrameGUI*> (frame.createEditor());
+        EXPECT_NE (editor, nullptr);
+        return std::unique_ptr<VEXOFrameGUI> (editor);
+    }
+
+    /** Paints the editor into an image, as a host's window would. */
+    juce::Image paint (juce::Component& c)
+    {
+        return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    }
+
+    /** Every visible child lies inside the editor, and toolbar, view and status bar do not
+        overlap. */
+    void expectChildrenInside (VEXOFrameGUI& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (child->isVisible())
+                EXPECT_TRUE (editor.getLocalBounds().contains (child->getBounds()))
+                    << child->getComponentID() << " at " << child->getBounds().toString();
+
+        auto* toolbar = editor.getToolbar();
+        auto* view = editor.getProductView();
+        auto* bar = editor.getStatusBar();
+        ASSERT_TRUE (toolbar != nullptr && view != nullptr && bar != nullptr);
+        EXPECT_EQ (toolbar->getBottom(), view->getY());
+        EXPECT_EQ (view->getBottom(), bar->getY());
+        EXPECT_EQ (bar->getBottom(), editor.getHeight());
+    }
+
     struct EditorTest : ::testing::Test
     {
-        std::unique_ptr<VEXOFrameGUI> open()
-        {
-            auto* editor = dynamic_cast<VEXOFrameGUI*> (frame.createEditor());
-            EXPECT_NE (editor, nullptr);
-            return std::unique_ptr<VEXOFrameGUI> (editor);
-        }
-
-        /** Paints the editor into an image, as a host's window would. */
-        static juce::Image paint (juce::Component& c)
-        {
-            return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
-        }
+        std::unique_ptr<VEXOFrameGUI> open() { return openEditor (frame); }
 
         TemporaryDataFolders folders;
         VEXOFrame frame;
@@ -48,80 +113,132 @@ namespace
     {
         auto editor = open();
         EXPECT_EQ (editor->getComponentID(), "UI");
-        EXPECT_EQ (editor->getWidth(), 900);
-        EXPECT_EQ (editor->getHeight(), 556);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 556));
 
         ASSERT_NE (editor->getStatusBar(), nullptr);
         ASSERT_NE (editor->getToolbar(), nullptr);
         ASSERT_NE (editor->getProductView(), nullptr);
         EXPECT_EQ (editor->getStatusBar()->getComponentID(), "InlineHelpBar");
-        EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 900, 24));
-        EXPECT_EQ (editor->getStatusBar()->getBounds(), juce::Rectangle<int> (0, 532, 900, 24));
-        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 24, 900, 508));
+        EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 900, 28));
+        EXPECT_EQ (editor->getStatusBar()->getBounds(), juce::Rectangle<int> (0, 528, 900, 28));
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 900, 500));
         EXPECT_TRUE (editor->hasSlot ("product"));
+        expectChildrenInside (*editor);
 
         auto* view = dynamic_cast<ParameterSourceGUI*> (editor->getProductView());
         ASSERT_NE (view, nullptr);
         EXPECT_EQ (view->getNumControls(), 1);
+
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), TarnyLook::getInstance());
+        EXPECT_TRUE (editor->isOpaque());
+        EXPECT_TRUE (editor->getWantsKeyboardFocus());
     }
 
-    TEST_F (EditorTest, paintsWithoutADisplayPoweredAndBypassed)
+    TEST_F (EditorTest, theResizeBorderLiesOverEverythingAndTheHostSeesItsLimits)
+    {
+        auto editor = open();
+        auto& resizer = editor->getResizer();
+        EXPECT_TRUE (resizer.isVisible());
+        EXPECT_TRUE (resizer.isAlwaysOnTop());
+        EXPECT_NEAR (resizer.getAlpha(), 0.2f, 1.0f / 255.0f);   // alpha is kept in 8 bits
+        EXPECT_EQ (resizer.getBounds(), editor->getLocalBounds());
+
+        // The host resizes through the editor's constrainer: it refuses to go below the minimum.
+        EXPECT_EQ (editor->getConstrainer(), &editor->getEditorConstrainer());
+        EXPECT_TRUE (editor->isResizable());
+        editor->setBoundsConstrained ({ 0, 0, 300, 200 });
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 556));
+        editor->setBoundsConstrained ({ 0, 0, 1200, 700 });
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1200, 700));
+        EXPECT_EQ (editor->getEditorConstrainer().getFixedAspectRatio(), 0.0);
+    }
+
+    TEST_F (EditorTest, resizingIsRememberedByTheFrameForTheNextEditor)
+    {
+        {
+            auto editor = open();
+            editor->setSize (1000, 640);
+        }
+        EXPECT_EQ (frame.getEditorWidth(), 1000);
+        EXPECT_EQ (frame.getEditorHeight(), 640);
+
+        auto again = open();
+        EXPECT_EQ (again->getBounds(), juce::Rectangle<int> (0, 0, 1000, 640));
+        EXPECT_EQ (again->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 1000, 584));
+    }
+
+    TEST_F (EditorTest, aStoredSizeBelowTheMinimumOpensAtTheMinimum)
+    {
+        frame.setEditorSize (300, 1000);
+        auto editor = open();
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 1000));
+    }
+
+    TEST_F (EditorTest, whilePowerIsOffEveryChildIsShaded)
     {
         auto editor = open();
         const auto on = paint (*editor);
-        EXPECT_EQ (on.getWidth(), 900);
 
         frame.setBypassed (true);
+        frame.getPower().dispatchPendingMessages();   // the editor repaints on "power"'s message
         const auto off = paint (*editor);
-        const auto p = juce::Point<int> (450, 300);
-        EXPECT_LT (off.getPixelAt (p.x, p.y).getBrightness(), on.getPixelAt (p.x, p.y).getBrightness());
+
+        for (auto* child : { editor->getToolbar(), editor->getProductView(), (juce::Component*) editor->getStatusBar() })
+        {
+            for (auto p : { child->getBounds().getCentre(), child->getPosition() + juce::Point<int> (3, 3) })
+            {
+                const auto expected = on.getPixelAt (p.x, p.y).overlaidWith (TarnyLook::shadeColour);
+                const auto got = off.getPixelAt (p.x, p.y);
+                EXPECT_NEAR (got.getRed(), expected.getRed(), 2) << p.toString();
+                EXPECT_NEAR (got.getGreen(), expected.getGreen(), 2) << p.toString();
+                EXPECT_NEAR (got.getBlue(), expected.getBlue(), 2) << p.toString();
+            }
+        }
+
+        frame.setBypassed (false);
+        frame.getPower().dispatchPendingMessages();
+        const auto again = paint (*editor);
+        const auto p = editor->getProductView()->getBounds().getCentre();
+        EXPECT_EQ (again.getPixelAt (p.x, p.y), on.getPixelAt (p.x, p.y));
     }
 
-    TEST_F (EditorTest, drawsThroughOpenGLWhileTheProductAsksAndStillPaintsWithoutADisplay)
+    TEST_F (EditorTest, drawsThroughOpenGLOnlyWhenItWasOnAtOpening)
     {
-        auto& openGL = product->getOpenGL();
-        openGL.setValue (nullptr, {}, true, 1.0);
-        openGL.dispatchPendingMessages();
+        {
+            auto editor = open();
+            EXPECT_FALSE (editor->isUsingOpenGL());
+            product->getOpenGL().setValue (nullptr, {}, true, 1.0);
+            product->getOpenGL().dispatchPendingMessages();
+            EXPECT_FALSE (editor->isUsingOpenGL());   // read only when the editor opens
+        }
 
         auto editor = open();
         EXPECT_TRUE (editor->isUsingOpenGL());
-        EXPECT_EQ (paint (*editor).getWidth(), 900);
-
-        openGL.setValue (nullptr, {}, true, 0.0);
-        openGL.dispatchPendingMessages();
-        EXPECT_FALSE (editor->isUsingOpenGL());
-
-        openGL.setValue (nullptr, {}, true, 1.0);
-        openGL.dispatchPendingMessages();
+        product->getOpenGL().setValue (nullptr, {}, true, 0.0);
+        product->getOpenGL().dispatchPendingMessages();
         EXPECT_TRUE (editor->isUsingOpenGL());
-        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 24, 900, 508));
         EXPECT_FALSE (paint (*editor).isNull());
     }
 
-    TEST_F (EditorTest, followsTheOpenGLSwitchOfAReplacingProductAndOutlivesTheFormerOne)
+    TEST_F (EditorTest, showsTheAboutBoxOverEverythingWhileTheFrameAsks)
     {
-        product->getOpenGL().setValue (nullptr, {}, true, 1.0);
         auto editor = open();
-        ASSERT_TRUE (editor->isUsingOpenGL());
+        editor->setVisible (true);   // as the host shows it
+        auto& about = editor->getAboutBox();
+        EXPECT_FALSE (about.isVisible());
 
-        // The new product starts with OpenGL off; the former one is deleted by the frame.
-        auto* next = new ProductWithControl (frame);
-        product = nullptr;
-        editor->changeListenerCallback (nullptr);
-        EXPECT_FALSE (editor->isUsingOpenGL());
+        frame.setAboutRequested (true);
+        frame.dispatchPendingMessages();
+        EXPECT_TRUE (about.isVisible());
+        EXPECT_EQ (about.getBounds(), editor->getLocalBounds());
+        EXPECT_EQ (editor->getComponentAt (450, 300), &about);
 
-        next->getOpenGL().setValue (nullptr, {}, true, 1.0);
-        next->getOpenGL().dispatchPendingMessages();
-        EXPECT_TRUE (editor->isUsingOpenGL());
-
-        // Without any product the editor stops drawing through OpenGL and closes cleanly.
-        frame.setProduct (nullptr);
-        editor->changeListenerCallback (nullptr);
-        EXPECT_FALSE (editor->isUsingOpenGL());
-        EXPECT_FALSE (paint (*editor).isNull());
+        frame.setAboutRequested (false);
+        frame.dispatchPendingMessages();
+        EXPECT_FALSE (about.isVisible());
     }
 
-    TEST_F (EditorTest, viewsInsideFindTheFramesHistoryLockAndManager)
+    TEST_F (EditorTest, viewsInsideFindTheFramesServices)
     {
         auto editor = open();
         auto* inner = editor->getProductView()->getChildComponent (0);
@@ -132,6 +249,8 @@ namespace
         EXPECT_EQ (ContextEditorManager::findManager (inner), &frame.getContextEditorManager());
         EXPECT_EQ (LayoutSlotProvider::findLayoutSlotProvider (inner), editor.get());
         EXPECT_EQ (HelpRenderer::findRenderer (inner), editor.get());
+        EXPECT_EQ (editor->getProduct(), product);
+        EXPECT_EQ (editor->getUIState(), &product->getUIState());
     }
 
     TEST_F (EditorTest, waitsTheProductsHelpDelayAndShowsHelpInTheStatusBar)
@@ -149,42 +268,176 @@ namespace
         EXPECT_TRUE (editor->getStatusBar()->getHelpText().isEmpty());
     }
 
-    TEST_F (EditorTest, resizingIsRememberedByTheFrameForTheNextEditor)
-    {
-        {
-            auto editor = open();
-            editor->setSize (1000, 640);
-        }
-        EXPECT_EQ (frame.getEditorWidth(), 1000);
-        EXPECT_EQ (frame.getEditorHeight(), 640);
-        EXPECT_EQ (frame.getActiveEditor(), nullptr);
-
-        auto again = open();
-        EXPECT_EQ (again->getWidth(), 1000);
-        EXPECT_EQ (again->getHeight(), 640);
-    }
-
-    TEST_F (EditorTest, aKeptOverlayShowsAgainInAReopenedEditor)
+    TEST_F (EditorTest, aKeptOverlayShowsAgainOverTheProductInAReopenedEditor)
     {
         auto* panel = new OverLayComponent();
         panel->setSize (200, 100);
-        frame.setOverlay (panel);
-        frame.overlaySlot = "product";
-        frame.overlayOwner = &frame;
-
         {
             auto editor = open();
-            EXPECT_EQ (panel->getParentComponent(), &editor->getBackdrop());
-            EXPECT_TRUE (editor->getBackdrop().isVisible());
+            ASSERT_TRUE (editor->showInSlot (panel, product, "product", juce::BorderSize<int> (10)));
             EXPECT_EQ (editor->getBackdrop().getBounds(), editor->getProductView()->getBounds());
         }
         EXPECT_EQ (frame.getOverlay(), panel);
 
         auto again = open();
         EXPECT_EQ (panel->getParentComponent(), &again->getBackdrop());
-        paint (*again);
+        EXPECT_TRUE (again->getBackdrop().isVisible());
+        EXPECT_EQ (again->getOverlayKey(), product);
+        EXPECT_EQ (again->getBackdrop().getBounds(), again->getProductView()->getBounds());
+
+        // A change message re-shows it; resizing moves the backdrop with the view.
+        frame.sendChangeMessage();
+        frame.dispatchPendingMessages();
+        again->setSize (1100, 700);
+        EXPECT_EQ (again->getBackdrop().getBounds(), again->getProductView()->getBounds());
+        EXPECT_EQ (panel->getBounds(), again->getBackdrop().getLocalBounds().reduced (10));
     }
 
+    //==============================================================================
+    struct StatusBarHeightCase
+    {
+        int width, height;
+    };
+
+    struct StatusBarHeight : ::testing::TestWithParam<StatusBarHeightCase> {};
+
+    TEST_P (StatusBarHeight, growsBelowThreeHundredPixelsOfWidth)
+    {
+        EXPECT_EQ (VEXOFrameGUI::getStatusBarHeight (GetParam().width), GetParam().height);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Editor, StatusBarHeight, ::testing::Values (
+        StatusBarHeightCase { -5, 28 }, StatusBarHeightCase { 0, 28 }, StatusBarHeightCase { 84, 168 },
+        StatusBarHeightCase { 100, 144 }, StatusBarHeightCase { 101, 120 }, StatusBarHeightCase { 120, 120 },
+        StatusBarHeightCase { 121, 96 }, StatusBarHeightCase { 150, 96 }, StatusBarHeightCase { 151, 72 },
+        StatusBarHeightCase { 200, 72 }, StatusBarHeightCase { 201, 48 }, StatusBarHeightCase { 300, 48 },
+        StatusBarHeightCase { 301, 28 }, StatusBarHeightCase { 900, 28 }));
+
+    TEST_F (EditorTest, aNarrowEditorGetsATallerStatusBar)
+    {
+        auto editor = open();
+        editor->setSize (250, 400);
+        EXPECT_EQ (editor->getStatusBar()->getBounds(), juce::Rectangle<int> (0, 352, 250, 48));
+        EXPECT_EQ (editor->getStatusBarHeight(), 48);
+        expectChildrenInside (*editor);
+    }
+
+    //==============================================================================
+    TEST (EditorSize, aSmallProductViewNeitherOpensNorShrinksTheEditor)
+    {
+        TemporaryDataFolders folders;
+        VEXOFrame frame;
+        auto* product = new ProductWithSmallView (frame);
+        auto editor = openEditor (frame);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 556));
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 900, 500));
+        expectChildrenInside (*editor);
+
+        // What a preset load does: the view sets itself back to its small size.
+        product->element.sendSynchronousChangeMessage();
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 556));
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 900, 500));
+        EXPECT_EQ (editor->getStatusBar()->getHeight(), 28);
+        expectChildrenInside (*editor);
+        EXPECT_EQ (frame.getEditorWidth(), 900);
+        EXPECT_EQ (frame.getEditorHeight(), 556);
+    }
+
+    TEST (EditorSize, aFreshInstanceOpensAtTheMinimumAndKeepsItAfterAPresetLoad)
+    {
+        PluginInstance instance;
+        std::unique_ptr<juce::AudioProcessorEditor> opened (instance.processor->createEditor());
+        auto* editor = dynamic_cast<VEXOFrameGUI*> (opened.get());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 556));
+        expectChildrenInside (*editor);
+
+        auto& product = instance.product();
+        auto* list = product.getPresetList();
+        ASSERT_NE (list, nullptr);
+        ASSERT_NE (list->applyPreset (product.createPreset (list, 1), instance.frame().getHistory(), 1), nullptr);
+        MessagePump::run (50);
+
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 556));
+        expectChildrenInside (*editor);
+    }
+
+    TEST (EditorSize, aSkinSizesTheEditorAndTheBorderKeepsItsProportions)
+    {
+        TemporaryDataFolders folders;
+        VEXOFrame frame;
+        new ProductWithSkin (frame);
+        auto editor = openEditor (frame);
+
+        // The skin's width; its height with the toolbar and status bar, 28 pixels each.
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 800, 556));
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 800, 500));
+        EXPECT_NEAR (editor->getEditorConstrainer().getFixedAspectRatio(), 800.0 / 556.0, 1e-5);
+
+        // A skin page that scales itself sizes the editor.
+        editor->getProductView()->setSize (1000, 625);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 681));
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 1000, 625));
+        EXPECT_NEAR (editor->getEditorConstrainer().getFixedAspectRatio(), 1000.0 / 681.0, 1e-5);
+        expectChildrenInside (*editor);
+    }
+
+    //==============================================================================
+    /** A context-editor source that a view registers on a press. */
+    struct Source : ContextEditorSource
+    {
+        std::unique_ptr<juce::Component> createContextEditor() override { return {}; }
+        juce::String getContextEditorType() override { return "source"; }
+    };
+
+    juce::MouseEvent pressOn (juce::Component& c)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, &c, &c, now, {}, now, 1, false);
+    }
+
+    TEST_F (EditorTest, aPressedViewMakesItsSourceTheFramesCurrentSource)
+    {
+        auto editor = open();
+        auto& scene = frame.getContextEditorScene();
+        juce::Component viewA, viewB;
+        editor->getProductView()->addAndMakeVisible (viewA);
+        editor->getProductView()->addAndMakeVisible (viewB);
+        Source a, b;
+        viewA.addMouseListener (&a, true);
+        viewB.addMouseListener (&b, true);
+
+        a.mouseDown (pressOn (viewA));
+        b.mouseDown (pressOn (viewB));
+        EXPECT_EQ (a.getManager(), &frame.getContextEditorManager());
+        EXPECT_TRUE (scene.isCurrent (&b));
+        a.mouseDown (pressOn (viewA));
+        EXPECT_EQ (scene.getSources(), (juce::Array<ContextEditorSource*> { &b, &a }));
+
+        viewA.removeMouseListener (&a);
+        viewB.removeMouseListener (&b);
+    }
+
+    TEST_F (EditorTest, aCurrentSourceWhoseViewMovesIntoTheEditorIsCurrentThere)
+    {
+        auto editor = open();
+        auto& scene = frame.getContextEditorScene();
+        juce::Component view;
+        Source a;
+        view.addComponentListener (&a);
+
+        // Taken out while current (into the trash), its view then shown in the editor again.
+        a.activateFrom (editor->getProductView()->getChildComponent (0));
+        EXPECT_TRUE (a.unregister());
+        EXPECT_FALSE (a.isRegistered());
+        editor->getProductView()->addAndMakeVisible (view);
+        EXPECT_TRUE (scene.isCurrent (&a));
+        EXPECT_FALSE (a.wasCurrentSource());
+        view.removeComponentListener (&a);
+    }
+
+    //==============================================================================
     TEST (EditorWithoutProduct, opensAndPaintsWithTheFramesServicesOnly)
     {
         VEXOFrame frame;
@@ -194,9 +447,55 @@ namespace
         EXPECT_EQ (gui->getStatusBar(), nullptr);
         EXPECT_EQ (gui->getProductView(), nullptr);
         EXPECT_EQ (gui->getHelpDelay(), 500);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 556));
         EXPECT_FALSE (editor->createComponentSnapshot (editor->getLocalBounds()).isNull());
     }
 
+    TEST_F (EditorTest, aDeletedProductUnderALiveEditorDoesNothingHarmful)
+    {
+        auto editor = open();
+        frame.setProduct (nullptr);
+        product = nullptr;
+
+        editor->changeListenerCallback (nullptr);
+        editor->setSize (1000, 600);
+        EXPECT_FALSE (paint (*editor).isNull());
+        EXPECT_EQ (editor->getProduct(), nullptr);
+        EXPECT_EQ (editor->getUIState(), nullptr);
+        EXPECT_EQ (editor->getHelpDelay(), 500);
+        auto* view = dynamic_cast<ParameterSourceGUI*> (editor->getProductView());
+        ASSERT_NE (view, nullptr);
+        EXPECT_EQ (view->getProduct(), nullptr);
+    }
+
+    TEST (EditorLifetime, aDeletedFrameUnderALiveEditorDoesNothingHarmful)
+    {
+        TemporaryDataFolders folders;
+        auto frame = std::make_unique<VEXOFrame>();
+        new ProductWithControl (*frame);
+        auto* panel = new OverLayComponent();
+        frame->setOverlay (panel);
+        frame->overlayOwner = frame.get();
+        frame->overlaySlot = "product";
+        auto editor = openEditor (*frame);
+        auto* inner = editor->getProductView()->getChildComponent (0);
+
+        frame.reset();
+        editor->changeListenerCallback (nullptr);
+        editor->setSize (1000, 600);
+        EXPECT_FALSE (paint (*editor).isNull());
+        EXPECT_EQ (editor->getFrame(), nullptr);
+        EXPECT_EQ (VEXOHistory::findHistory (inner), nullptr);
+        EXPECT_EQ (&LockSource::findProcessLock (inner), &LockSource::getProcessWideLock());
+        EXPECT_EQ (ContextEditorManager::findManager (inner), nullptr);
+        EXPECT_EQ (editor->getBackdrop().getNumChildComponents(), 0);   // the store took its overlay along
+
+        OverLayComponent another;   // without a store nothing is shown, and the caller keeps it
+        EXPECT_FALSE (editor->showInSlot (&another, &another, "product", {}));
+        EXPECT_EQ (another.getParentComponent(), nullptr);
+    }
+
+    //==============================================================================
     TEST (StatusBarHelp, showsTheHelpTextOfTheNearestKeyedComponent)
     {
         TemporaryDataFolders folders;

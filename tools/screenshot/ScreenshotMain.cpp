@@ -1,0 +1,83 @@
+// etork-screenshot [FILE]: opens the editor of a fresh instance in a window, as a host
+// does, and writes what it shows to FILE as PNG (editor.png by default). It needs an X
+// display with a window manager: scripts/screenshot runs it on a private one.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <iostream>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace juce
+{
+    // JUCE's Linux message loop step; modal loops are off, so the program runs its own.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    /** Dispatches messages until `done` holds or `timeoutMs` passes; returns `done()`. */
+    template <typename Condition>
+    bool runUntil (Condition done, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (5);
+        return done();
+    }
+
+    void run (int milliseconds)
+    {
+        runUntil ([] { return false; }, milliseconds);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "editor.png");
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << "etork-screenshot: no display; run it under X, e.g. scripts/screenshot\n";
+        return 1;
+    }
+
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+
+    juce::Image image;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    {
+        juce::DocumentWindow window (processor->getName(), juce::Colours::black, 0);
+        window.setUsingNativeTitleBar (true);
+        window.setContentNonOwned (editor.get(), true);
+        window.setTopLeftPosition (40, 40);
+        window.setVisible (true);
+
+        if (! runUntil ([&] { return editor->isShowing() && window.getPeer() != nullptr; }, 5000))
+        {
+            std::cerr << "etork-screenshot: the editor's window did not show\n";
+            return 1;
+        }
+        run (500);   // let the window manager map it and the editor settle
+        image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        window.clearContentComponent();
+    }
+    processor->editorBeingDeleted (editor.get());
+    editor.reset();
+    processor->releaseResources();
+
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        std::cerr << "etork-screenshot: cannot write " << file.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    return 0;
+}
