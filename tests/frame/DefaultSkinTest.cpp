@@ -1,4 +1,4 @@
-// e-tork's own default skin, as a new user's instance loads it from the shipped data.
+// e-tork's own default skin, as a new user's instance loads it from a bundle carrying it.
 #include "PluginFixture.h"
 
 #include "MessagePump.h"
@@ -8,7 +8,15 @@
 
 namespace
 {
-    /** An instance that sees only the shipped data, with its skin's images loaded. */
+    /** Makes `folder` a shipped data folder that carries the committed default skin, as a
+        bundle carries it. */
+    juce::File shipDefaultSkin (const juce::File& folder)
+    {
+        EXPECT_TRUE (juce::File (ETORK_DEFAULT_SKIN_DIR).copyDirectoryTo (folder.getChildFile ("e-tork/skins/default")));
+        return folder;
+    }
+
+    /** An instance that sees only the shipped default skin, with its images loaded. */
     struct WithDefaultSkin : ::testing::Test
     {
         WithDefaultSkin()
@@ -27,7 +35,8 @@ namespace
         }
 
         TemporaryDataFolders folders;
-        ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+        juce::File shippedFolder = shipDefaultSkin (folders.root().getChildFile ("shipped"));
+        ScopedShippedDataFolder shipped { shippedFolder };
         PluginInstance plugin { false };
     };
 }
@@ -36,7 +45,7 @@ TEST_F (WithDefaultSkin, isTheEditorsViewAndBindsEveryParameterOfTheClipper)
 {
     ASSERT_TRUE (plugin.product().hasSkin());
     EXPECT_EQ (plugin.product().getSkinFile(),
-               juce::File (ETORK_SHIPPED_DATA_DIR).getChildFile ("e-tork/skins/default/skin.vexoskin"));
+               shippedFolder.getChildFile ("e-tork/skins/default/skin.vexoskin"));
 
     juce::StringArray bound;
     for (auto* comp : comps())
