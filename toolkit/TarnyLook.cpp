@@ -11,6 +11,8 @@ TarnyLook::TarnyLook()
     setColour (juce::PopupMenu::highlightedTextColourId, textColour);
     setColour (juce::PopupMenu::textColourId, textColour);
     setColour (juce::PopupMenu::headerTextColourId, textColour);
+    // Alert boxes are drawn on the dark colour: their text must be light to be read.
+    setColour (juce::AlertWindow::textColourId, textColour);
 
     juce::Path arrow;
     arrow.startNewSubPath (0.0f, 0.0f);
