@@ -12,7 +12,7 @@ namespace
         const juce::Colour panelTop { 0xff202327 }, panelBottom { 0xff17191c };
         const juce::Colour section { 0xff1b1e22 }, sectionEdge { 0xff2a2e34 };
         const juce::Colour well { 0xff0f1113 }, wellEdge { 0xff2a2f35 };
-        const juce::Colour engraving { 0xff8f99a3 }, caption { 0xff66707a }, hint { 0xff5a636d };
+        const juce::Colour engraving { 0xff9aa4ae }, caption { 0xff7c8791 }, hint { 0xff76808a };
         const juce::Colour bright { 0xffe8ecf0 };
         const juce::Colour track { 0xff2b3036 }, tick { 0xff3a4047 };
         const juce::Colour teal { 0xff52c7d6 }, amber { 0xfff0a83a }, red { 0xffe0524a }, ember { 0xffe8643a };
@@ -106,7 +106,7 @@ namespace
 
         // The ends of the range, below the ring.
         g.setColour (colours::caption);
-        g.setFont (font (9.5f));
+        g.setFont (font (10.0f));
         const auto low = centre.getPointOnCircumference (ring, arcStart), high = centre.getPointOnCircumference (ring, arcEnd);
         g.drawText (endLabel (c, c.range.minimum), juce::Rectangle<float> (30.0f, 12.0f).withCentre (low.translated (-2.0f, 12.0f)),
                     juce::Justification::centred, false);
@@ -191,7 +191,7 @@ namespace
             g.setFont (font (13.5f, on));
             g.drawText (c.range.options[i], row.withTrimmedLeft (30.0f).withTrimmedRight (40.0f), juce::Justification::centredLeft, false);
 
-            g.setColour (on ? c.accent : colours::tick);
+            g.setColour (on ? c.accent : colours::caption.withAlpha (0.6f));
             g.strokePath (curveSketch (i, juce::Rectangle<float> (row.getRight() - 34.0f, row.getY() + 9.0f, 24.0f, row.getHeight() - 18.0f)),
                           juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
@@ -416,7 +416,7 @@ void paintPanel (juce::Graphics& g, const std::vector<Control>& controls)
 
     // What the switches below the knobs change.
     g.setColour (colours::hint);
-    g.setFont (font (10.5f));
+    g.setFont (font (11.0f));
     g.drawText ("on: hear the clipping at threshold level", juce::Rectangle<float> (16.0f, 298.0f, 256.0f, 16.0f), juce::Justification::centred, false);
     g.drawText ("on: peaks at the ceiling, makeup unused", juce::Rectangle<float> (480.0f, 298.0f, 256.0f, 16.0f), juce::Justification::centred, false);
 }
