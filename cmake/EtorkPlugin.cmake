@@ -51,6 +51,17 @@ function(etork_add_plugin target)
         JUCE_VST3_CAN_REPLACE_VST2=0)
     target_link_libraries(${target} PRIVATE etork_core)
 
+    if(ETORK_SANITIZE)
+        # clang links the sanitizer runtime into executables only: the host provides it,
+        # so the bundles must link with its symbols undefined (JUCE adds --no-undefined).
+        foreach(format LV2 VST3)
+            target_link_options(${target}_${format} PRIVATE "-Wl,-z,undefs")
+        endforeach()
+        # JUCE's LV2 client reads a host's 4-byte-aligned atom events as 8-byte-aligned
+        # structures (jalv's buffers): a JUCE matter, left out of the alignment check.
+        target_compile_options(${target}_LV2 PRIVATE -fno-sanitize=alignment)
+    endif()
+
     set(products "${CMAKE_BINARY_DIR}/${target}")
     # The shipped data: "resources" beside the LV2 bundle's shared object, and the VST3
     # bundle's Contents/Resources.

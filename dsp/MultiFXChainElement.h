@@ -228,6 +228,9 @@ public:
     std::unique_ptr<juce::Component> createComponent() override;
     virtual std::unique_ptr<juce::Component> createToolbar (juce::Component*) { return nullptr; }
     virtual std::unique_ptr<juce::Component> getToolbarComponent() { return nullptr; }
+    /** Message thread: whether an editor that may show the element's readings (meters)
+        is open; readings that need a timer run it only meanwhile. Nothing here. */
+    virtual void setReadingsShown (bool) {}
 
     void listChanged (List* newList) override;
     void willMoveToTrash (VEXOHistory* history) override;

@@ -7,9 +7,16 @@ SSE2Meter::SSE2Meter()
     for (auto* gauge : { &gain1, &gain2 })
         gauge->setIconName ("gauge");
 
-    startTimer (20);
     // The peaks start at 0; the first step shows both gauges at the bottom of their range.
     timerCallback();
+}
+
+void SSE2Meter::setShown (bool shown)
+{
+    if (shown)
+        startTimer (intervalMs);
+    else
+        stopTimer();
 }
 
 SSE2Meter::~SSE2Meter()

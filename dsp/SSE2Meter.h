@@ -10,7 +10,12 @@
     The audio code raises the peak pair with `raise`; every 20 ms the timer (message
     thread) smooths the pair into two decibel levels (fast rise, slow fall, see
     MeterBallistics) and publishes them as the read-only gauges gain1 (lane 0) and gain2
-    (lane 1), clamped to the gauges' ranges. The owner may rename and re-range the gauges. */
+    (lane 1), clamped to the gauges' ranges. The owner may rename and re-range the gauges.
+
+    The timer runs only while the meter is shown (an editor is open): with nobody looking,
+    a plug-in instance must not wake the message thread 50 times a second. The peaks keep
+    rising meanwhile, so the first step after it is shown again starts from the loudest
+    peak since. */
 class SSE2Meter : public juce::Timer
 {
 public:
@@ -23,6 +28,11 @@ public:
 
     /** One 20 ms step: smooth the peaks and publish them to the gauges. */
     void timerCallback() override;
+
+    /** Message thread: starts (true) or stops the 20 ms timer. */
+    void setShown (bool shown);
+
+    static constexpr int intervalMs = 20;
 
     const MeterBallistics& getLevels() const noexcept { return levels; }
 

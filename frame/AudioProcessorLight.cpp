@@ -13,6 +13,7 @@ AudioProcessorLight::AudioProcessorLight (const BusesProperties& buses)
 
 AudioProcessorLight::~AudioProcessorLight()
 {
+    holdMessageThread();
     // The entries belong to the effect element; the list must not delete them.
     pluginParameters.clearWithoutDeleting();
 }
@@ -24,6 +25,7 @@ const juce::String AudioProcessorLight::getProgramName (int index)
 
 void AudioProcessorLight::getStateInformation (juce::MemoryBlock& destination)
 {
+    const juce::MessageManagerLock messageThreadStill;
     if (auto state = createStateXml())
         copyXmlToBinary (*state, destination);
 }
@@ -33,7 +35,10 @@ void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes
     if (data == nullptr || sizeInBytes <= 0)
         return;
     if (auto state = XmlReading::parseBinary (data, (size_t) sizeInBytes))
+    {
+        const juce::MessageManagerLock messageThreadStill;
         readState (*state);
+    }
 }
 
 const juce::String AudioProcessorLight::getInputChannelName (int channelIndex) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/MessageThreadExclusion.h"
 #include "model/ParameterList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,8 +17,16 @@ class Parameter;
     Host parameter index i is entry i of "pluginParameters": each entry the host sees is
     wrapped as a HostParameter when it is added through addPluginParameter (or by
     syncHostParameters after the list was filled directly). Entries belong to their owner
-    (the effect element): the list never deletes them. */
-class AudioProcessorLight : public juce::AudioProcessor
+    (the effect element): the list never deletes them.
+
+    Hosts build, restore and delete instances on threads of their own while the plug-in's
+    message thread delivers timers and change messages to the same objects: the state
+    calls run with the message thread held still (MessageThreadExclusion), and so does the
+    whole of an instance's destruction. The exclusion is the first virtual base, so it is
+    built before and destroyed after everything else of the instance; each frame's
+    destructor takes it first (holdMessageThread). */
+class AudioProcessorLight : protected virtual MessageThreadExclusion,
+                            public juce::AudioProcessor
 {
 public:
     explicit AudioProcessorLight (const BusesProperties& buses);
@@ -44,11 +53,11 @@ public:
     void changeProgramName (int, const juce::String&) override {}
 
     /** createStateXml in JUCE's binary XML form; the block is left alone when there is no
-        state element. */
+        state element. The message thread is held still meanwhile. */
     void getStateInformation (juce::MemoryBlock& destination) override;
     /** Unwraps the block through the safe XML reader and hands the element to readState;
         a block that does not unwrap (wrong magic, truncated, too deep, unparsable) changes
-        nothing. */
+        nothing. The message thread is held still meanwhile. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     /** "In 1 L", "In 1 R", "In 2 L", ... */
@@ -86,6 +95,11 @@ public:
 
     /** prefix + " " + (index / 2 + 1) + " " + ("L" or "R"). */
     static juce::String channelName (const juce::String& prefix, int channelIndex);
+
+protected:
+    /** Holds the message thread still until the instance is gone; the first thing every
+        frame's destructor does (whichever frame is the most derived). */
+    void holdMessageThread() { MessageThreadExclusion::hold(); }
 
 private:
     ParameterList pluginParameters;

@@ -40,6 +40,7 @@ MultiFxFrame::MultiFxFrame()
 
 MultiFxFrame::~MultiFxFrame()
 {
+    holdMessageThread();
     masterReference.clear();
 }
 
@@ -102,6 +103,13 @@ void MultiFxFrame::setNonRealtime (bool isNonRealtime) noexcept
     // The switch must not overlap a block (the element swaps its renderers).
     const juce::ScopedLock lock (getLock());
     element->setNonRealtime (isNonRealtime);
+}
+
+void MultiFxFrame::setEditorShown (bool shown)
+{
+    if (auto* p = getMultiFxProduct())
+        if (auto* element = p->getElement())
+            element->setReadingsShown (shown);
 }
 
 //==============================================================================

@@ -35,6 +35,9 @@ public:
         the processing lock; the same flag again returns at once. */
     void setNonRealtime (bool isNonRealtime) noexcept override;
 
+    /** The element's readings (the meter) run while the editor is open. */
+    void setEditorShown (bool shown) override;
+
     /** The plug-in state: one element, tagged with the product's name. */
     std::unique_ptr<juce::XmlElement> createStateXml() override;
     /** Restores a state element; an element that is not this product's changes nothing. */

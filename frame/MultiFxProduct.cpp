@@ -161,14 +161,6 @@ std::unique_ptr<juce::Component> MultiFxProduct::createEditorComponent()
     return element->createDefaultEditor (nullptr);
 }
 
-std::unique_ptr<juce::Component> MultiFxProduct::createToolbar()
-{
-    if (element != nullptr)
-        if (auto own = element->createToolbar (nullptr))
-            return own;
-    return Product::createToolbar();
-}
-
 juce::Array<juce::PropertyComponent*> MultiFxProduct::getGlobalSettingsComponents()
 {
     auto rows = Product::getGlobalSettingsComponents();

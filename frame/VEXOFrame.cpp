@@ -83,6 +83,7 @@ VEXOFrame::VEXOFrame()
 
 VEXOFrame::~VEXOFrame()
 {
+    holdMessageThread();
     // The product and its effect element go first, while everything they may still use
     // (history, lock, switches) exists; during this, getProduct() reads null.
     {

@@ -54,6 +54,10 @@ public:
     void releaseResources() override;
     juce::AudioProcessorEditor* createEditor() override;
 
+    /** The editor window calls this when it opens (true) and closes (false), on the
+        message thread; readings that need a timer (meters) run it only meanwhile. */
+    virtual void setEditorShown (bool) {}
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}

@@ -17,12 +17,6 @@ ParameterList::ParameterList() = default;
 
 ParameterList::~ParameterList()
 {
-    // A parameter that outlives the list (an owner's member) must not send its next change
-    // message to a dead listener.
-    for (auto& ref : listenedTo)
-        if (auto* p = ref.get())
-            p->removeChangeListener (this);
-    listenedTo.clear();
     masterReference.clear();
 }
 
@@ -44,8 +38,9 @@ void ParameterList::insertParameter (int index, Parameter* parameter, const juce
     keys.insert (index, k);
     keyMap.set (k, parameter);
 
-    parameter->addChangeListener (this);
-    listenedTo.add (parameter);
+    // The list does not listen to its parameters: it has nothing to do with their
+    // messages, and a listener makes every value change post one to the message thread,
+    // also from the audio thread with no view open.
     sendChangeMessage();
 }
 

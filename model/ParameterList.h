@@ -23,7 +23,7 @@ public:
     ParameterList();
     ~ParameterList() override;
 
-    /** Messages of the parameters are heard but need nothing here. */
+    /** Nothing here: the list does not listen to its parameters' messages. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
     int getNumParameters() override { return parameters.size(); }
@@ -65,7 +65,6 @@ private:
     juce::OwnedArray<Parameter> parameters;
     juce::StringArray keys;
     juce::HashMap<juce::String, Parameter*> keyMap { 101 };
-    juce::Array<juce::WeakReference<Parameter>> listenedTo;   // to stop listening on destruction
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ParameterList)
     JUCE_DECLARE_NON_COPYABLE (ParameterList)

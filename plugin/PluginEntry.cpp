@@ -5,9 +5,11 @@
 
 /** A complete, independent instance: the effect frame, the clipper's factory and the
     effect product, which attaches itself to the frame (the frame owns it) and makes the
-    clipper through the factory. */
+    clipper through the factory. Hosts call this on any thread: the plug-in's message thread
+    is held still until the instance is complete (its timers and listeners are set up). */
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    const juce::MessageManagerLock messageThreadStill;
     auto frame = std::make_unique<MultiFxFrame>();
     new MultiFxProduct (*frame, std::make_unique<ETork::Factory>()); // owned by the frame from here on
     return frame.release();

@@ -6,9 +6,19 @@
 #include <new>
 
 // With glibc the C allocation functions are replaced too (JUCE's HeapBlock, and so every
-// AudioBuffer, allocates with malloc), through glibc's own entry points; sanitizers bring
-// their own malloc, so there only operator new is counted.
-#if defined (__GLIBC__) && ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+// AudioBuffer, allocates with malloc), through glibc's own entry points. Sanitizers bring
+// their own allocator (and with clang their own operator new): there the allocator's hook
+// counts every allocation instead.
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define ETORK_SANITIZED 1   // clang does not define gcc's __SANITIZE_* macros
+ #endif
+#endif
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define ETORK_SANITIZED 1
+#endif
+
+#if defined (__GLIBC__) && ! defined (ETORK_SANITIZED)
  #define ETORK_COUNT_MALLOC 1
 extern "C"
 {
@@ -21,9 +31,18 @@ extern "C"
  #define ETORK_COUNT_MALLOC 0
 #endif
 
+#if ETORK_SANITIZED
+ #include <sanitizer/allocator_interface.h>
+#endif
+
 namespace
 {
     thread_local long allocationsOnThisThread = 0;
+}
+
+#if ! ETORK_SANITIZED
+namespace
+{
 
     void* rawMalloc (std::size_t size) noexcept
     {
@@ -61,6 +80,7 @@ namespace
         throw std::bad_alloc();
     }
 }
+#endif
 
 #if ETORK_COUNT_MALLOC
 extern "C"
@@ -109,10 +129,21 @@ extern "C"
 }
 #endif
 
+#if ETORK_SANITIZED
+namespace
+{
+    void countAllocation (const volatile void*, std::size_t) { ++allocationsOnThisThread; }
+    const int hooked = __sanitizer_install_malloc_and_free_hooks (countAllocation, nullptr);
+}
+
+AllocationCounter::AllocationCounter() noexcept : start (allocationsOnThisThread) { (void) hooked; }
+#else
 AllocationCounter::AllocationCounter() noexcept : start (allocationsOnThisThread) {}
+#endif
 
 long AllocationCounter::count() const noexcept { return allocationsOnThisThread - start; }
 
+#if ! ETORK_SANITIZED
 // Replacements of every global allocation function of the test runner.
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
@@ -148,3 +179,4 @@ void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); 
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+#endif

@@ -5,6 +5,7 @@
 #include "model/Parameter.h"
 #include "model/ParameterGroup.h"
 #include "model/VEXOHistory.h"
+#include "toolkit/ParameterAnalyzer.h"
 #include "toolkit/TarnyLook.h"
 
 namespace
@@ -117,10 +118,7 @@ bool ParameterSlider::opensPopup()
 
 std::unique_ptr<juce::Component> ParameterSlider::createHelpComponent()
 {
-    auto row = std::make_unique<juce::Label>();
-    if (auto* p = parameter.get())
-        row->setText (p->getDisplayName() + ": " + p->getHelpText(), juce::dontSendNotification);
-    return row;
+    return std::make_unique<ParameterAnalyzer> (parameter.get());
 }
 
 bool ParameterSlider::skipsChoices (const Parameter& p) const

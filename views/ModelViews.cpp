@@ -3,6 +3,7 @@
 // a skin control's knob. Their classes declare these members; the definitions live here
 // so that no folder below includes a view.
 #include "dsp/MultiFXChainElement.h"
+#include "frame/MultiFxProduct.h"
 #include "frame/Product.h"
 #include "frame/SkinComp.h"
 #include "frame/VEXOFrame.h"
@@ -12,6 +13,7 @@
 #include "views/MultiFXChainElemtGUI.h"
 #include "views/MultiFXEditorII.h"
 #include "views/MultiFXGUI.h"
+#include "views/MultiFxToolbar.h"
 #include "views/ParameterSourceGUI.h"
 #include "views/SkinKnob.h"
 #include "views/StatusBar.h"
@@ -53,6 +55,18 @@ std::unique_ptr<juce::Component> Product::createToolbar()
     if (auto* f = getFrame())
         return std::make_unique<FrameToolbar> (*f);
     return nullptr;
+}
+
+std::unique_ptr<juce::Component> MultiFxProduct::createToolbar()
+{
+    if (element != nullptr)
+    {
+        if (auto own = element->createToolbar (nullptr))
+            return own;
+        if (getFrame() != nullptr)
+            return std::make_unique<MultiFxToolbar> (*this);
+    }
+    return Product::createToolbar();
 }
 
 //==============================================================================

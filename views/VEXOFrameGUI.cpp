@@ -38,6 +38,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
         addAndMakeVisible (*statusBar);
 
     f.getPower().addChangeListener (this);
+    f.setEditorShown (true);
 
     // In a plug-in the host owns the window: it must see the same limits as the border.
     setConstrainer (&constrainer);
@@ -63,6 +64,7 @@ VEXOFrameGUI::~VEXOFrameGUI()
 
     if (auto* f = frame.get())
     {
+        f->setEditorShown (false);
         f->getPower().removeChangeListener (this);
         f->removeChangeListener (this);
     }

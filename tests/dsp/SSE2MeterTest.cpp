@@ -7,7 +7,7 @@
 
 namespace
 {
-    TEST (SSE2Meter, StartsWithReadOnlyGaugesAtTheBottomAndATwentyMillisecondTimer)
+    TEST (SSE2Meter, StartsWithReadOnlyGaugesAtTheBottomAndItsTimerStopped)
     {
         SSE2Meter meter;
         for (auto* gauge : { &meter.gain1, &meter.gain2 })
@@ -18,8 +18,7 @@ namespace
         }
         EXPECT_EQ (meter.gain1.getName(), "gain1");
         EXPECT_EQ (meter.gain2.getName(), "gain2");
-        EXPECT_TRUE (meter.isTimerRunning());
-        EXPECT_EQ (meter.getTimerInterval(), 20);
+        EXPECT_FALSE (meter.isTimerRunning()); // nobody looks yet
         EXPECT_NEAR (meter.getLevels().getHeld (0), -266.4, 1e-9);
     }
 
@@ -42,13 +41,24 @@ namespace
         EXPECT_NEAR (meter.getLevels().getHeld (0), 40.0, 1e-6);
     }
 
-    TEST (SSE2Meter, TheTimerTicksOnTheMessageThread)
+    TEST (SSE2Meter, WhileShownTheTimerTicksEveryTwentyMillisecondsOnTheMessageThread)
     {
         SSE2Meter meter;
         for (auto* gauge : { &meter.gain1, &meter.gain2 })
             gauge->setMinimum (-300.0);
         const double start = meter.gain1.getValue();
         meter.raise (1.0);
+
+        meter.setShown (true);
+        EXPECT_TRUE (meter.isTimerRunning());
+        EXPECT_EQ (meter.getTimerInterval(), 20);
         EXPECT_TRUE (MessagePump::runUntil ([&] { return meter.gain1.getValue() > start; })); // rising toward 0 dB
+
+        meter.setShown (false);
+        EXPECT_FALSE (meter.isTimerRunning());
+        const double hidden = meter.gain1.getValue();
+        meter.raise (2.0);
+        MessagePump::run (60);
+        EXPECT_EQ (meter.gain1.getValue(), hidden);
     }
 }

@@ -65,8 +65,8 @@ namespace
 
     TEST (LayoutStore, theOverlayOutlivesItsWindowAndShowsInTheNextOne)
     {
+        bool gone = false;   // the store's overlay writes it when the store deletes it
         LayoutStore store;
-        bool gone = false;
         auto* panel = new Panel (&gone);
         panel->setSize (100, 50);
         store.setOverlay (panel);

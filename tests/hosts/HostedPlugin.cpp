@@ -1,5 +1,8 @@
 #include "HostedPlugin.h"
 
+#include <cstdlib>
+#include <link.h>
+
 namespace
 {
     HostCheckConfig config;
@@ -39,6 +42,7 @@ bool HostCheckConfig::load (const juce::File& file, juce::String& error)
     config.name = json["name"].toString();
     config.lv2Uri = json["lv2uri"].toString();
     config.prefix = juce::File (json["prefix"].toString());
+    config.home = juce::File (json["home"].toString());
     config.renderTool = juce::File (json["render"].toString());
     config.workFolder = juce::File (json["work"].toString());
     for (auto& p : *json["parameters"].getArray())
@@ -47,6 +51,29 @@ bool HostCheckConfig::load (const juce::File& file, juce::String& error)
         config.settings.add (s.toString());
     config.workFolder.createDirectory();
     return true;
+}
+
+juce::StringArray HostedPlugin::loadedCopies()
+{
+    juce::StringArray paths;
+    dl_iterate_phdr ([] (dl_phdr_info* info, size_t, void* data)
+                     {
+                         const juce::String path (info->dlpi_name);
+                         if (path.endsWith ("/" + HostCheckConfig::get().name + ".so"))
+                             static_cast<juce::StringArray*> (data)->addIfNotAlreadyThere (path);
+                         return 0;
+                     },
+                     &paths);
+    return paths;
+}
+
+void HostCheckConfig::applyEnvironment (bool withDisplay)
+{
+    // Without DISPLAY JUCE opens ":0.0": a name that is no display keeps it off X.
+    if (! withDisplay)
+        ::setenv ("DISPLAY", "none", 1);
+    if (config.home != juce::File())
+        ::setenv ("HOME", config.home.getFullPathName().toRawUTF8(), 1);
 }
 
 std::unique_ptr<juce::PluginDescription> HostedPlugin::describe (Format format, juce::String& error)
@@ -61,6 +88,14 @@ std::unique_ptr<juce::PluginDescription> HostedPlugin::describe (Format format, 
         if (! std::exchange (searched, true))
             pluginFormat.searchPathsForPlugins (juce::FileSearchPath (c.prefix.getChildFile ("lib/lv2").getFullPathName()),
                                                 false, false);
+        // JUCE's LV2 hosting also loads ~/.lv2 and the system folders, and of two bundles
+        // with one URI lilv keeps the first it met: the bundle under test must be there.
+        const auto manifest = c.prefix.getChildFile ("lib/lv2").getChildFile (c.name + ".lv2").getChildFile ("manifest.ttl");
+        if (! manifest.loadFileAsString().contains ("<" + c.lv2Uri + ">"))
+        {
+            error = "no LV2 bundle of " + c.lv2Uri + " at " + c.prefix.getFullPathName();
+            return nullptr;
+        }
         pluginFormat.findAllTypesForFile (found, c.lv2Uri);
     }
     else
@@ -83,10 +118,23 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::create (Format format, 
     const auto description = describe (format, error);
     if (description == nullptr)
         return nullptr;
+    return create (format, *description, sampleRate, blockSize, error);
+}
 
-    auto instance = formatFor (format).createInstanceFromDescription (*description, sampleRate, blockSize, error);
+std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::create (Format format, const juce::PluginDescription& description,
+                                                                 double sampleRate, int blockSize, juce::String& error)
+{
+    auto instance = formatFor (format).createInstanceFromDescription (description, sampleRate, blockSize, error);
     if (instance == nullptr)
         return nullptr;
+
+    for (const auto& loaded : loadedCopies())
+        if (! juce::File (loaded).isAChildOf (HostCheckConfig::get().prefix))
+        {
+            error = "the " + formatName (format) + " plug-in was loaded from " + loaded + ", not from "
+                  + HostCheckConfig::get().prefix.getFullPathName();
+            return nullptr;
+        }
 
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (juce::AudioChannelSet::stereo());

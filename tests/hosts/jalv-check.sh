@@ -52,9 +52,10 @@ jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
 
 # jalv reads commands from its input and quits at its end: keep it open (descriptor 3)
 # until we have looked, however long a loaded machine takes to bring the plug-in up.
+# In a sanitizer build jalv (not instrumented) loads the sanitizer's runtime first.
 mkfifo "$work/commands"
 trap '' PIPE   # a jalv that has quit early is reported below, not by a silent SIGPIPE
-timeout -s INT 30 jalv -x -n "$client" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
+LD_PRELOAD="${ETORK_JALV_PRELOAD:-}" timeout -s INT 30 jalv -x -n "$client" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 exec 3>"$work/commands"
 

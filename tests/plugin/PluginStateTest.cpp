@@ -128,10 +128,17 @@ namespace
 
     void PrintTo (const BadChunk& c, std::ostream* os) { *os << c.name; }
 
+    /** The text in JUCE's binary XML wrapping (magic number, length, text, a zero), as
+        copyXmlToBinary writes it; the text is not parsed here, so it may be any depth. */
     juce::MemoryBlock wrap (const juce::String& xmlText)
     {
         juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+        out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+        out.writeByte (0);
+        out.flush();
         return block;
     }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "views/FrameToolbar.h"
+
+class MultiFxProduct;
+class ParameterSlider;
+
+/** The toolbar of a product that hosts one effect element: the frame toolbar with the
+    element's "dry" and "wet" controls and its toolbar parameters (for the clipper "type"
+    and "ceiling") after the settings button, and the element's own toolbar component when
+    it supplies one.
+
+    One row: power, settings, dry, wet, the toolbar parameters, the preset bar taking what
+    is left, the history, the element's component, help and about. Two rows: the same
+    controls centred in the upper row, the preset bar across the lower row; the squares
+    shrink when the upper row would not fit the width otherwise. */
+class MultiFxToolbar : public FrameToolbar
+{
+public:
+    explicit MultiFxToolbar (MultiFxProduct& product);
+    ~MultiFxToolbar() override;
+
+    /** The frame toolbar's buttons and one per toolbar parameter. */
+    int getNumButtons() const override;
+    void resized() override;
+
+    ParameterSlider* getDrySlider() const noexcept { return drySlider.get(); }
+    ParameterSlider* getWetSlider() const noexcept { return wetSlider.get(); }
+    const juce::OwnedArray<ToolbarSlider>& getToolbarSliders() const noexcept { return toolbarSliders; }
+
+private:
+    std::unique_ptr<ParameterSlider> drySlider;
+    std::unique_ptr<ParameterSlider> wetSlider;
+    juce::OwnedArray<ToolbarSlider> toolbarSliders;
+    std::unique_ptr<juce::Component> elementComponent;
+    int elementWidth = 0;   // the width the element's component came with
+    juce::WeakReference<MultiFxProduct> product;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFxToolbar)
+};
