@@ -29,6 +29,11 @@ MultiFXEditorII::~MultiFXEditorII()
         e->removeChangeListener (this);
 }
 
+PresetListBase* MultiFXEditorII::getPresetList() const
+{
+    return presetList.get();
+}
+
 void MultiFXEditorII::showSettings()
 {
     auto* e = element.get();

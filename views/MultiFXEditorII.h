@@ -25,8 +25,8 @@ public:
     juce::Button& getSettingsButton() noexcept { return settingsButton; }
     juce::PropertyPanel& getSettingsPanel() noexcept { return settingsPanel; }
     juce::Component* getElementEditor() const noexcept { return editor.get(); }
-    /** The element's preset list the editor was built with, or null. */
-    PresetListBase* getPresetList() const noexcept { return presetList; }
+    /** The element's preset list the editor was built with, or null once it is gone. */
+    PresetListBase* getPresetList() const;
 
 private:
     void showSettings();
@@ -35,7 +35,7 @@ private:
     juce::TextButton settingsButton { "settings" };
     std::unique_ptr<juce::Component> editor;
     juce::PropertyPanel settingsPanel;
-    PresetListBase* presetList = nullptr;
+    juce::WeakReference<PresetListBase> presetList;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFXEditorII)
 };

@@ -35,6 +35,24 @@ namespace
                    juce::StringArray ({ "realtime oversampling", "offline oversampling" }));
     }
 
+    TEST (ElementViews, AContextEditorWhoseElementIsGoneDoesNothing)
+    {
+        ETork::Factory factory;
+        auto made = factory.createTypedProduct (nullptr);
+        auto editor = made->createEditor();
+        auto* context = dynamic_cast<MultiFXEditorII*> (editor.get());
+        ASSERT_NE (context, nullptr);
+        ASSERT_NE (context->getPresetList(), nullptr);
+
+        made.reset();
+        EXPECT_EQ (context->getPresetList(), nullptr);
+        context->getSettingsButton().triggerClick();
+        MessagePump::run (50);
+        context->changeListenerCallback (nullptr);
+        EXPECT_FALSE (context->getSettingsPanel().isVisible());
+        EXPECT_TRUE (context->getElementEditor()->isVisible());
+    }
+
     TEST (ElementViews, TheListRowBelongsToItsElement)
     {
         ETork e;
