@@ -41,7 +41,7 @@ Product::Product (VEXOFrame& f, const juce::String& name)
 
     f.setProduct (this);
 
-    Translate::getInstance()->loadFromFile (getProductDataFolder().getChildFile (Translate::fileName));
+    Translate::getInstance()->loadFromFile (withShippedFallback (getProductDataFolder().getChildFile (Translate::fileName)));
 
     auto* texts = Translate::getInstance();
     helpDelay.setLabel ("help delay");
