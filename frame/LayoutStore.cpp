@@ -1,7 +1,5 @@
 #include "frame/LayoutStore.h"
 
-#include "toolkit/LayoutSlotProvider.h"
-#include "toolkit/OverLayComponent.h"
 
 LayoutStore::LayoutStore() = default;
 
@@ -20,7 +18,7 @@ void LayoutStore::setOverlay (juce::Component* newOverlay)
     previous.reset();
 }
 
-void LayoutStore::setSlotComponent (const juce::String& slotName, OverLayComponent* component)
+void LayoutStore::setSlotComponent (const juce::String& slotName, juce::Component* component)
 {
     if (component == nullptr)
         slotComponents.erase (slotName);
@@ -28,18 +26,16 @@ void LayoutStore::setSlotComponent (const juce::String& slotName, OverLayCompone
         slotComponents[slotName] = component;
 }
 
-OverLayComponent* LayoutStore::findOverlayComponent (const juce::String& slotName) const
+juce::Component* LayoutStore::findOverlayComponent (const juce::String& slotName) const
 {
     auto it = slotComponents.find (slotName);
-    if (it == slotComponents.end())
-        return nullptr;
-    return dynamic_cast<OverLayComponent*> (it->second.getComponent());
+    return it != slotComponents.end() ? it->second.getComponent() : nullptr;
 }
 
-void LayoutStore::restoreInto (LayoutSlotProvider& provider)
+void LayoutStore::restoreInto (Provider& provider)
 {
     for (auto& [name, component] : slotComponents)
-        if (auto* panel = dynamic_cast<OverLayComponent*> (component.getComponent()))
+        if (auto* panel = component.getComponent())
             if (provider.hasSlot (name))
                 provider.placeInSlot (*panel, name);
 
@@ -47,14 +43,14 @@ void LayoutStore::restoreInto (LayoutSlotProvider& provider)
         provider.showOverlay (*overlay, {});
 }
 
-void LayoutStore::addProviderListener (LayoutSlotProvider& provider)
+void LayoutStore::addProviderListener (Provider& provider)
 {
     if (overlayOwner != nullptr && overlay != nullptr)
-        overlay->addComponentListener (&provider.getBackdrop());
+        overlay->addComponentListener (&provider.getOverlayListener());
 }
 
-void LayoutStore::removeProviderListener (LayoutSlotProvider& provider)
+void LayoutStore::removeProviderListener (Provider& provider)
 {
     if (overlay != nullptr)
-        overlay->removeComponentListener (&provider.getBackdrop());
+        overlay->removeComponentListener (&provider.getOverlayListener());
 }

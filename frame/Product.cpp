@@ -88,6 +88,20 @@ juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
     return rows;
 }
 
+std::unique_ptr<juce::PropertyPanel> Product::createSettingsPanel()
+{
+    auto panel = std::make_unique<juce::PropertyPanel>();
+    panel->setComponentID (settingsPanelID);
+    addPropertiesTo (*panel);
+
+    // It lies over the dimmed product view: the backdrop shows through between the rows.
+    panel->setOpaque (false);
+    for (auto* child : panel->getChildren())
+        child->setOpaque (false);
+    panel->setBufferedToImage (true);
+    return panel;
+}
+
 std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int mode)
 {
     auto preset = std::make_unique<Preset> (getName(), (double) getVersion());

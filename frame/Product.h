@@ -92,6 +92,15 @@ public:
     /** A new toolbar for the frame (null once the frame is gone). The caller owns it. */
     virtual std::unique_ptr<juce::Component> createToolbar();
 
+    /** The component ID of the settings panel, also its help key. */
+    static constexpr const char* settingsPanelID = "AdvancedSettings";
+
+    /** A new settings panel holding this product's sections as they are now (for this
+        product: the global settings, the skin's, the element's and both oversampling
+        settings'), drawn see-through with white row labels and buffered. The editor shows
+        it over its product view; the caller owns it. */
+    std::unique_ptr<juce::PropertyPanel> createSettingsPanel();
+
     /** A preset of the product's name and version holding "pluginParameters" (preset mode),
         "openGL" and a copy of the UI state. */
     std::unique_ptr<Preset> createPreset (PresetListBase* list, int mode) override;

@@ -1,8 +1,7 @@
 // The source folders form layers, model → dsp → frame → toolkit → views: a folder
 // includes only folders to its left. Objects that make their own views declare those
 // members below and define them in toolkit/ModelControls.cpp and views/ModelViews.cpp,
-// so no file below needs an include from the right; the few that remain are listed with
-// their reason.
+// so no file below needs an include from the right.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,22 +22,6 @@ namespace
             if (layers[i] == folder)
                 return (int) i;
         return -1;
-    }
-
-    /** Includes that still point right, each with its reason. */
-    const std::vector<std::pair<std::string, std::string>> allowed {
-        // The frame keeps the editor's overlay and panels across a closed editor and puts
-        // them back into the toolkit's layout slots.
-        { "frame/LayoutStore.cpp", "toolkit/LayoutSlotProvider.h" },
-        { "frame/LayoutStore.cpp", "toolkit/OverLayComponent.h" },
-    };
-
-    bool isAllowed (const std::string& file, const std::string& line)
-    {
-        for (const auto& [allowedFile, header] : allowed)
-            if (file == allowedFile && line.find ("\"" + header + "\"") != std::string::npos)
-                return true;
-        return false;
     }
 
     struct Include
@@ -88,7 +71,7 @@ TEST (Layers, NoFolderIncludesAFolderToItsRight)
 
     std::string rightward;
     for (const auto& i : includes)
-        if (i.toLayer > i.fromLayer && ! isAllowed (i.file, i.line))
+        if (i.toLayer > i.fromLayer)
             rightward += "\n  " + i.file + ": " + i.line;
     EXPECT_TRUE (rightward.empty()) << "includes that point right:" << rightward;
 }

@@ -1,6 +1,5 @@
 #include "toolkit/LayoutSlotProvider.h"
 
-#include "frame/LayoutStore.h"
 #include "toolkit/OverLayComponent.h"
 #include "toolkit/TarnyLook.h"
 
@@ -206,15 +205,16 @@ void LayoutSlotProvider::restoreLayout()
         s->restoreInto (*this);
 }
 
-void LayoutSlotProvider::placeInSlot (OverLayComponent& component, const juce::String& slotName)
+void LayoutSlotProvider::placeInSlot (juce::Component& panel, const juce::String& slotName)
 {
     auto* slot = findSlot (slotName);
-    if (slot == nullptr || slot->getParentComponent() == nullptr)
+    auto* component = dynamic_cast<OverLayComponent*> (&panel);
+    if (component == nullptr || slot == nullptr || slot->getParentComponent() == nullptr)
         return;
 
-    component.setProvider (this);
+    component->setProvider (this);
     slot->getParentComponent()->addAndMakeVisible (component);
-    component.setBounds (slot->getBounds());
+    component->setBounds (slot->getBounds());
 }
 
 void LayoutSlotProvider::showOverlay (juce::Component& overlay, juce::Rectangle<int> area)

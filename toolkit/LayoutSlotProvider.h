@@ -1,8 +1,9 @@
 #pragma once
 
+#include "frame/LayoutStore.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class LayoutStore;
 class OverLayComponent;
 
 /** The named layout slots of a window and the dimming backdrop under its overlay. Any view
@@ -10,7 +11,8 @@ class OverLayComponent;
     the slot and takes the clicks meant for what lies beneath. The overlay itself, its key,
     slot and insets live in the frame's LayoutStore, so they outlive the window and the next
     one shows them again (restoreLayout). Message thread only. */
-class LayoutSlotProvider : public juce::ComponentListener
+class LayoutSlotProvider : public juce::ComponentListener,
+                           public LayoutStore::Provider
 {
 public:
     /** The backdrop: a hidden child of the window until an overlay shows; then it covers
@@ -61,7 +63,7 @@ public:
     void addSlot (juce::Component& component, const juce::String& slotName);
 
     /** True when the slot exists and its component still exists. */
-    bool hasSlot (const juce::String& slotName) const;
+    bool hasSlot (const juce::String& slotName) const override;
 
     /** Shows `overlay` over the slot, keyed by `key`, inset by `insets`; or closes the
         overlay shown: a null overlay always closes, and so does the key of the overlay
@@ -79,16 +81,18 @@ public:
     /** Shows the store's kept overlay again (a re-opened window calls this). */
     void restoreLayout();
 
-    /** Tells the panel about this provider and adds it to the parent of the slot's
-        component at the slot's bounds; nothing for a missing slot. */
-    void placeInSlot (OverLayComponent& component, const juce::String& slotName);
+    /** Tells the panel (an OverLayComponent; anything else is left alone) about this
+        provider and adds it to the parent of the slot's component at the slot's bounds;
+        nothing for a missing slot. */
+    void placeInSlot (juce::Component& panel, const juce::String& slotName) override;
 
     /** Puts the overlay into the backdrop: the backdrop takes `area` when it is at least
         1 × 1 (else keeps its bounds) and fades in unless it shows already. The overlay
         stays owned by the store. */
-    void showOverlay (juce::Component& overlay, juce::Rectangle<int> area);
+    void showOverlay (juce::Component& overlay, juce::Rectangle<int> area) override;
 
     ModalBackdrop& getBackdrop() noexcept { return backdrop; }
+    juce::ComponentListener& getOverlayListener() override { return backdrop; }
     LayoutStore* getStore() const;
 
     /** The nearest provider among the component and its parents, or null. */

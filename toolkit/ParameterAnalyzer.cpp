@@ -45,9 +45,14 @@ void ParameterAnalyzer::setParameter (Parameter* p)
     const auto key = p->getTranslationKey();
     titleLabel.setText (DocTool::getInstance()->getTitle (key), juce::dontSendNotification);
 
-    helpText = p->getHelpText();
-    if (helpText.isEmpty())
-        helpText = DocTool::getInstance()->getText (key);
+    auto text = p->getHelpText();
+    if (text.isEmpty())
+        text = DocTool::getInstance()->getText (key);
+    // The row has one line.
+    auto lines = juce::StringArray::fromLines (text);
+    lines.trim();
+    lines.removeEmptyStrings();
+    helpText = lines.joinIntoString (" ");
 }
 
 void ParameterAnalyzer::resized()

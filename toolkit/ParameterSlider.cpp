@@ -5,12 +5,24 @@
 #include "model/Parameter.h"
 #include "model/ParameterGroup.h"
 #include "model/VEXOHistory.h"
+#include "toolkit/CompPopup.h"
 #include "toolkit/ParameterAnalyzer.h"
+#include "toolkit/ParameterPopup.h"
+#include "toolkit/SVGIcon.h"
 #include "toolkit/TarnyLook.h"
 
 namespace
 {
-    constexpr int readoutMs = 500;   // how long a change shows the value text
+    constexpr int readoutMs = 500;       // how long a change shows the value text
+    constexpr int popupCloseMs = 1000;   // how long the value popup stays after a gesture
+
+    /** Whether the control sits in the floating popup itself: its gestures must not close
+        the popup under the mouse. */
+    bool isInsidePopup (const juce::Component& c)
+    {
+        auto* popup = CompPopup::getInstanceWithoutCreating();
+        return popup != nullptr && popup->isParentOf (&c);
+    }
 }
 
 ParameterSlider::ParameterSlider (Parameter* p, const juce::String& labelText, bool showValue)
@@ -105,10 +117,17 @@ void ParameterSlider::setIconName (const juce::String& name)
 {
     if (name == iconName)
         return;
-    // The icon sheet lives in the look-and-feel; without an outline the control shows text.
-    iconPath.clear();
+
+    if (name.isNotEmpty())
+    {
+        iconPath = SVGIcon::getInstance()->sprites.getSpritePath (name);
+        resized();
+    }
+    else
+    {
+        iconPath.clear();
+    }
     iconName = name;
-    resized();
 }
 
 bool ParameterSlider::opensPopup()
@@ -143,7 +162,7 @@ void ParameterSlider::mouseExit (const juce::MouseEvent&)
     HelpRenderer::showHelpFor (nullptr, this, true);
 }
 
-void ParameterSlider::mouseDown (const juce::MouseEvent&)
+void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 {
     if (parameter == nullptr)
         return;
@@ -152,6 +171,9 @@ void ParameterSlider::mouseDown (const juce::MouseEvent&)
     dragMovedVertically = false;
     storeStartValues();
     VEXOHistory::beginTransactionFor (getSliderName(), this);
+
+    if (e.mods.isLeftButtonDown() && opensPopup())
+        ParameterPopup::showFor (parameter.get(), this, false);
 }
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
@@ -173,6 +195,9 @@ void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
 
 void ParameterSlider::mouseUp (const juce::MouseEvent& e)
 {
+    if (! isInsidePopup (*this))
+        CompPopup::closePopup (popupCloseMs);
+
     auto* p = parameter.get();
     if (p == nullptr)
         return;
@@ -217,7 +242,7 @@ void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
 
     if (opensPopup())
     {
-        // The value popup belongs to the editor; without it the click does nothing more.
+        ParameterPopup::showFor (p, this, true);
     }
     else if (getAlpha() != 0.0f && getWidth() > getHeight())
     {
@@ -248,6 +273,9 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     forEachLocked ([&] (Parameter& q) { q.setFromDrag (direction, q.getStepSize (e.mods, true)); });
     recordUndoForAll ({});
     wheelGestureOpen = true;
+
+    if (opensPopup())
+        ParameterPopup::showFor (p, this, false);
 }
 
 void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
@@ -295,6 +323,9 @@ void ParameterSlider::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void ParameterSlider::timerCallback()
 {
+    if (wheelGestureOpen && ! isInsidePopup (*this))
+        CompPopup::closePopup (popupCloseMs);
+
     wheelGestureOpen = false;
     changedRecently = false;
     repaint();

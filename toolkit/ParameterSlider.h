@@ -43,13 +43,13 @@ public:
     /** The label when set, else the parameter's name as its converter gives it. */
     juce::String getSliderName() const;
 
+    /** Shows the named icon of the sheet in place of the name (an empty name: the text). */
     void setIconName (const juce::String& name);
     juce::String getIconName() const { return iconName; }
     void setPopupEnabled (bool enabled) { popupDisabled = ! enabled; }
-    /** Whether presses, double clicks and wheel steps open the value popup. */
+    /** Whether presses, double clicks and wheel steps open the value popup: inside a group
+        that shows readouts, with an icon, unless the popup is disabled. */
     virtual bool opensPopup();
-    /** Kept for views that still need the older name. */
-    virtual bool showsIcon() { return opensPopup(); }
 
     /** Whether the value text is showing because the value changed in the last 500 ms. */
     bool isShowingRecentChange() const noexcept { return changedRecently; }

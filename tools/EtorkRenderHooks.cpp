@@ -1,7 +1,10 @@
 // etork-render: the command-line host over the e-tork plug-in itself.
 #include "RenderJob.h"
 
+#include "HostParameters.h"
+
 #include "dsp/ETork.h"
+#include "frame/HostParameter.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
 #include "model/XmlAble.h"
@@ -62,11 +65,65 @@ namespace
     };
 }
 
+namespace
+{
+    /** One of the element's own settings, shown and set as the host parameters are, under
+        a name of its own ("realtime.ratio"). */
+    class NamedSetting : public HostParameter
+    {
+    public:
+        NamedSetting (Parameter& parameter, const juce::String& settingName)
+            : HostParameter (parameter, settingName.replaceCharacter ('.', '_')), name (settingName)
+        {
+        }
+
+        juce::String getName (int maximumStringLength) const override
+        {
+            return maximumStringLength > 0 ? name.substring (0, maximumStringLength) : name;
+        }
+
+    private:
+        const juce::String name;
+    };
+
+    /** The settings the plug-in's editor reaches but a host does not: the element's mono
+        switch and dry/wet mix, and both oversampling settings (the real-time one has no
+        setting to follow, so no "sync"). */
+    HostParameters::Settings elementSettings (juce::AudioProcessor& processor)
+    {
+        HostParameters::Settings settings;
+        auto* product = productOf (processor);
+        auto* element = product != nullptr ? product->getElement() : nullptr;
+        if (element == nullptr)
+            return settings;
+
+        auto add = [&settings] (Parameter& p, const juce::String& name)
+        {
+            settings.push_back (std::make_unique<NamedSetting> (p, name));
+        };
+        add (element->getMonoParameter(), "mono");
+        add (element->getDryParameter(), "dry");
+        add (element->getWetParameter(), "wet");
+
+        for (auto* oversampler : { &element->getRealtimeOversampler(), &element->getOfflineOversampler() })
+        {
+            const juce::String prefix = oversampler == &element->getRealtimeOversampler() ? "realtime." : "offline.";
+            if (oversampler != &element->getRealtimeOversampler())
+                add (oversampler->getSyncParameter(), prefix + "sync");
+            add (oversampler->getRatioParameter(), prefix + "ratio");
+            add (oversampler->getTypeParameter(), prefix + "type");
+            add (oversampler->getMinRateParameter(), prefix + "minRate");
+        }
+        return settings;
+    }
+}
+
 PluginHooks makePluginHooks()
 {
     PluginHooks hooks;
     hooks.create = [] { return std::unique_ptr<juce::AudioProcessor> (createPluginFilter()); };
     hooks.applyPreset = applyPreset;
     hooks.readReduction = ReductionReader();
+    hooks.settings = elementSettings;
     return hooks;
 }

@@ -167,12 +167,9 @@ void FrameToolbar::toggleSettingsPanel()
     auto* panel = dynamic_cast<juce::PropertyPanel*> (settingsPanel.get());
     if (panel == nullptr)
     {
-        made = std::make_unique<juce::PropertyPanel>();
+        made = product->createSettingsPanel();
         panel = made.get();
         settingsPanel = panel;
-        panel->setComponentID (settingsPanelId);
-        product->addPropertiesTo (*panel);
-        panel->setBufferedToImage (true);
     }
 
     if (provider->showInSlot (panel, product, productSlot, juce::BorderSize<int> (10)))

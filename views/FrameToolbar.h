@@ -54,6 +54,13 @@ public:
     /** Repaints. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    MiniHistoryGUI& getHistoryView() noexcept { return historyView; }
+    juce::Component* getPresetBar() const noexcept { return presetBar.get(); }
+    ToolbarSlider* getPowerSlider() const noexcept { return powerSlider.get(); }
+    ToolbarSlider* getHelpSlider() const noexcept { return helpSlider.get(); }
+    IconButton& getSettingsButton() noexcept { return settingsButton; }
+    IconButton& getAboutButton() noexcept { return aboutButton; }
+
     /** The panel made last, while it lives. */
     juce::Component* getSettingsPanel() const { return settingsPanel.get(); }
 

@@ -22,13 +22,13 @@
 //==============================================================================
 std::unique_ptr<juce::Component> MultiFXChainElement::createEditor()
 {
-    return std::make_unique<MultiFXEditorII> (*this, getCustomEditor (nullptr));
+    return std::make_unique<MultiFXEditorII> (this, getCustomEditor (nullptr));
 }
 
 std::unique_ptr<juce::Component> MultiFXChainElement::createDefaultEditor (std::unique_ptr<juce::Component> old)
 {
     old.reset();
-    return std::make_unique<MultiFXGUI> (*this, false);
+    return std::make_unique<MultiFXGUI> (this);
 }
 
 std::unique_ptr<juce::Component> MultiFXChainElement::createComponent()

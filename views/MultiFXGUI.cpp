@@ -1,45 +1,56 @@
 #include "views/MultiFXGUI.h"
 
 #include "dsp/MultiFXChainElement.h"
-#include "toolkit/ParameterPropertyComp.h"
+#include "toolkit/TarnyLook.h"
+#include "toolkit/ToolbarSlider.h"
 
-MultiFXGUI::MultiFXGUI (MultiFXChainElement& e, bool isCompact)
-    : element (&e), compact (isCompact)
+MultiFXGUI::MultiFXGUI (MultiFXChainElement* e)
+    : element (e)
 {
-    addAndMakeVisible (panel);
-    e.addChangeListener (this);
-    rebuild();
-    setSize (400, juce::jmax (40, panel.getTotalContentHeight()));
+    if (e != nullptr)
+        e->addChangeListener (this);
+    changeListenerCallback (nullptr);
 }
 
 MultiFXGUI::~MultiFXGUI()
 {
     if (auto* e = element.get())
         e->removeChangeListener (this);
+    for (int i = controls.size(); --i >= 0;)
+        controls.remove (i);
 }
 
-void MultiFXGUI::rebuild()
+int MultiFXGUI::getControlSide()
 {
-    panel.clear();
-    rows = 0;
-    auto* e = element.get();
-    if (e == nullptr)
-        return;
-
-    juce::Array<juce::PropertyComponent*> components;
-    for (auto* p : e->getParameters())
-        if (! p->isReadOnly())
-            components.add (new ParameterPropertyComp (*p));
-    rows = components.size();
-    PropertySource::addPropertySection (panel, components, e->getName());
-}
-
-void MultiFXGUI::resized()
-{
-    panel.setBounds (getLocalBounds());
+    return (int) (TarnyLook::unitSize * 1.2);
 }
 
 void MultiFXGUI::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    repaint();
+    for (int i = controls.size(); --i >= 0;)
+        controls.remove (i);
+
+    // An element that is gone leaves the view empty.
+    if (auto* e = element.get())
+        for (auto* p : e->getMainParameters())
+            addAndMakeVisible (controls.add (new ToolbarSlider (p, {}, false)));
+
+    const int side = getControlSide();
+    const int width = controls.size() * side;
+    if (getWidth() != width || getHeight() != side)
+        setSize (width, side);
+    else
+        resized();
+}
+
+void MultiFXGUI::resized()
+{
+    // Squares of the full height; narrower than that only where all of them would not fit
+    // in the width, so that no control lies outside the view.
+    const int n = controls.size();
+    if (n == 0)
+        return;
+    const int side = juce::jmin (getHeight(), getWidth() / n);
+    for (int k = 0; k < n; ++k)
+        controls.getUnchecked (k)->setBounds (k * side, 0, side, side);
 }

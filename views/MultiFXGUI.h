@@ -3,32 +3,36 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MultiFXChainElement;
+class ToolbarSlider;
 
-/** The default editor of an effect element: one row per writable parameter. */
+/** The default editor of an effect element: one row of square controls for the element's
+    main parameters (the clipper's "threshold", "knee" and "makeup"), side by side from the
+    left edge with no gap.
+
+    On its own it is as high as a control (28 pixels) and as wide as its controls; every
+    change message of the element rebuilds the controls and sets that size again, so an
+    owner that gives it more room lays it out again (the editor window does). Given more
+    room, the controls stay squares of the view's height, made smaller only where the row
+    would not fit the width. */
 class MultiFXGUI : public juce::Component,
-                   public juce::ChangeListener,
-                   public juce::Button::Listener
+                   public juce::ChangeListener
 {
 public:
-    /** compact: a flag kept for callers; the element base passes false. */
-    MultiFXGUI (MultiFXChainElement& element, bool compact);
+    explicit MultiFXGUI (MultiFXChainElement* element);
     ~MultiFXGUI() override;
 
-    void resized() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void buttonClicked (juce::Button*) override {}
+    /** The side of a control when the view has its own size: 1.2 size units. */
+    static int getControlSide();
 
-    bool isCompact() const noexcept { return compact; }
-    /** Rows shown: one per writable parameter. */
-    int getNumRows() const noexcept { return rows; }
+    void resized() override;
+    /** Rebuilds the controls from the element's main parameters and sizes the view. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    const juce::OwnedArray<ToolbarSlider>& getControls() const noexcept { return controls; }
 
 private:
-    void rebuild();
-
+    juce::OwnedArray<ToolbarSlider> controls;
     juce::WeakReference<MultiFXChainElement> element;
-    juce::PropertyPanel panel;
-    const bool compact;
-    int rows = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFXGUI)
 };

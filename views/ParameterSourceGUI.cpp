@@ -3,14 +3,12 @@
 #include "frame/Product.h"
 #include "model/Parameter.h"
 #include "toolkit/ParameterSlider.h"
+#include "toolkit/TarnyLook.h"
 
 ParameterSourceGUI::ParameterSourceGUI (Product& p)
     : product (&p)
 {
-    const int n = p.getNumParameters();
-    for (int i = 0; i < n; ++i)
-        if (auto* parameter = p.getParameter (i))
-            addAndMakeVisible (controls.add (parameter->createSlider().release()));
+    changeListenerCallback (nullptr);
 }
 
 ParameterSourceGUI::~ParameterSourceGUI() = default;
@@ -20,14 +18,29 @@ Product* ParameterSourceGUI::getProduct() const
     return product.get();
 }
 
+void ParameterSourceGUI::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    rows.clear();
+
+    if (auto* p = product.get())
+        for (int i = p->getNumParameters(); --i >= 0;)
+            if (auto* parameter = p->getParameter (i))
+                addAndMakeVisible (rows.add (parameter->createSlider().release()));
+
+    resized();
+}
+
 void ParameterSourceGUI::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff25282c));
+    g.fillAll (TarnyLook::darkColour);
 }
 
 void ParameterSourceGUI::resized()
 {
-    auto area = getLocalBounds();
-    for (auto* c : controls)
-        c->setBounds (area.removeFromTop (rowHeight));
+    if (rows.isEmpty())
+        return;
+
+    const int rowHeight = getHeight() / rows.size();
+    for (int i = 0; i < rows.size(); ++i)
+        rows.getUnchecked (i)->setBounds (0, i * rowHeight, getWidth(), rowHeight);
 }

@@ -3,11 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Product;
-class ParameterSlider;
 
-/** A view listing the parameters a product offers as a parameter source, one control per
-    row (none for a plain product). The product's default main view. */
-class ParameterSourceGUI : public juce::Component
+/** The plain default view of a product: one control per parameter the product offers,
+    stacked in rows of equal height, the last parameter at the top. A product that makes
+    its own view never shows it. */
+class ParameterSourceGUI : public juce::Component,
+                           public juce::ChangeListener
 {
 public:
     explicit ParameterSourceGUI (Product& product);
@@ -15,16 +16,19 @@ public:
 
     /** The product, or null once it is gone. */
     Product* getProduct() const;
-    int getNumControls() const { return controls.size(); }
+    int getNumControls() const { return rows.size(); }
+    /** The control of row i, counted from the top. */
+    juce::Component* getControl (int i) const { return rows[i]; }
 
     void paint (juce::Graphics& g) override;
+    /** Every row is height / rows high (whole pixels) and as wide as the view. */
     void resized() override;
-
-    static constexpr int rowHeight = 24;
+    /** Rebuilds the rows from the product's parameters (none once the product is gone). */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
     juce::WeakReference<Product> product;
-    juce::OwnedArray<ParameterSlider> controls;
+    juce::OwnedArray<juce::Component> rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSourceGUI)
 };

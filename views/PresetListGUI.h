@@ -40,6 +40,8 @@ public:
     static constexpr int clearItemId = 10000;
 
     SnapshotListGUI* getSnapshotList() const noexcept { return snapshotList.get(); }
+    /** The list the bar shows, or null once it is gone. */
+    PresetListBase* getPresetList() const { return list.get(); }
 
     /** The file a drop would load: the dragged preset item of the list's type, else the
         first dropped file; only when it reads as a preset of that type, else none. */

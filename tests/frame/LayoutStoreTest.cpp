@@ -123,6 +123,17 @@ namespace
         EXPECT_EQ (elsewhere.getProvider(), nullptr);
     }
 
+    TEST (LayoutStore, aRegisteredComponentThatIsNoPanelIsLeftWhereItIs)
+    {
+        LayoutStore store;
+        Window window (store);
+        juce::Component plain;
+        store.setSlotComponent ("product", &plain);
+
+        store.restoreInto (window.provider);
+        EXPECT_EQ (plain.getParentComponent(), nullptr);
+    }
+
     TEST (LayoutStore, findsOnlyLivePanels)
     {
         LayoutStore store;

@@ -8,6 +8,7 @@
 #include "BlockRenderer.h"
 #include "DemoSignal.h"
 #include "HostParameters.h"
+#include "../MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,47 @@ TEST_P (HostCheck, StateRestoresIntoAFreshInstance)
         EXPECT_NEAR (restored->getValue(), p->getValue(), 1.0e-6) << name;
         EXPECT_EQ (restored->getCurrentValueAsText(), p->getCurrentValueAsText()) << name;
     }
+}
+
+TEST_P (HostCheck, StateSavedAgainAfterPlaybackIsTheSameBytes)
+{
+    // A host saves a session, reopens it, plays and saves again without a change: the
+    // state must not differ, or the host marks the project as modified.
+    const auto input = makeDemoSignal (sampleRate, 2, 0.5);
+    auto play = [] (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& signal)
+    {
+        BlockRenderer renderer;
+        renderer.blockSize = blockSize;
+        auto output = renderer.render (instance, signal);
+        MessagePump::run (100); // the meter shows what was played
+        return output;
+    };
+    auto stateOf = [] (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        return state;
+    };
+
+    auto first = createInstance();
+    ASSERT_NE (first, nullptr);
+    applySettings (*first);
+    const auto played = play (*first, input);
+    ASSERT_GT (maxDifference (played, input), 0.01f) << "the settings under test leave the audio alone";
+    const auto saved = stateOf (*first);
+    ASSERT_GT (saved.getSize(), 0u);
+    EXPECT_TRUE (stateOf (*first) == saved) << "saved twice in a row";
+
+    auto second = createInstance();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (maxDifference (play (*second, input), played), 0.0f) << "the restored instance plays differently";
+    juce::AudioBuffer<float> silence (2, input.getNumSamples());
+    silence.clear();
+    play (*second, silence); // the meter falls back
+    const auto savedAgain = stateOf (*second);
+
+    EXPECT_TRUE (savedAgain == saved) << savedAgain.toString() << "\n---\n" << saved.toString();
 }
 
 TEST_P (HostCheck, HostBypassPassesTheInputUndelayed)

@@ -72,7 +72,7 @@ jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the
 
 # Let it run connected, have it list its controls, then end its input.
 sleep 2
-echo "controls" >&3 2>/dev/null
+echo "controls" >&3 2>/dev/null || fail "jalv quit while it was being checked"
 sleep 1
 exec 3>&-
 

@@ -62,7 +62,13 @@ namespace
     }
 
     std::unique_ptr<Parameter> plain() { return std::make_unique<SimpleParameter> ("knee", 0.0, 8.0, 0.0); }
-    std::unique_ptr<Parameter> decibels() { return std::make_unique<DBParameter> ("ceiling", -24.0, 24.0, 0.0); }
+    /** Without its icon, which would cover the origin in the middle. */
+    std::unique_ptr<Parameter> decibels()
+    {
+        auto p = std::make_unique<DBParameter> ("ceiling", -24.0, 24.0, 0.0);
+        p->setIconName ({});
+        return p;
+    }
 
     INSTANTIATE_TEST_SUITE_P (Table, SliderBar, ::testing::Values (
         // From (0, 2), 25 × 16, the mark at column 0 over the full height.
@@ -119,6 +125,62 @@ namespace
         // "on" at full value would fill the whole box with a bar; the corners stay base.
         EXPECT_EQ (image.getPixelAt (1, 3), TarnyLook::baseColour);
         EXPECT_EQ (image.getPixelAt (98, 16), TarnyLook::baseColour);
+    }
+
+    /** Pixels clearly tinted by the accent colour (blue well above red). */
+    int accentPixels (const juce::Image& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                n += (int) c.getBlue() - (int) c.getRed() > 40 ? 1 : 0;
+            }
+        return n;
+    }
+
+    /** Pixels much brighter than the base colour: text or a white icon. */
+    int brightPixels (const juce::Image& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+        return n;
+    }
+
+    TEST (ParameterSliderPaint, anIconReplacesTheTextUnlessTheValueAlwaysShows)
+    {
+        SimpleParameter knee ("knee", 0.0, 8.0, 0.0);
+        knee.setIconName ("knee");
+        ParameterSlider first (&knee, "first", false), second (&knee, "second", false), value (&knee, "first", true);
+        for (auto* s : { &first, &second, &value })
+        {
+            s->setSize (100, 20);
+            s->timerCallback();
+        }
+        ASSERT_EQ (first.getIconName(), juce::String ("knee"));
+
+        const auto icon = paintSlider (first);
+        EXPECT_GT (brightPixels (icon), 20);                      // the icon, in white
+        EXPECT_TRUE (sameImage (icon, paintSlider (second)));     // and no name
+        EXPECT_FALSE (sameImage (icon, paintSlider (value)));     // the value text instead
+    }
+
+    TEST (ParameterSliderPaint, aTwoStateIconIsWhiteWhenOffAndAccentWhenOn)
+    {
+        OnOffParameter mono ("mono", false);
+        mono.setIconName ("power");
+        ParameterSlider slider (&mono, {}, false);
+        slider.setSize (100, 20);
+
+        const auto off = paintSlider (slider);
+        EXPECT_EQ (accentPixels (off), 0);
+        EXPECT_GT (brightPixels (off), 20);
+
+        mono.setValue (nullptr, {}, true, 1.0);
+        EXPECT_GT (accentPixels (paintSlider (slider)), 20);
     }
 
     TEST (ParameterSliderPaint, anInvisibleSliderPaintsNothing)

@@ -2,6 +2,7 @@
 #include "../model/ParameterTestSupport.h"
 
 #include "MessagePump.h"
+#include "SliderTestSupport.h"
 #include "model/AsyncMenu.h"
 #include "model/HelpRenderer.h"
 #include "model/LockSource.h"
@@ -17,20 +18,7 @@
 
 namespace
 {
-    using juce::ModifierKeys;
-    using Pt = juce::Point<float>;
-
-    constexpr int left = ModifierKeys::leftButtonModifier;
-    constexpr int right = ModifierKeys::rightButtonModifier;
-    constexpr int shift = ModifierKeys::shiftModifier;
-    constexpr int command = ModifierKeys::commandModifier;   // Ctrl here
-
-    /** Stands for the editor: hands out an undo history and a processing lock. */
-    struct EditorStandIn : paramtest::HistoryHost, LockSource
-    {
-        juce::CriticalSection& getLock() override { return lock; }
-        juce::CriticalSection lock;
-    };
+    using namespace slidertest;
 
     /** Told of every value change; notes the changes made while the lock was free. */
     struct LockProbe : ParameterListener
@@ -50,74 +38,6 @@ namespace
 
         juce::CriticalSection& lock;
         int changes = 0, unlocked = 0;
-    };
-
-    /** A slider 100 x 20 inside the editor stand-in, driven by synthetic mouse events. */
-    struct SliderFixture
-    {
-        explicit SliderFixture (Parameter& p, const juce::String& label = {}) : slider (&p, label, false)
-        {
-            host.setSize (200, 100);
-            slider.setBounds (0, 0, 100, 20);
-            host.addAndMakeVisible (slider);
-        }
-
-        juce::MouseEvent event (Pt pos, Pt down, int mods, int clicks = 1)
-        {
-            const auto now = juce::Time::getCurrentTime();
-            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), pos, ModifierKeys (mods),
-                                     1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, down, now, clicks,
-                                     pos != down);
-        }
-
-        /** Press at `from`, drag through `via` to `to`, release there (JUCE's release
-            carries the buttons that were down). */
-        void drag (Pt from, std::initializer_list<Pt> via, int mods, int button = left)
-        {
-            slider.mouseDown (event (from, from, mods | button));
-            Pt last = from;
-            for (auto p : via)
-                slider.mouseDrag (event (last = p, from, mods | button));
-            slider.mouseUp (event (last, from, mods | button));
-        }
-
-        void click (int mods = 0, int button = left) { drag ({ 10, 10 }, {}, mods, button); }
-
-        void doubleClick (int mods = 0)
-        {
-            const Pt at { 10, 10 };
-            for (int n = 1; n <= 2; ++n)
-            {
-                slider.mouseDown (event (at, at, mods | left, n));
-                slider.mouseUp (event (at, at, mods | left, n));
-            }
-            slider.mouseDoubleClick (event (at, at, mods | left, 2));
-        }
-
-        void wheel (float deltaY, int mods = 0, float deltaX = 0.0f)
-        {
-            juce::MouseWheelDetails w {};
-            w.deltaX = deltaX;
-            w.deltaY = deltaY;
-            slider.mouseWheelMove (event ({ 10, 10 }, { 10, 10 }, mods), w);
-        }
-
-        /** Double-clicks, types the text into the editor that opens and presses Return. */
-        void type (const juce::String& text)
-        {
-            doubleClick();
-            auto* editor = slider.getCurrentTextEditor();
-            ASSERT_NE (editor, nullptr);
-            editor->setText (text, false);
-            editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-            // The editor posts its Return to itself.
-            EXPECT_TRUE (MessagePump::runUntil ([this] { return ! slider.isBeingEdited(); }));
-        }
-
-        VEXOHistory& history() { return host.history; }
-
-        EditorStandIn host;
-        ParameterSlider slider;
     };
 
     //==============================================================================

@@ -1,6 +1,7 @@
 // etork-render over the plug-in itself: presets and saved states as a user hands them in.
 #include "RenderJob.h"
 #include "frame/PluginFixture.h"
+#include "DemoSignal.h"
 #include "HostParameters.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,187 @@ TEST_F (EtorkRender, RefusesAPresetOfAnotherProduct)
     EXPECT_EQ (result.exitCode, 1);
     EXPECT_TRUE (result.error.contains ("not an e-tork preset")) << result.error;
     EXPECT_FALSE (s.output.exists());
+}
+
+namespace
+{
+    /** Settings given by name, as --describe lists them afterwards. */
+    struct SettingsCase
+    {
+        const char* name;
+        juce::StringArray assignments;
+        bool offline;
+        int latency;
+        juce::StringArray shown;   // "name=text" as --describe --json shows them after
+    };
+
+    void PrintTo (const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
+    class EtorkRenderSettings : public EtorkRender, public ::testing::WithParamInterface<SettingsCase>
+    {
+    };
+}
+
+TEST_P (EtorkRenderSettings, ReachTheElementByTheNamesDescribeLists)
+{
+    auto s = settings ("unused.wav");
+    s.assignments = GetParam().assignments;
+    s.offline = GetParam().offline;
+    s.describeOnly = true;
+    s.json = true;
+    const auto result = runRender (s, hooks);
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+
+    const auto description = juce::JSON::parse (result.description);
+    EXPECT_EQ ((int) description["latency"], GetParam().latency);
+    EXPECT_EQ (description["parameters"].size(), 8) << "settings are no host parameters";
+
+    juce::StringArray shown;
+    for (const auto& entry : *description["settings"].getArray())
+        shown.add (entry["name"].toString() + "=" + entry["text"].toString());
+    for (auto& wanted : GetParam().shown)
+        EXPECT_TRUE (shown.contains (wanted)) << wanted << " not in " << shown.joinIntoString (" ");
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, EtorkRenderSettings,
+    ::testing::Values (
+        SettingsCase { "defaults", {}, false, 0,
+                       { "mono=off", "dry=0.00%", "wet=100.00%", "realtime.ratio=x1", "realtime.type=linearphase",
+                         "realtime.minRate=20000.00", "offline.sync=on", "offline.ratio=x1" } },
+        SettingsCase { "eightTimesHalfBand", { "realtime.ratio=x8", "realtime.type=polyphase" }, false, 0,
+                       { "realtime.ratio=x8", "realtime.type=polyphase" } },
+        SettingsCase { "eightTimesLinearPhase", { "realtime.ratio=X8", "realtime.type=linearphase" }, false, 48,
+                       { "realtime.ratio=x8", "realtime.type=linearphase" } },
+        SettingsCase { "minimumRateRaisesTheRatio", { "realtime.minRate=96000", "realtime.type=linearphase" }, false, 48,
+                       { "realtime.minRate=96000.00" } },
+        SettingsCase { "offlineFollowsRealtime", { "realtime.ratio=x4" }, true, 48, { "offline.sync=on" } },
+        SettingsCase { "offlineOnItsOwn", { "realtime.ratio=x4", "offline.sync=off", "offline.ratio=x2", "offline.type=polyphase" },
+                       true, 0, { "offline.sync=off", "offline.ratio=x2", "offline.type=polyphase" } },
+        SettingsCase { "offlineMinimumRateRaisesTheOfflineRatio",
+                       { "offline.sync=off", "offline.type=linearphase", "offline.minRate=96000" }, true, 48,
+                       { "offline.minRate=96000.00", "offline.ratio=x1", "realtime.minRate=20000.00" } },
+        SettingsCase { "offlineSettingsWaitForOfflineRendering", { "offline.sync=off", "offline.ratio=x8" }, false, 0,
+                       { "offline.ratio=x8" } },
+        SettingsCase { "mixAndMono", { "mono=ON", "dry=25", "wet=75.00%" }, false, 0, { "mono=on", "dry=25.00%", "wet=75.00%" } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (EtorkRender, DescribeShowsTheSameParametersAndSettingsAsText)
+{
+    auto s = settings ("unused.wav");
+    s.assignments = { "threshold=-6", "realtime.ratio=x8", "wet=75" };
+    s.describeOnly = true;
+    const auto asText = runRender (s, hooks);
+    ASSERT_EQ (asText.exitCode, 0) << asText.error;
+    s.json = true;
+    const auto asJson = runRender (s, hooks);
+    ASSERT_EQ (asJson.exitCode, 0) << asJson.error;
+    const auto description = juce::JSON::parse (asJson.description);
+
+    const auto text = asText.description;
+    EXPECT_TRUE (text.contains ("latency: 48 samples")) << text;
+    EXPECT_TRUE (text.contains ("8 parameters:")) << text;
+    EXPECT_TRUE (text.contains ("10 settings")) << text;
+
+    // Each entry on a line of its own: its index ("-" for a setting), name, current text,
+    // then its choices or its range (compared word by word: the columns are padded).
+    auto words = [] (const juce::String& line)
+    {
+        auto tokens = juce::StringArray::fromTokens (line, " ", {});
+        tokens.removeEmptyStrings();
+        return tokens.joinIntoString (" ");
+    };
+    juce::StringArray lines;
+    for (auto& line : juce::StringArray::fromLines (text))
+        lines.add (words (line));
+
+    for (const juce::String list : { "parameters", "settings" })
+    {
+        const auto* entries = description[list.toRawUTF8()].getArray();
+        ASSERT_NE (entries, nullptr) << list;
+        for (int i = 0; i < entries->size(); ++i)
+        {
+            const auto& entry = entries->getReference (i);
+            const auto* texts = entry["texts"].getArray();
+            juce::StringArray steps;
+            for (const auto& step : *entry["steps"].getArray())
+                steps.add (step.toString());
+            const auto offered = steps.isEmpty() ? texts->getFirst().toString() + " to " + texts->getLast().toString()
+                                                 : steps.joinIntoString (", ");
+            const auto line = words ((list == "parameters" ? juce::String (i) : juce::String ("-")) + " "
+                                     + entry["name"].toString() + " " + entry["text"].toString() + " (" + offered + ")");
+            EXPECT_TRUE (lines.contains (line)) << line << " not in\n" << text;
+        }
+    }
+}
+
+namespace
+{
+    struct RefusedCase
+    {
+        const char* name;
+        const char* assignment;
+        const char* errorPart;
+    };
+
+    void PrintTo (const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+    class EtorkRenderRefused : public EtorkRender, public ::testing::WithParamInterface<RefusedCase>
+    {
+    };
+}
+
+TEST_P (EtorkRenderRefused, ASettingNameOrValueItDoesNotKnow)
+{
+    auto s = settings ("out.wav");
+    s.assignments = { GetParam().assignment };
+    const auto result = runRender (s, hooks);
+    EXPECT_EQ (result.exitCode, 2);
+    EXPECT_TRUE (result.error.contains (GetParam().errorPart)) << result.error;
+    EXPECT_FALSE (s.output.exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, EtorkRenderRefused,
+    ::testing::Values (
+        RefusedCase { "unknownName", "oversampling=x8",
+                      "the settings are: mono, dry, wet, realtime.ratio, realtime.type, realtime.minRate, offline.sync, "
+                      "offline.ratio, offline.type, offline.minRate" },
+        RefusedCase { "realtimeHasNoSync", "realtime.sync=off", "the settings are: mono" },
+        RefusedCase { "ratioNotOffered", "realtime.ratio=x3", "choose one of: x1, x2, x4, x8, x16, x32, x64" },
+        RefusedCase { "ratioAsANumber", "realtime.ratio=3", "choose one of: x1, x2" },
+        RefusedCase { "filterType", "offline.type=iir", "choose one of: polyphase, linearphase" },
+        RefusedCase { "monoValue", "mono=yes", "choose one of: off, on" },
+        RefusedCase { "minimumRateTooLow", "realtime.minRate=8000", "outside the range of realtime.minRate (20000.00 to 1000000.00)" },
+        RefusedCase { "wetAboveFull", "wet=150%", "outside the range of wet (0.00% to 100.00%)" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (EtorkRender, SettingsChangeWhatIsPlayed)
+{
+    auto render = [this] (const juce::String& name, juce::StringArray assignments)
+    {
+        auto s = settings (name + ".wav");
+        s.assignments = assignments;
+        s.assignments.addArray ({ "type=glassy", "threshold=-12" });
+        const auto result = runRender (s, hooks);
+        EXPECT_EQ (result.exitCode, 0) << result.error;
+        return read (s.output);
+    };
+
+    const auto plain = render ("plain", {});
+    const auto halfBand = render ("halfband", { "realtime.ratio=x8", "realtime.type=polyphase" });
+    const auto linear = render ("linear", { "realtime.ratio=x8", "realtime.type=linearphase" });
+    EXPECT_FALSE (same (halfBand, plain));
+    EXPECT_FALSE (same (linear, plain));
+    EXPECT_FALSE (same (linear, halfBand));
+
+    // The dry signal alone is the input; mono plays the left input on both outputs.
+    const auto defaults = settings ("unused.wav");
+    const auto dryOnly = render ("dry", { "dry=100%", "wet=0%" });
+    EXPECT_TRUE (same (dryOnly, makeDemoSignal (defaults.demoRate, defaults.demoChannels, defaults.demoSeconds)));
+
+    const auto mono = render ("mono", { "mono=on" });
+    ASSERT_EQ (mono.getNumChannels(), 2);
+    EXPECT_TRUE (std::equal (mono.getReadPointer (0), mono.getReadPointer (0) + mono.getNumSamples(), mono.getReadPointer (1)));
+    EXPECT_FALSE (same (mono, plain));
 }

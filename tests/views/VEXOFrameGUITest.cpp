@@ -87,9 +87,13 @@ namespace
     void expectChildrenInside (VEXOFrameGUI& editor)
     {
         for (auto* child : editor.getChildren())
+        {
             if (child->isVisible())
+            {
                 EXPECT_TRUE (editor.getLocalBounds().contains (child->getBounds()))
                     << child->getComponentID() << " at " << child->getBounds().toString();
+            }
+        }
 
         auto* toolbar = editor.getToolbar();
         auto* view = editor.getProductView();

@@ -33,9 +33,13 @@ bool ValueText::readNumber (const juce::String& text, double& number, int& decim
     return true;
 }
 
-HostParameters::HostParameters (juce::AudioProcessor& processor)
-    : parameters (processor.getParameters())
+HostParameters::HostParameters (juce::AudioProcessor& processor, Settings ownSettings)
+    : parameters (processor.getParameters()),
+      numHostParameters (parameters.size()),
+      settings (std::move (ownSettings))
 {
+    for (auto& setting : settings)
+        parameters.add (setting.get());
 }
 
 juce::String HostParameters::getName (int index) const
@@ -118,9 +122,16 @@ juce::String HostParameters::setFromText (int index, const juce::String& text)
                + (choices.isEmpty() ? juce::String() : "; choose one of: " + choices.joinIntoString (", "));
     }
 
-    p.beginChangeGesture();
-    p.setValueNotifyingHost (value);
-    p.endChangeGesture();
+    if (index < numHostParameters)
+    {
+        p.beginChangeGesture();
+        p.setValueNotifyingHost (value);
+        p.endChangeGesture();
+    }
+    else
+    {
+        p.setValue (value);   // no host to tell
+    }
     return {};
 }
 
@@ -134,7 +145,14 @@ juce::String HostParameters::setFromAssignment (const juce::String& assignment)
     const auto index = indexOf (name);
 
     if (index < 0)
-        return "unknown parameter \"" + name + "\"; the parameters are: " + getNames().joinIntoString (", ");
+    {
+        const auto names = getNames();
+        auto message = "unknown parameter \"" + name + "\"; the parameters are: "
+                       + juce::StringArray (names.begin(), numHostParameters).joinIntoString (", ");
+        if (size() > numHostParameters)
+            message << "; the settings are: " << names.joinIntoString (", ", numHostParameters);
+        return message;
+    }
 
     return setFromText (index, text);
 }

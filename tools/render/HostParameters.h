@@ -2,14 +2,26 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+#include <vector>
+
 /** A processor's parameters as a host sees them: by index in host order, by name, and
-    set from the value texts a user types. */
+    set from the value texts a user types.
+
+    A plug-in may add settings that are no host parameters (values only its own editor
+    reaches): they follow the host parameters, are named, shown and set the same way, and
+    are owned here. */
 class HostParameters
 {
 public:
-    explicit HostParameters (juce::AudioProcessor& processor);
+    using Settings = std::vector<std::unique_ptr<juce::AudioProcessorParameter>>;
 
+    explicit HostParameters (juce::AudioProcessor& processor, Settings settings = {});
+
+    /** Host parameters and settings. */
     int size() const noexcept { return parameters.size(); }
+    /** The host parameters come first: indices below this are host parameters. */
+    int getNumHostParameters() const noexcept { return numHostParameters; }
     juce::AudioProcessorParameter& operator[] (int index) const { return *parameters.getUnchecked (index); }
 
     juce::String getName (int index) const;
@@ -32,6 +44,8 @@ public:
 
 private:
     juce::Array<juce::AudioProcessorParameter*> parameters;
+    int numHostParameters = 0;
+    Settings settings;
 };
 
 namespace ValueText

@@ -63,9 +63,60 @@ juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& f
     return {};
 }
 
-juce::String describeProcessor (juce::AudioProcessor& processor, bool json)
+namespace
 {
-    HostParameters parameters (processor);
+    /** One parameter or setting as --describe --json lists it. */
+    juce::var describeEntry (const HostParameters& parameters, int index)
+    {
+        auto& p = parameters[index];
+        auto entry = std::make_unique<juce::DynamicObject>();
+        entry->setProperty ("name", parameters.getName (index));
+        entry->setProperty ("value", p.getValue());
+        entry->setProperty ("text", p.getCurrentValueAsText());
+        entry->setProperty ("default", p.getText (p.getDefaultValue(), 1024));
+        // The range a host that carries plain numbers (LV2) is told.
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (&p))
+        {
+            entry->setProperty ("minimum", ranged->getNormalisableRange().start);
+            entry->setProperty ("maximum", ranged->getNormalisableRange().end);
+            entry->setProperty ("plainDefault", ranged->convertFrom0to1 (p.getDefaultValue()));
+        }
+        else
+        {
+            entry->setProperty ("minimum", 0.0f);
+            entry->setProperty ("maximum", 1.0f);
+            entry->setProperty ("plainDefault", p.getDefaultValue());
+        }
+        entry->setProperty ("boolean", p.isBoolean());
+        juce::Array<juce::var> texts;
+        for (auto v : describedPoints)
+            texts.add (p.getText (v, 1024));
+        entry->setProperty ("texts", texts);
+        juce::Array<juce::var> steps;
+        if (p.isDiscrete() && p.getNumSteps() >= 2 && p.getNumSteps() <= 1000)
+            for (int k = 0; k < p.getNumSteps(); ++k)
+                steps.add (p.getText ((float) k / (float) (p.getNumSteps() - 1), 1024));
+        entry->setProperty ("steps", steps);
+        return entry.release();
+    }
+
+    /** One parameter or setting as --describe lists it: index, name, value, then its
+        choices or its range. */
+    juce::String describeLine (const HostParameters& parameters, int index, const juce::String& key)
+    {
+        auto& p = parameters[index];
+        const auto choices = parameters.getChoices (index);
+        return key.paddedLeft (' ', 5) + "  " + parameters.getName (index).paddedRight (' ', 16) + " "
+               + p.getCurrentValueAsText().paddedRight (' ', 11) + "  ("
+               + (choices.isEmpty() ? p.getText (0.0f, 1024) + " to " + p.getText (1.0f, 1024)
+                                    : choices.joinIntoString (", "))
+               + ")\n";
+    }
+}
+
+juce::String describeProcessor (juce::AudioProcessor& processor, const HostParameters& parameters, bool json)
+{
+    const int numHost = parameters.getNumHostParameters();
 
     if (json)
     {
@@ -87,41 +138,11 @@ juce::String describeProcessor (juce::AudioProcessor& processor, bool json)
             root->setProperty (isInput ? "inputs" : "outputs", buses);
         }
 
-        juce::Array<juce::var> list;
+        juce::Array<juce::var> hostParameters, settings;
         for (int i = 0; i < parameters.size(); ++i)
-        {
-            auto& p = parameters[i];
-            auto entry = std::make_unique<juce::DynamicObject>();
-            entry->setProperty ("name", parameters.getName (i));
-            entry->setProperty ("value", p.getValue());
-            entry->setProperty ("text", p.getCurrentValueAsText());
-            entry->setProperty ("default", p.getText (p.getDefaultValue(), 1024));
-            // The range a host that carries plain numbers (LV2) is told.
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (&p))
-            {
-                entry->setProperty ("minimum", ranged->getNormalisableRange().start);
-                entry->setProperty ("maximum", ranged->getNormalisableRange().end);
-                entry->setProperty ("plainDefault", ranged->convertFrom0to1 (p.getDefaultValue()));
-            }
-            else
-            {
-                entry->setProperty ("minimum", 0.0f);
-                entry->setProperty ("maximum", 1.0f);
-                entry->setProperty ("plainDefault", p.getDefaultValue());
-            }
-            entry->setProperty ("boolean", p.isBoolean());
-            juce::Array<juce::var> texts;
-            for (auto v : describedPoints)
-                texts.add (p.getText (v, 1024));
-            entry->setProperty ("texts", texts);
-            juce::Array<juce::var> steps;
-            if (p.isDiscrete() && p.getNumSteps() >= 2 && p.getNumSteps() <= 1000)
-                for (int k = 0; k < p.getNumSteps(); ++k)
-                    steps.add (p.getText ((float) k / (float) (p.getNumSteps() - 1), 1024));
-            entry->setProperty ("steps", steps);
-            list.add (entry.release());
-        }
-        root->setProperty ("parameters", list);
+            (i < numHost ? hostParameters : settings).add (describeEntry (parameters, i));
+        root->setProperty ("parameters", hostParameters);
+        root->setProperty ("settings", settings);
         return juce::JSON::toString (juce::var (root.release()));
     }
 
@@ -135,16 +156,14 @@ juce::String describeProcessor (juce::AudioProcessor& processor, bool json)
                  << "\": " << layoutName (bus->getNumberOfChannels()) << "\n";
         }
     text << "  latency: " << processor.getLatencySamples() << " samples\n";
-    text << "  " << parameters.size() << " parameters:\n";
-    for (int i = 0; i < parameters.size(); ++i)
+    text << "  " << numHost << " parameters:\n";
+    for (int i = 0; i < numHost; ++i)
+        text << describeLine (parameters, i, juce::String (i));
+    if (parameters.size() > numHost)
     {
-        auto& p = parameters[i];
-        const auto choices = parameters.getChoices (i);
-        text << juce::String (i).paddedLeft (' ', 5) << "  " << parameters.getName (i).paddedRight (' ', 12) << " "
-             << p.getCurrentValueAsText().paddedRight (' ', 10) << "  ("
-             << (choices.isEmpty() ? p.getText (0.0f, 1024) + " to " + p.getText (1.0f, 1024)
-                                   : choices.joinIntoString (", "))
-             << ")\n";
+        text << "  " << (parameters.size() - numHost) << " settings (set by name; no host parameters):\n";
+        for (int i = numHost; i < parameters.size(); ++i)
+            text << describeLine (parameters, i, "-");
     }
     return text;
 }
@@ -178,7 +197,7 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
         auto probe = hooks.create();
         if (probe == nullptr)
             return failure (1, "the plug-in could not be created");
-        describeProcessor (*probe, false);
+        describeProcessor (*probe, HostParameters (*probe), false);
     }
 
     auto processor = hooks.create();
@@ -209,7 +228,7 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
             return failure (1, error);
     }
 
-    HostParameters parameters (*processor);
+    HostParameters parameters (*processor, hooks.settings ? hooks.settings (*processor) : HostParameters::Settings());
     for (auto& assignment : settings.assignments)
         if (auto error = parameters.setFromAssignment (assignment); error.isNotEmpty())
             return failure (2, error);
@@ -222,7 +241,7 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
 
     if (settings.describeOnly)
     {
-        result.description = describeProcessor (*processor, settings.json);
+        result.description = describeProcessor (*processor, parameters, settings.json);
         processor->releaseResources();
         return result;
     }

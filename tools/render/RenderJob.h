@@ -47,6 +47,10 @@ struct PluginHooks
     /** The gain reduction the plug-in's meter shows after `seconds` of audio, in dB (the
         meter is stepped as it would be in playback). Not set: no meter. */
     std::function<double (juce::AudioProcessor&, double seconds)> readReduction;
+    /** The plug-in's settings that are no host parameters (oversampling and the like), as
+        parameters attached to no processor, named as --set and --describe call them. Not
+        set: only the host parameters can be set. */
+    std::function<std::vector<std::unique_ptr<juce::AudioProcessorParameter>> (juce::AudioProcessor&)> settings;
 };
 
 /** The outcome of a run: an exit code, what went wrong, and what was measured. */
@@ -78,6 +82,9 @@ juce::String describeResult (const RenderSettings& settings, const RenderResult&
     processor (another product's) is refused. */
 juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
+class HostParameters;
+
 /** The description of a processor as a host reads it (buses, parameters with their
-    texts, latency) in text or JSON form. */
-juce::String describeProcessor (juce::AudioProcessor& processor, bool json);
+    texts, latency) in text or JSON form, followed by the settings among `parameters` that
+    are no host parameters ("settings" in JSON). */
+juce::String describeProcessor (juce::AudioProcessor& processor, const HostParameters& parameters, bool json);

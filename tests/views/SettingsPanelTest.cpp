@@ -1,0 +1,167 @@
+#include "../MessagePump.h"
+#include "../frame/PluginFixture.h"
+
+#include "dsp/MultiFXChainElement.h"
+#include "model/VEXOHistory.h"
+#include "toolkit/ParameterPropertyComp.h"
+#include "toolkit/ParameterSlider.h"
+#include "views/VEXOFrameGUI.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+    /** The settings panel of a real instance, shown over the product view of its editor as
+        the toolbar's gear shows it, with the rows edited by typing as a user does. */
+    struct OpenSettingsPanel
+    {
+        OpenSettingsPanel()
+        {
+            plugin.prepare (48000.0, 512);
+            editor.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditor()));
+            auto made = plugin.product().createSettingsPanel();
+            panel = made.get();
+            if (editor->showInSlot (panel, &plugin.product(), VEXOFrameGUI::productSlot, { 10, 10, 10, 10 }))
+                made.release();
+            else
+                kept = std::move (made);
+        }
+
+        ParameterSlider* rowFor (Parameter& p) const
+        {
+            std::function<ParameterSlider* (juce::Component&)> find = [&] (juce::Component& c) -> ParameterSlider*
+            {
+                if (auto* row = dynamic_cast<ParameterPropertyComp*> (&c))
+                    if (row->getSlider().getParameter() == &p)
+                        return &row->getSlider();
+                for (auto* child : c.getChildren())
+                    if (auto* found = find (*child))
+                        return found;
+                return nullptr;
+            };
+            return find (*panel);
+        }
+
+        /** Opens the row's text editor, types the text and presses Return. */
+        void type (Parameter& p, const juce::String& text)
+        {
+            auto* slider = rowFor (p);
+            ASSERT_NE (slider, nullptr) << p.getName() << " has no row";
+            slider->showEditor();
+            auto* field = slider->getCurrentTextEditor();
+            ASSERT_NE (field, nullptr);
+            field->setText (text, false);
+            field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            EXPECT_TRUE (MessagePump::runUntil ([slider] { return ! slider->isBeingEdited(); }));
+        }
+
+        /** Index of the loudest output sample of an impulse at `at` on both channels. */
+        int impulseResponsePeak (int at)
+        {
+            juce::AudioBuffer<float> impulse (2, 2048);
+            impulse.clear();
+            impulse.setSample (0, at, 0.5f);
+            impulse.setSample (1, at, 0.5f);
+            const auto out = plugin.run (impulse, { 512 });
+            int peak = 0;
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                if (std::abs (out.getSample (0, i)) > std::abs (out.getSample (0, peak)))
+                    peak = i;
+            return peak;
+        }
+
+        PluginInstance plugin;
+        std::unique_ptr<VEXOFrameGUI> editor;
+        juce::PropertyPanel* panel = nullptr;
+        std::unique_ptr<juce::PropertyPanel> kept;
+    };
+
+    TEST (SettingsPanelContent, holdsTheGlobalSkinAndBothOversamplingSections)
+    {
+        OpenSettingsPanel s;
+        EXPECT_EQ (s.panel->getComponentID(), "AdvancedSettings");
+        EXPECT_FALSE (s.panel->isOpaque());
+        const auto sections = s.panel->getSectionNames();
+        EXPECT_TRUE (sections.contains ("global settings"));
+        EXPECT_TRUE (sections.contains ("realtime oversampling"));
+        EXPECT_TRUE (sections.contains ("offline oversampling"));
+        EXPECT_LT (sections.indexOf ("realtime oversampling"), sections.indexOf ("offline oversampling"));
+
+        auto& element = s.plugin.element();
+        for (auto* setting : { &element.getRealtimeOversampler(), &element.getOfflineOversampler() })
+        {
+            EXPECT_NE (s.rowFor (setting->getRatioParameter()), nullptr);
+            EXPECT_NE (s.rowFor (setting->getTypeParameter()), nullptr);
+            EXPECT_NE (s.rowFor (setting->getMinRateParameter()), nullptr);
+        }
+        // "same as" is offered only where there is something to follow.
+        EXPECT_EQ (s.rowFor (element.getRealtimeOversampler().getSyncParameter()), nullptr);
+        auto* sameAs = s.rowFor (element.getOfflineOversampler().getSyncParameter());
+        ASSERT_NE (sameAs, nullptr);
+        EXPECT_EQ (sameAs->getSliderName(), "same as: realtime oversampling");
+    }
+
+    using ParameterOf = Parameter& (*) (MultiOverSampler&);
+    Parameter& ratioOf (MultiOverSampler& m)   { return m.getRatioParameter(); }
+    Parameter& typeOf (MultiOverSampler& m)    { return m.getTypeParameter(); }
+    Parameter& minRateOf (MultiOverSampler& m) { return m.getMinRateParameter(); }
+    Parameter& sameAsOf (MultiOverSampler& m)  { return m.getSyncParameter(); }
+
+    struct Typed
+    {
+        bool offlineSetting;
+        ParameterOf row;
+        const char* text;
+    };
+
+    struct OversamplingCase
+    {
+        const char* name;
+        std::vector<Typed> edits;
+        bool renderOffline;
+        int factor;    // rendered by the setting in use, at 48 kHz
+        int latency;   // host samples reported
+    };
+
+    struct SettingsPanelRows : ::testing::TestWithParam<OversamplingCase> {};
+
+    TEST_P (SettingsPanelRows, changeTheRenderedFactorAndTheReportedLatency)
+    {
+        const auto& c = GetParam();
+        OpenSettingsPanel s;
+        auto& element = s.plugin.element();
+        s.plugin.processor->setNonRealtime (c.renderOffline);
+        s.impulseResponsePeak (100);
+
+        for (const auto& e : c.edits)
+            s.type (e.row (e.offlineSetting ? element.getOfflineOversampler() : element.getRealtimeOversampler()), e.text);
+
+        // Audio goes through after the edits, as in a running host.
+        const int peak = s.impulseResponsePeak (100);
+        auto* renderer = element.getRenderer (0);
+        ASSERT_NE (renderer, nullptr);
+        EXPECT_EQ (renderer->getRenderedFactor(), c.factor);
+        EXPECT_EQ (element.getOversampledRate(), 48000.0 * c.factor);
+        EXPECT_EQ (s.plugin.processor->getLatencySamples(), c.latency);
+        if (c.latency > 0)   // the linear-phase path delays the impulse by exactly what it reports
+            EXPECT_EQ (peak, 100 + c.latency);
+        else
+            EXPECT_LT (peak, 100 + 8);
+    }
+
+    // A fresh setting renders x1 with the linear-phase filter chosen (no latency at x1).
+    INSTANTIATE_TEST_SUITE_P (Table, SettingsPanelRows, ::testing::Values (
+        OversamplingCase { "untouched", {}, false, 1, 0 },
+        OversamplingCase { "realtimeRatio", { { false, ratioOf, "x8" } }, false, 8, 48 },
+        OversamplingCase { "realtimePolyphase", { { false, ratioOf, "x4" }, { false, typeOf, "polyphase" } }, false, 4, 0 },
+        OversamplingCase { "minimumRateRaisesTheFactor", { { false, minRateOf, "176400" } }, false, 4, 48 },
+        OversamplingCase { "offlineFollowsRealtimeWhileSameAs",
+                           { { false, ratioOf, "x2" }, { false, typeOf, "polyphase" }, { true, ratioOf, "x16" } }, true, 2, 0 },
+        OversamplingCase { "offlineOwnSettingOnceSameAsIsOff", { { true, sameAsOf, "off" }, { true, ratioOf, "x16" } }, true, 16, 48 },
+        OversamplingCase { "offlineSettingLeavesRealtimeRendering",
+                           { { true, sameAsOf, "off" }, { true, ratioOf, "x16" } }, false, 1, 0 }),
+        [] (const auto& info) { return std::string (info.param.name); });
+}
