@@ -11,8 +11,9 @@
 #       COMPONENT <install component>
 #       SOURCES <files>...)         must define createPluginFilter
 #
-# Products land in ${CMAKE_BINARY_DIR}/<target>/LV2/<name>.lv2 and .../VST3/<name>.vst3;
-# `cmake --install` copies them to lib/lv2 and lib/vst3 of the prefix.
+# Products land in ${CMAKE_BINARY_DIR}/<target>/LV2/<name>.lv2 and .../VST3/<name>.vst3,
+# each with the shipped data inside; `cmake --install` copies them to lib/lv2 and lib/vst3
+# of the prefix.
 set(ETORK_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(etork_add_plugin target)
@@ -62,6 +63,11 @@ function(etork_add_plugin target)
     endif()
 
     set(products "${CMAKE_BINARY_DIR}/${target}")
+    # The shipped data: "resources" beside the LV2 bundle's shared object, and the VST3
+    # bundle's Contents/Resources.
+    etork_ship_data(${target}_lv2_data "${products}/LV2/${ARG_PRODUCT_NAME}.lv2/resources" ${target}_LV2)
+    etork_ship_data(${target}_vst3_data "${products}/VST3/${ARG_PRODUCT_NAME}.vst3/Contents/Resources" ${target}_VST3)
+
     install(DIRECTORY "${products}/LV2/${ARG_PRODUCT_NAME}.lv2"
         DESTINATION lib/lv2 COMPONENT ${ARG_COMPONENT} USE_SOURCE_PERMISSIONS)
     install(DIRECTORY "${products}/VST3/${ARG_PRODUCT_NAME}.vst3"

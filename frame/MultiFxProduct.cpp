@@ -1,5 +1,6 @@
 #include "frame/MultiFxProduct.h"
 
+#include "model/DataFolders.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/VEXOSkin.h"
 #include "model/Identifiers.h"
@@ -7,6 +8,7 @@
 #include "model/SimpleParameter.h"
 #include "model/XmlChildren.h"
 
+#include <algorithm>
 #include <optional>
 
 MultiFxProduct::MultiFxProduct (MultiFxFrame& f, std::unique_ptr<MultiFXChainElementFactory> x)
@@ -91,6 +93,22 @@ juce::File MultiFxProduct::getSkinsFolder() const
     return getProductDataFolder().getChildFile (skinsFolderName);
 }
 
+juce::File MultiFxProduct::findSkinFile (const juce::String& name) const
+{
+    return withShippedFallback (getSkinsFolder().getChildFile (name).getChildFile (skinFileName));
+}
+
+juce::Array<juce::File> MultiFxProduct::findSkinFolders() const
+{
+    auto folders = getSkinsFolder().findChildFiles (juce::File::findDirectories, false, "*");
+    const auto installed = folders;
+    for (const auto& folder : shippedCopyOf (getSkinsFolder()).findChildFiles (juce::File::findDirectories, false, "*"))
+        if (! std::any_of (installed.begin(), installed.end(),
+                           [&] (const juce::File& f) { return f.getFileName() == folder.getFileName(); }))
+            folders.add (folder);
+    return folders;
+}
+
 juce::String MultiFxProduct::skinNameFromAttribute (const juce::String& attribute)
 {
     auto text = attribute.trim().replaceCharacter ('\\', '/');
@@ -107,7 +125,7 @@ void MultiFxProduct::selectSkin (const juce::String& skinName)
     const auto name = skinNameFromAttribute (skinName);
     if (name.isEmpty() || name != skinName.trim())
         return;
-    skinFile = getSkinsFolder().getChildFile (name).getChildFile (skinFileName);
+    skinFile = findSkinFile (name);
     reloadSkin();
 }
 
@@ -116,7 +134,8 @@ void MultiFxProduct::reloadSkin()
     if (skin == nullptr || ! skinFile.existsAsFile() || skinFile == skin->getFile())
         return;
 
-    skin->loadSkin (getSkinsFolder(), skinFile.getParentDirectory().getFileName());
+    const auto folder = skinFile.getParentDirectory();
+    skin->loadSkin (folder.getParentDirectory(), folder.getFileName());
     if (element != nullptr)
         skin->bindParameters (element->getParameters());
 }
@@ -157,8 +176,7 @@ void MultiFxProduct::addPropertiesTo (juce::PropertyPanel& panel)
     if (skin != nullptr)
     {
         auto rows = skin->getPropertyComponents();
-        const auto folders = getSkinsFolder().findChildFiles (juce::File::findDirectories,
-                                                             false, "*");
+        const auto folders = findSkinFolders();
         if (folders.size() >= 2)
         {
             skinsParameter = std::make_unique<SimpleParameter> ("skins", 1.0, (double) folders.size(), 1.0);
@@ -212,6 +230,30 @@ void MultiFxProduct::loadPreset (PresetListBase*, const juce::XmlElement* preset
     readXml (*preset, mode, history);
 }
 
+void MultiFxProduct::removeUnappliedParts (juce::XmlElement& preset)
+{
+    // Applied as a preset, the product keeps its skin settings (they follow the whole state
+    // only), and a read-only parameter shows what the element measures.
+    for (const auto* name : { ids::skinAttribute, ids::uiscale, ids::showPopups })
+        preset.removeAttribute (name);
+    // "openGL" is a setting of the machine's display, not of the sound.
+    while (auto* openGL = preset.getChildByAttribute (ids::name, ids::openGL))
+        preset.removeChildElement (openGL, true);
+
+    if (element == nullptr)
+        return;
+    // Presets leave the oversampling settings as they are (the element reads them only
+    // with a whole state).
+    for (const auto& tag : { element->getRealtimeOversampler().getTagName(), element->getOfflineOversampler().getTagName() })
+        while (auto* setting = preset.getChildByName (tag))
+            preset.removeChildElement (setting, true);
+    for (auto* list : preset.getChildWithTagNameIterator (ids::parameters))
+        for (auto* parameter : element->getParameters())
+            if (parameter->isReadOnly())
+                while (auto* reading = list->getChildByAttribute (ids::name, parameter->getName()))
+                    list->removeChildElement (reading, true);
+}
+
 void MultiFxProduct::writeXml (juce::XmlElement& xml, int mode)
 {
     if (element != nullptr)
@@ -233,7 +275,7 @@ void MultiFxProduct::readXml (const juce::XmlElement& xml, int mode, VEXOHistory
 
     if (xml.hasAttribute (ids::skinAttribute))
         if (const auto name = skinNameFromAttribute (xml.getStringAttribute (ids::skinAttribute)); name.isNotEmpty())
-            skinFile = getSkinsFolder().getChildFile (name).getChildFile (skinFileName);
+            skinFile = findSkinFile (name);
     reloadSkin();
 
     if (skin != nullptr)

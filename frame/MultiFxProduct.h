@@ -19,7 +19,8 @@ class VEXOSkin;
     and the choice among the installed skins, and writes and applies its contents in the
     plug-in state, in presets and in the default state.
 
-    A skin is identified by its folder name inside the product's "skins" folder; a stored
+    A skin is identified by its folder name inside the product's "skins" folder, or, when
+    none is installed under that name, inside the skins shipped with the plug-in; a stored
     path names the skin by its folder and is never read as a path. */
 class MultiFxProduct : public SimpleProduct<Preset>,
                        public MultiOverSampler::Listener,
@@ -62,7 +63,14 @@ public:
     void selectSkin (const juce::String& skinName);
     /** Loads the chosen skin when its file exists and differs from the one loaded. */
     void reloadSkin();
+    /** The product's "skins" folder in the machine's data folder. */
     juce::File getSkinsFolder() const;
+    /** The skin file of the skin of that name: the one installed in the skins folder, else
+        the one shipped with the plug-in (which may not exist either). */
+    juce::File findSkinFile (const juce::String& skinName) const;
+    /** The skin folders to choose from: the installed ones, then the shipped ones whose
+        names none of them has. */
+    juce::Array<juce::File> findSkinFolders() const;
     const juce::File& getSkinFile() const noexcept { return skinFile; }
     VEXOSkin& getSkin() noexcept { return *skin; }
     /** The "skins" choice, made by the settings panel when two or more skins exist; or null. */
@@ -82,6 +90,10 @@ public:
     /** A preset of the product: the element's contents, the skin settings, "openGL" and the UI state. */
     std::unique_ptr<Preset> createPreset (PresetListBase* list, int mode) override;
     void loadPreset (PresetListBase* list, const juce::XmlElement* preset, VEXOHistory* history, int mode) override;
+
+    /** "skin", "uiscale", "showPopups", "openGL", the oversampling settings and the meter's
+        reading. */
+    void removeUnappliedParts (juce::XmlElement& preset) override;
 
     /** The element's contents on the element itself, then "skin", "uiscale", "showPopups". */
     void writeXml (juce::XmlElement& element, int mode) override;

@@ -37,14 +37,11 @@ Product::Product (VEXOFrame& f, const juce::String& name)
 
     uiState = std::make_unique<juce::XmlElement> (ids::uistate);
 
-    configuration = XmlReading::parseFile (getCommonDataFolder().getChildFile (configFileName));
-    openGL.setValue (nullptr, {}, true,
-                     configuration != nullptr ? (configuration->getBoolAttribute (ids::openGL, openGL.isOn()) ? 1.0 : 0.0)
-                                              : openGL.getValue());
+    readConfiguration();
 
     f.setProduct (this);
 
-    Translate::getInstance()->loadFromFile (getProductDataFolder().getChildFile (Translate::fileName));
+    Translate::getInstance()->loadFromFile (withShippedFallback (getProductDataFolder().getChildFile (Translate::fileName)));
 
     auto* texts = Translate::getInstance();
     helpDelay.setLabel ("help delay");
@@ -64,6 +61,14 @@ Product::~Product()
 }
 
 //==============================================================================
+void Product::readConfiguration()
+{
+    configuration = XmlReading::parseFile (getCommonDataFolder().getChildFile (configFileName));
+    openGL.setValue (nullptr, {}, true,
+                     configuration != nullptr ? (configuration->getBoolAttribute (ids::openGL, openGL.isOn()) ? 1.0 : 0.0)
+                                              : openGL.getValue());
+}
+
 float Product::getVersion()
 {
     return (float) getVersionNumber();

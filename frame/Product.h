@@ -140,6 +140,10 @@ public:
     /** Milliseconds the editor waits before it shows help: "helpDelay" × 1000, truncated. */
     int getHelpDelayMs() const;
 
+    /** Reads the machine's config.xml (the product reads it when made): its "openGL"
+        switch sets the setting; a missing or unreadable file leaves the setting as it is. */
+    void readConfiguration();
+
     /** The parsed config.xml, or null when it was missing or unreadable. */
     const juce::XmlElement* getConfiguration() const noexcept { return configuration.get(); }
 

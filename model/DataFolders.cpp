@@ -1,5 +1,7 @@
 #include "model/DataFolders.h"
 
+#include <link.h>
+
 #include <mutex>
 
 namespace
@@ -15,6 +17,7 @@ namespace
     {
         std::mutex lock;
         juce::File common, user;
+        std::optional<juce::File> shipped; // set by tests; unset: beside the binary
     };
 
     Roots& roots()
@@ -35,6 +38,113 @@ namespace
             root = juce::File::getSpecialLocation (location);
         return root.getChildFile (makerFolderName);
     }
+}
+
+namespace
+{
+    struct CodeSearch
+    {
+        juce::uint64 address = 0;
+        bool found = false;
+        juce::String name;
+    };
+
+    int findObjectHoldingAddress (dl_phdr_info* info, size_t, void* data)
+    {
+        auto& search = *static_cast<CodeSearch*> (data);
+        for (int i = 0; i < info->dlpi_phnum; ++i)
+        {
+            const auto& segment = info->dlpi_phdr[i];
+            const auto start = (juce::uint64) (info->dlpi_addr + segment.p_vaddr);
+            if (segment.p_type == PT_LOAD && search.address >= start && search.address - start < segment.p_memsz)
+            {
+                search.found = true;
+                search.name = juce::CharPointer_UTF8 (info->dlpi_name != nullptr ? info->dlpi_name : "");
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    /** The shared object or program that holds this code: the plug-in's shared object
+        inside its bundle, or the program itself (whose loader name is empty). */
+    juce::File binaryHoldingThisCode()
+    {
+        CodeSearch search;
+        search.address = (juce::uint64) reinterpret_cast<std::uintptr_t> (&findObjectHoldingAddress);
+        dl_iterate_phdr (findObjectHoldingAddress, &search);
+        if (! search.found)
+            return {};
+        if (search.name.isEmpty())
+            return juce::File ("/proc/self/exe").getLinkedTarget();
+        return juce::File::getCurrentWorkingDirectory().getChildFile (search.name);
+    }
+}
+
+juce::File shippedCopyOf (const juce::File& file)
+{
+    const auto common = getCommonDataFolder();
+    const auto shipped = getShippedDataFolder();
+    if (shipped == juce::File() || ! file.isAChildOf (common))
+        return {};
+    return shipped.getChildFile (file.getRelativePathFrom (common));
+}
+
+juce::File findShippedDataFolderFor (const juce::File& binary)
+{
+    if (binary == juce::File())
+        return {};
+    for (const auto& candidate : { binary.getSiblingFile ("resources"),
+                                   binary.getParentDirectory().getSiblingFile ("Resources") })
+        if (candidate.isDirectory())
+            return candidate;
+    return {};
+}
+
+juce::File getShippedDataFolder()
+{
+    {
+        auto& r = roots();
+        const std::lock_guard<std::mutex> guard (r.lock);
+        if (r.shipped.has_value())
+            return *r.shipped;
+    }
+    // Where the binary lies does not change while it is loaded.
+    static const juce::File besideBinary = findShippedDataFolderFor (binaryHoldingThisCode());
+    return besideBinary;
+}
+
+juce::File withShippedFallback (const juce::File& file)
+{
+    if (file.existsAsFile())
+        return file;
+    const auto shipped = shippedCopyOf (file);
+    return shipped.existsAsFile() ? shipped : file;
+}
+
+juce::File withShippedFallbackFolder (const juce::File& folder)
+{
+    if (folder.isDirectory() && juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories
+                                                                                   | juce::File::ignoreHiddenFiles)
+                                        != juce::RangedDirectoryIterator())
+        return folder;
+    const auto shipped = shippedCopyOf (folder);
+    return shipped.isDirectory() ? shipped : folder;
+}
+
+ScopedShippedDataFolder::ScopedShippedDataFolder (const juce::File& folder)
+{
+    auto& r = roots();
+    const std::lock_guard<std::mutex> guard (r.lock);
+    previous = r.shipped;
+    r.shipped = folder;
+}
+
+ScopedShippedDataFolder::~ScopedShippedDataFolder()
+{
+    auto& r = roots();
+    const std::lock_guard<std::mutex> guard (r.lock);
+    r.shipped = previous;
 }
 
 juce::File getCommonDataFolder()

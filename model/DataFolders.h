@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** Where the maker's files lie on this machine, and which build this is.
 
     The common folder holds per-machine data (config.xml, factory presets, help files,
@@ -21,6 +23,45 @@ juce::File getProductDataFolder (const juce::String& productName);
     Tests use it to keep every file they read or write inside temporary folders;
     two empty files restore JUCE's special locations. Safe to call from any thread. */
 void setDataFolderRoots (const juce::File& commonRoot, const juce::File& userRoot);
+
+/** The copy of the common data folder that ships with the program, for a machine whose
+    data folders hold none of the product's data: "resources" beside the binary holding this
+    code (the LV2 bundle's shared object, etork-render), or the VST3 bundle's
+    Contents/Resources. It mirrors the common data folder (e-tork/help.txt, e-tork/presets,
+    e-tork/skins/default, ...). None when the binary has no such folder beside it. */
+juce::File getShippedDataFolder();
+
+/** The shipped data folder that belongs to a binary at `binary`: its sibling "resources", or
+    the sibling "Resources" of its folder (a VST3 bundle's Contents); none when neither exists. */
+juce::File findShippedDataFolderFor (const juce::File& binary);
+
+/** Where `file`, a place below the common data folder, lies in the shipped data folder;
+    none for other places or when nothing ships. */
+juce::File shippedCopyOf (const juce::File& file);
+
+/** `file` when it exists as a file; otherwise, when it lies below the common data folder, the
+    file at the same place below the shipped data folder if that exists; otherwise `file`.
+    So a file installed in the data folder always wins over the shipped one. */
+juce::File withShippedFallback (const juce::File& file);
+
+/** The same for a folder: `folder` when it exists and holds anything, else its shipped copy
+    when that exists, else `folder`. */
+juce::File withShippedFallbackFolder (const juce::File& folder);
+
+/** Points the shipped data folder somewhere else for its lifetime (tests) and restores the
+    previous setting after; an empty file means "none". */
+class ScopedShippedDataFolder
+{
+public:
+    explicit ScopedShippedDataFolder (const juce::File& folder);
+    ~ScopedShippedDataFolder();
+
+    ScopedShippedDataFolder (const ScopedShippedDataFolder&) = delete;
+    ScopedShippedDataFolder& operator= (const ScopedShippedDataFolder&) = delete;
+
+private:
+    std::optional<juce::File> previous;
+};
 
 /** Sets both data-folder roots for its lifetime and restores the previous ones after. */
 class ScopedDataFolderRoots

@@ -1,5 +1,6 @@
 #include "model/DocTool.h"
 
+#include "model/DataFolders.h"
 #include "model/JsonReading.h"
 #include "model/XmlReading.h"
 
@@ -50,8 +51,9 @@ void DocTool::loadHelp (const juce::File& productDataFolder)
     fresh->productFolder = productDataFolder;
     fresh->keys = current()->keys;
 
-    parseHelpFile (productDataFolder.getParentDirectory().getChildFile (fileName), *fresh);
-    parseHelpFile (productDataFolder.getChildFile (fileName), *fresh);
+    // Each file as installed in the data folders, else the copy that ships with the plug-in.
+    parseHelpFile (withShippedFallback (productDataFolder.getParentDirectory().getChildFile (fileName)), *fresh);
+    parseHelpFile (withShippedFallback (productDataFolder.getChildFile (fileName)), *fresh);
 
     std::shared_ptr<const Table> previous = std::move (fresh);
     {

@@ -42,8 +42,9 @@ public:
     JUCE_DECLARE_SINGLETON (DocTool, false)
 
     /** Replaces the entries with those of "help.txt" in the product folder's parent, then
-        those of "help.txt" in the product folder (which win on equal keys). Keys seen
-        before stay in the key list. Unreadable files contribute nothing. */
+        those of "help.txt" in the product folder (which win on equal keys); a file missing
+        from the data folders is read from the shipped data folder. Keys seen before stay in
+        the key list. Unreadable files contribute nothing. */
     void loadHelp (const juce::File& productDataFolder);
 
     /** The product folder of the last load. */

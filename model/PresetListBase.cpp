@@ -37,7 +37,8 @@ PresetSource* PresetListBase::getPresetSource() const
 
 juce::File PresetListBase::getFactoryFolder() const
 {
-    return getCommonDataFolder().getChildFile (firstFolderPart).getChildFile (secondFolderPart);
+    // Presets installed on the machine replace the ones that ship with the plug-in.
+    return withShippedFallbackFolder (getCommonDataFolder().getChildFile (firstFolderPart).getChildFile (secondFolderPart));
 }
 
 juce::File PresetListBase::getUserFolder() const
@@ -95,11 +96,13 @@ bool PresetListBase::isPresetUnmodified()
     if (stored == nullptr || present == nullptr)
         return true;
 
-    // The file name a preset was written under is no part of the state it holds.
+    // The file name a preset was written under is no part of the state it holds, and what
+    // loading the file would not change cannot make the state differ from it.
     for (auto* preset : { stored.get(), present.get() })
     {
         preset->removeAttribute (ids::version);
         preset->removeAttribute (ids::presetName);
+        source->removeUnappliedParts (*preset);
     }
     unmodifiedCache = present->equals (*stored) ? 1 : 0;
     return unmodifiedCache == 1;

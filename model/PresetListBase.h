@@ -55,6 +55,8 @@ public:
     juce::String getType() const { return type; }
     const Preset* getCurrentPreset() const { return currentPreset.get(); }
     bool isUndoable() const { return undoable; }
+    /** The machine's factory folder, or the presets shipped with the plug-in while that
+        folder holds nothing. */
     juce::File getFactoryFolder() const;
     juce::File getUserFolder() const;
     /** The file loaded or written last; before any, the factory folder's "init.xml". */

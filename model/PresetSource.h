@@ -19,6 +19,11 @@ public:
 
     /** A name for presets of this source; empty by default. */
     virtual juce::String getPresetName() { return {}; }
+
+    /** Removes from a preset of this source what a preset carries but never restores when it
+        is applied as a preset (editor settings, meter readings), so that comparing a preset
+        file with the present state looks only at what loading the file would change. */
+    virtual void removeUnappliedParts (juce::XmlElement&) {}
 };
 
 /** An object that applies presets chosen in a preset list. */

@@ -7,6 +7,7 @@
 #include "frame/HostParameter.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
+#include "model/PresetListBase.h"
 #include "model/XmlAble.h"
 #include "model/XmlReading.h"
 
@@ -20,13 +21,48 @@ namespace
         return frame != nullptr ? frame->getMultiFxProduct() : nullptr;
     }
 
-    /** Applies a preset file as the preset menu does (preset mode, no undo). */
-    juce::String applyPreset (juce::AudioProcessor& processor, const juce::File& file)
+    /** The name the preset menu shows for a preset file. */
+    juce::String menuName (const juce::File& file)
+    {
+        if (auto root = XmlReading::parseFile (file))
+            for (const auto* attribute : { "presetName", "name" })
+                if (const auto text = root->getStringAttribute (attribute); text.isNotEmpty())
+                    return text;
+        return file.getFileNameWithoutExtension();
+    }
+
+    /** The user or factory preset the preset menu shows under this name (any case). */
+    juce::File findPresetNamed (PresetListBase& list, const juce::String& name)
+    {
+        for (const auto& path : list.getPresetFiles())
+            if (const juce::File file (path); menuName (file).equalsIgnoreCase (name.trim())
+                                              || file.getFileNameWithoutExtension().equalsIgnoreCase (name.trim()))
+                return file;
+        return {};
+    }
+
+    /** Applies a preset file as the preset menu does (preset mode, no undo). A name that is
+        no file names a preset of the preset menu: "--preset 'drum bus'". */
+    juce::String applyPreset (juce::AudioProcessor& processor, const juce::File& given)
     {
         auto* product = productOf (processor);
         auto* list = product != nullptr ? product->getPresetList() : nullptr;
         if (list == nullptr)
             return "this plug-in takes no preset files";
+
+        auto file = given;
+        if (! file.exists())
+        {
+            file = findPresetNamed (*list, given.getFileName());
+            if (file == juce::File())
+            {
+                juce::StringArray names;
+                for (const auto& path : list->getPresetFiles())
+                    names.add (menuName (juce::File (path)));
+                return "no preset file \"" + given.getFullPathName() + "\" and no preset named \"" + given.getFileName()
+                       + "\"" + (names.isEmpty() ? juce::String() : "; the presets are: " + names.joinIntoString (", "));
+            }
+        }
 
         const auto path = file.getFullPathName();
         if (! XmlReading::isRegularFileWithin (file))

@@ -83,8 +83,7 @@ void MiniHistoryGUI::buttonClicked (juce::Button* button)
 void MiniHistoryGUI::askToClear()
 {
     juce::WeakReference<MiniHistoryGUI> self (this);
-    OkCancelBox::ask (juce::MessageBoxIconType::InfoIcon, "clear history",
-                      "after this you can not undo or redo anything! proceed?", nullptr,
+    OkCancelBox::ask (juce::MessageBoxIconType::InfoIcon, "clear history", clearQuestion, nullptr,
                       [self] (bool ok)
                       {
                           if (auto* view = self.get())

@@ -25,6 +25,8 @@ class MiniHistoryGUI : public juce::Component,
 public:
     static constexpr juce::CommandID undoCommand = 200;
     static constexpr juce::CommandID redoCommand = 201;
+    /** The question asked before the undo history is lost. */
+    static constexpr const char* clearQuestion = "after this you can not undo or redo anything! proceed?";
 
     explicit MiniHistoryGUI (VEXOHistory* history);
     ~MiniHistoryGUI() override;

@@ -19,6 +19,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
       aboutBox (std::make_unique<juce::Component>())
 {
     setComponentID ("UI");
+    addEditorCommands();
     juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
 
     f.addChangeListener (this);

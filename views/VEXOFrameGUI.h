@@ -71,10 +71,20 @@ public:
     void showHelp (HelpCompSource* source) override;
     void showHelp (juce::Component* component) override;
 
-    bool perform (const InvocationInfo& info) override { return performOnNextTarget (info); }
+    //==============================================================================
+    /** Undo (9) and redo (10) are described from the history and active while it can undo
+        or redo; the other commands come from the command table. */
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    /** 5 exports the state to a chosen file; 7 and 12 reset the instance once the user
+        agrees to lose the undo history; 9 and 10 undo and redo under the processing lock;
+        15 toggles the frame's full-screen flag; 6, 8 and 13 do nothing. Other commands go to
+        the next target. Never quits the host. */
+    bool perform (const InvocationInfo& info) override;
+    /** The default key of an active command of the editor runs it; every other key travels
+        on to the host. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     void buttonClicked (juce::Button*) override {}
-    /** Key presses travel on to the host. */
-    bool keyPressed (const juce::KeyPress&) override { return false; }
 
     /** Builds what is missing (toolbar, product view), sizes or lays out, re-shows a kept
         overlay and repaints. */
@@ -108,6 +118,16 @@ public:
     bool isUsingOpenGL() const;
 
 private:
+    /** Fills the command list: 5, 6, 8, 7, 9, 10, 12, 13, 15. */
+    void addEditorCommands();
+    /** Writes the product's element, inside a root named after the product, to a file the
+        user chooses. */
+    void exportState();
+    /** Resets the instance once the user confirms. */
+    void askToReset();
+    /** Undoes or redoes under the processing lock. */
+    void stepHistory (bool undo);
+
     /** The toolbar's height for a width (0: for the editor's width); 0 without a toolbar. */
     int getToolbarHeight (int width) const;
     /** Whether the product shows a skin page, whose size the editor follows. */

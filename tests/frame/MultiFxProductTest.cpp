@@ -228,3 +228,71 @@ TEST (MultiFxProduct, GlobalSettingsEndWithCompensate)
     for (auto* r : rows)
         delete r;
 }
+
+namespace
+{
+    /** A change of the present state, and whether loading the preset file would undo it. */
+    struct StateChange
+    {
+        const char* name;
+        std::function<void (MultiFxProduct&)> change;
+        bool presetUndoesIt;
+    };
+
+    void PrintTo (const StateChange& c, std::ostream* os) { *os << c.name; }
+
+    void setNamed (MultiFxProduct& product, const juce::String& name, double value)
+    {
+        for (auto* p : product.getElement()->getParameters())
+            if (p->getName() == name)
+                p->setValue (nullptr, {}, true, value);
+    }
+
+    class PresetMark : public ::testing::TestWithParam<StateChange> {};
+
+    // The preset menu marks the last preset as unmodified while the state equals the file
+    // in everything loading the file would set.
+    TEST_P (PresetMark, followsOnlyWhatThePresetSets)
+    {
+        ProductWithSkins plugin ({ "default", "other" });
+        auto& presets = *plugin.product().getPresetList();
+        ASSERT_NE (presets.writePreset (plugin.folders.user().getChildFile ("e-tork/presets/mine.xml")), nullptr);
+        ASSERT_TRUE (presets.isPresetUnmodified());
+
+        GetParam().change (plugin.product());
+        presets.changeListenerCallback (nullptr);
+        EXPECT_EQ (presets.isPresetUnmodified(), ! GetParam().presetUndoesIt);
+    }
+
+    const StateChange stateChanges[] = {
+        { "threshold", [] (MultiFxProduct& p) { setNamed (p, "threshold", -6.0); }, true },
+        { "wet", [] (MultiFxProduct& p) { p.getElement()->getWetParameter().setValue (nullptr, {}, true, 0.5); }, true },
+        { "uiScale", [] (MultiFxProduct& p) { p.getSkin().setScale (2.5, true); }, false },
+        { "readouts", [] (MultiFxProduct& p) { p.getSkin().showReadouts = true; }, false },
+        { "skin", [] (MultiFxProduct& p) { p.selectSkin ("other"); }, false },
+        { "openGL", [] (MultiFxProduct& p) { p.getOpenGL().setValue (nullptr, {}, true, 1.0); }, false },
+        { "oversampling", [] (MultiFxProduct& p)
+          { p.getElement()->getRealtimeOversampler().getRatioParameter().setValue (nullptr, {}, true, 3.0); }, false },
+    };
+
+    INSTANTIATE_TEST_SUITE_P (Changes, PresetMark, ::testing::ValuesIn (stateChanges),
+                              [] (const auto& info) { return std::string (info.param.name); });
+}
+
+TEST (PresetMark, aMeterReadingInAnOlderPresetFileIsNoDifference)
+{
+    ProductWithSkins plugin ({ "default" });
+    auto& presets = *plugin.product().getPresetList();
+    const auto file = plugin.folders.user().getChildFile ("e-tork/presets/older.xml");
+    ASSERT_NE (presets.writePreset (file), nullptr);
+
+    auto xml = juce::XmlDocument::parse (file);
+    auto* reading = xml->getChildByName ("parameters")->createNewChildElement ("parameter");
+    reading->setAttribute ("name", "reduction");
+    reading->setAttribute ("value", 7.5);
+    reading->createNewChildElement ("modulations");
+    ASSERT_TRUE (xml->writeTo (file));
+
+    presets.changeListenerCallback (nullptr);
+    EXPECT_TRUE (presets.isPresetUnmodified());
+}

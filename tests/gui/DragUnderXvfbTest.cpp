@@ -6,7 +6,9 @@
 #include "../toolkit/PaintSupport.h"
 #include "../views/PresetViewSupport.h"
 
+#include "model/SimpleParameter.h"
 #include "toolkit/TarnyLook.h"
+#include "toolkit/ToolbarSlider.h"
 #include "views/PresetListGUI.h"
 
 #include <gtest/gtest.h>
@@ -196,5 +198,60 @@ namespace
         // A drag that began on the snapshot button takes no snapshot.
         EXPECT_EQ (list.getNumSnapshots(), 0);
         EXPECT_FALSE (window.history.canUndo());
+    }
+
+    /** The stage above with a toolbar slider right of the preset bar. */
+    struct DragOntoToolbarSlider : DragUnderXvfb
+    {
+        DragOntoToolbarSlider()
+        {
+            window.addAndMakeVisible (slider);
+            slider.setBounds (420, 10, 50, 28);
+        }
+
+        SimpleParameter ceiling { "ceiling", -24.0, 0.0, -1.0 };
+        ToolbarSlider slider { &ceiling, {}, false };
+    };
+
+    TEST_F (DragOntoToolbarSlider, aPresetOverAToolbarSliderIsVeiledWithoutZonesAndItsDropChangesNothing)
+    {
+        ASSERT_TRUE (pointer.isConnected());
+        auto& name = child ("PresetBrowser");
+        ASSERT_TRUE (pointAt (name));
+
+        // A spot at the slider's left edge, clear of its text, as it shows before the drag.
+        const juce::Point<int> spot (3, 14);
+        const auto plain = screenOf (slider, [] (const juce::Image&) { return true; }).getPixelAt (spot.x, spot.y);
+
+        pointer.press();
+        ASSERT_TRUE (settles ([&] { return name.isMouseButtonDown(); }));
+        pointer.moveTo (centreOf (name) + juce::Point<int> (3, 2));
+        ASSERT_TRUE (settles ([&] { return window.isDragAndDropActive(); }));
+        EXPECT_TRUE (slider.isDragActive());
+        EXPECT_FALSE (slider.isInterestedInDrag());
+
+        // Told at the start, the slider veils itself at once.
+        const auto veiled = plain.overlaidWith (TarnyLook::shadeColour);
+        const auto during = screenOf (slider, [&] (const juce::Image& s) { return paint::near (s.getPixelAt (spot.x, spot.y), veiled, 4); });
+        EXPECT_TRUE (paint::near (during.getPixelAt (spot.x, spot.y), veiled, 4)) << during.getPixelAt (spot.x, spot.y).toString();
+        saveIfAsked (pointer.grab (window.getScreenBounds()), "drag-over-toolbar-slider");
+
+        // Over it no zone lights up, and the drop there does nothing.
+        glideTo (centreOf (slider));
+        MessagePump::run (100);
+        EXPECT_EQ (slider.getHoverZone(), nullptr);
+
+        pointer.release();
+        ASSERT_TRUE (settles ([&] { return ! window.isDragAndDropActive(); }));
+        EXPECT_FALSE (slider.isDragActive());
+        EXPECT_DOUBLE_EQ (ceiling.getValue(), -1.0);
+        EXPECT_TRUE (ceiling.getTargetConnections().isEmpty());
+        EXPECT_FALSE (window.history.canUndo());
+        EXPECT_EQ (list.getCurrentPreset(), nullptr);
+
+        // The veil goes with the drag (seen with the pointer elsewhere).
+        pointer.moveTo (centreOf (refusing));
+        const auto after = screenOf (slider, [&] (const juce::Image& s) { return paint::near (s.getPixelAt (spot.x, spot.y), plain, 4); });
+        EXPECT_TRUE (paint::near (after.getPixelAt (spot.x, spot.y), plain, 4)) << after.getPixelAt (spot.x, spot.y).toString();
     }
 }

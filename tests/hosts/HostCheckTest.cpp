@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 namespace
 {
@@ -509,4 +510,48 @@ int main (int argc, char** argv)
     const auto result = RUN_ALL_TESTS();
     HostedPlugin::releaseFormats();
     return result;
+}
+
+namespace
+{
+    /** The texts inside a state as hosts keep it: the plug-in's XML (JUCE's binary form),
+        found directly or inside the hosting formats' own wrapping (base64 in XML or Turtle). */
+    juce::StringArray statesTexts (const juce::MemoryBlock& state, int depth = 0)
+    {
+        juce::StringArray texts;
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+            texts.add (xml->toString());
+        else
+            texts.add (juce::String::fromUTF8 (static_cast<const char*> (state.getData()), (int) state.getSize()));
+
+        if (depth < 3)
+        {
+            const std::regex encoded ("[0-9]+\\.[A-Za-z0-9+.]{16,}");
+            const auto outer = texts.joinIntoString ("\n").toStdString();
+            for (std::sregex_iterator m (outer.begin(), outer.end(), encoded), end; m != end; ++m)
+            {
+                juce::MemoryBlock inner;
+                if (inner.fromBase64Encoding (m->str()))
+                    texts.addArray (statesTexts (inner, depth + 1));
+            }
+        }
+        return texts;
+    }
+}
+
+TEST_P (HostCheck, TheInstalledBundleCarriesTheFactoryPresets)
+{
+    // A new instance's preset list starts at the factory "init" preset, which it names in
+    // its state: found inside the bundle the host loaded, with nothing installed elsewhere.
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+
+    const auto bundle = HostCheckConfig::get().prefix.getChildFile (GetParam() == Format::lv2 ? "lib/lv2/e-tork.lv2/resources"
+                                                                                             : "lib/vst3/e-tork.vst3/Contents/Resources");
+    const auto init = bundle.getChildFile ("e-tork/presets/init.xml");
+    ASSERT_TRUE (init.existsAsFile()) << init.getFullPathName();
+    const auto texts = statesTexts (state).joinIntoString ("\n");
+    EXPECT_TRUE (texts.contains ("lastfile=\"" + init.getFullPathName() + "\"")) << texts.substring (0, 3000);
 }

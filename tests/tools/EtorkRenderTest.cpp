@@ -94,6 +94,62 @@ TEST_F (EtorkRender, RefusesAPresetOfAnotherProduct)
 
 namespace
 {
+    double rms (const juce::AudioBuffer<float>& b)
+    {
+        double sum = 0.0;
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                sum += (double) b.getSample (ch, i) * b.getSample (ch, i);
+        return std::sqrt (sum / juce::jmax (1, b.getNumChannels() * b.getNumSamples()));
+    }
+
+    juce::AudioBuffer<float> difference (juce::AudioBuffer<float> a, const juce::AudioBuffer<float>& b)
+    {
+        for (int ch = 0; ch < a.getNumChannels(); ++ch)
+            a.addFrom (ch, 0, b, ch, 0, a.getNumSamples(), -1.0f);
+        return a;
+    }
+}
+
+TEST_F (EtorkRender, FactoryPresetsAreFoundByTheirMenuNamesAndSoundDifferent)
+{
+    const ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+    juce::StringArray names;
+    for (const auto& f : juce::File (ETORK_SHIPPED_DATA_DIR).getChildFile ("e-tork/presets").findChildFiles (juce::File::findFiles, false, "*.xml"))
+        names.add (juce::XmlDocument::parse (f)->getStringAttribute ("presetName"));
+    ASSERT_TRUE (names.contains ("init"));
+
+    std::vector<juce::AudioBuffer<float>> outputs;
+    for (const auto& name : names)
+    {
+        auto s = settings (name + ".wav");
+        s.preset = file (name.toUpperCase()); // no such file: the menu's preset of that name
+        const auto result = runRender (s, hooks);
+        ASSERT_EQ (result.exitCode, 0) << name << ": " << result.error;
+        outputs.push_back (read (s.output));
+    }
+
+    // Every two presets differ by more than -40 dB of the signal.
+    for (size_t i = 0; i < outputs.size(); ++i)
+        for (size_t j = i + 1; j < outputs.size(); ++j)
+            EXPECT_GT (rms (difference (outputs[i], outputs[j])), 0.01 * rms (outputs[i]))
+                << names[(int) i] << " and " << names[(int) j];
+}
+
+TEST_F (EtorkRender, APresetNameNoPresetHasListsThePresets)
+{
+    const ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+    auto s = settings ("out.wav");
+    s.preset = file ("no such preset");
+    const auto result = runRender (s, hooks);
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_TRUE (result.error.contains ("no preset named \"no such preset\"")) << result.error;
+    EXPECT_TRUE (result.error.contains ("drum bus")) << result.error;
+    EXPECT_FALSE (s.output.exists());
+}
+
+namespace
+{
     /** Settings given by name, as --describe lists them afterwards. */
     struct SettingsCase
     {

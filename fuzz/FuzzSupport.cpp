@@ -1,0 +1,192 @@
+#include "FuzzSupport.h"
+
+#include "model/DataFolders.h"
+#include "model/PresetListBase.h"
+#include "model/VEXOHistory.h"
+#include "frame/MultiFxFrame.h"
+#include "frame/MultiFxProduct.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace juce
+{
+    // JUCE's Linux message loop step; modal loops are off in this build.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace fuzz
+{
+namespace
+{
+    /** Every input writes files: in memory where the machine offers a folder there. */
+    juce::File temporaryRoot()
+    {
+        const juce::File inMemory ("/dev/shm");
+        return inMemory.isDirectory() && inMemory.hasWriteAccess()
+                   ? inMemory
+                   : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    }
+
+    struct Process
+    {
+        Process()
+            : base (temporaryRoot().getChildFile ("etork-fuzz-" + juce::Uuid().toString()))
+        {
+            base.getChildFile ("common").createDirectory();
+            base.getChildFile ("user").createDirectory();
+            setDataFolderRoots (base.getChildFile ("common"), base.getChildFile ("user"));
+        }
+
+        juce::ScopedJuceInitialiser_GUI juce;
+        juce::File base;
+    };
+
+    Process& process()
+    {
+        // Made on the first input and never taken apart (JUCE's singletons would go at
+        // static destruction in no useful order); only the folder goes at exit.
+        static Process* p = []
+        {
+            auto* made = new Process();
+            std::atexit ([] { process().base.deleteRecursively(); });
+            return made;
+        }();
+        return *p;
+    }
+}
+
+void beginInput()
+{
+    process();
+}
+
+void endInput()
+{
+    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+}
+
+juce::File commonFolder() { return getCommonDataFolder(); }
+juce::File userFolder() { return getUserDataFolder(); }
+juce::File productFolder() { return getProductDataFolder ("e-tork"); }
+
+void writeFile (const juce::File& file, const uint8_t* data, size_t size)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+}
+
+std::vector<NamedPart> splitFiles (const uint8_t* data, size_t size)
+{
+    static constexpr char separator[] = "\n@@@ ";
+    constexpr size_t separatorSize = sizeof (separator) - 1;
+
+    std::vector<NamedPart> parts;
+    const auto* end = data + size;
+    const auto* partStart = data;
+    juce::String name;
+    for (const auto* p = data;; )
+    {
+        const auto* found = size >= separatorSize
+                              ? std::search (p, end, separator, separator + separatorSize)
+                              : end;
+        parts.push_back ({ name, partStart, (size_t) (found - partStart) });
+        if (found == end)
+            break;
+
+        const auto* nameStart = found + separatorSize;
+        const auto* nameEnd = std::find (nameStart, end, (uint8_t) '\n');
+        // File names are ASCII here: any other byte ends the name's use.
+        name.clear();
+        for (const auto* c = nameStart; c < nameEnd; ++c)
+            name += (*c >= 0x20 && *c < 0x7f) ? juce::String::charToString ((juce::juce_wchar) *c) : "?";
+        partStart = p = nameEnd == end ? end : nameEnd + 1;
+    }
+    return parts;
+}
+
+std::unique_ptr<juce::AudioProcessor> createInstance()
+{
+    return std::unique_ptr<juce::AudioProcessor> (createPluginFilter());
+}
+
+MultiFxFrame& frameOf (juce::AudioProcessor& processor)
+{
+    return *dynamic_cast<MultiFxFrame*> (&processor);
+}
+
+MultiFxProduct& productOf (juce::AudioProcessor& processor)
+{
+    return *frameOf (processor).getMultiFxProduct();
+}
+
+namespace
+{
+    struct Shared
+    {
+        Shared() : instance (createInstance())
+        {
+            instance->getStateInformation (madeState);
+        }
+
+        std::unique_ptr<juce::AudioProcessor> instance;
+        juce::MemoryBlock madeState;
+    };
+
+    Shared& shared()
+    {
+        // Like the process, never taken apart.
+        static auto* made = new Shared();
+        return *made;
+    }
+}
+
+juce::AudioProcessor& sharedInstance()
+{
+    return *shared().instance;
+}
+
+juce::AudioProcessor& freshInstance()
+{
+    auto& instance = sharedInstance();
+    const auto& made = shared().madeState;
+    instance.setStateInformation (made.getData(), (int) made.getSize());
+    if (auto* presets = productOf (instance).getPresetList())
+        presets->clearSnapshots();
+    if (auto* history = frameOf (instance).getHistory())
+        history->clearHistory();
+    return instance;
+}
+
+void playAndSave (juce::AudioProcessor& processor)
+{
+    constexpr double rate = 44100.0;
+    constexpr int blockSize = 64;
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    processor.setBusesLayout (layout);
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 3; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, (float) (1.5 * std::sin (0.05 * (block * blockSize + i) + ch)));
+        processor.processBlock (buffer, midi);
+    }
+    processor.releaseResources();
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+}
+}

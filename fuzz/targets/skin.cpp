@@ -1,0 +1,46 @@
+// A skin folder: its skin file and images, as the input's parts (see fuzz::splitFiles).
+// A skin reads it as the product reads its skin "default" and is bound to the shared
+// instance's parameters; its loader decodes the images, and every control is made and
+// painted at a scale fitted to the standard editor.
+#include "FuzzSupport.h"
+#include "Targets.h"
+
+#include "frame/MultiFxProduct.h"
+#include "frame/SkinFiles.h"
+#include "frame/VEXOSkin.h"
+
+int fuzz::skin (const uint8_t* data, size_t size)
+{
+    fuzz::beginInput();
+    auto& product = fuzz::productOf (fuzz::sharedInstance());
+    const auto folder = product.getSkinsFolder().getChildFile (MultiFxProduct::defaultSkinName);
+    folder.deleteRecursively();
+    const auto parts = fuzz::splitFiles (data, size);
+    fuzz::writeFile (folder.getChildFile (MultiFxProduct::skinFileName), parts.front().data, parts.front().size);
+    for (size_t i = 1; i < parts.size(); ++i)
+        if (SkinFiles::isPlainName (parts[i].name))
+            fuzz::writeFile (folder.getChildFile (parts[i].name), parts[i].data, parts[i].size);
+    {
+        VEXOSkin skin;
+        if (skin.loadSkin (product.getSkinsFolder(), MultiFxProduct::defaultSkinName))
+            skin.bindParameters (product.getElement()->getParameters());
+        skin.getLoader().waitForThreadToExit (-1);
+
+        skin.resetScale();
+        skin.setScale (skin.getScaleToFit ({ 0, 0, 900, 556 }), true);
+        skin.loadBackground();
+        auto& comps = skin.getCompList();
+        for (int i = 0; i < comps.size(); ++i)
+        {
+            auto* comp = comps.getItem (i);
+            comp->renderOverlay ({ 0, 0, 48, 48 });
+            if (auto control = comp->createControl())
+            {
+                control->setBounds (0, 0, 48, 48);
+                control->createComponentSnapshot (control->getLocalBounds());
+            }
+        }
+    }
+    fuzz::endInput();
+    return 0;
+}

@@ -1,0 +1,261 @@
+// The editor's keyboard commands: their descriptions, what they do, and the keys the editor
+// takes while it has the focus.
+#include "../frame/PluginFixture.h"
+#include "MessagePump.h"
+
+#include "model/AsyncFileChooser.h"
+#include "model/OkCancelBox.h"
+#include "model/VEXOHistory.h"
+#include "views/VEXOFrameGUI.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+    using Invocation = juce::ApplicationCommandTarget::InvocationInfo;
+
+    /** Sets a value; notes whether another thread could have taken the lock meanwhile. */
+    struct SetValue : juce::UndoableAction
+    {
+        SetValue (int& v, int to, juce::CriticalSection& l, int& unlockedSteps) : value (v), newValue (to), lock (l), unlocked (unlockedSteps) {}
+        bool perform() override { return apply (newValue); }
+        bool undo() override { return apply (oldValue); }
+        bool apply (int to)
+        {
+            bool free = false;
+            std::thread other ([&] { if (lock.tryEnter()) { free = true; lock.exit(); } });
+            other.join();
+            unlocked += free ? 1 : 0;
+            value = to;
+            return true;
+        }
+
+        int& value;
+        int newValue, oldValue = value;
+        juce::CriticalSection& lock;
+        int& unlocked;
+    };
+
+    struct EditorCommands : ::testing::Test
+    {
+        EditorCommands()
+        {
+            editor.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditor()));
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("etork-export", {}, false);
+            folder.createDirectory();
+        }
+
+        ~EditorCommands() override
+        {
+            editor.reset();
+            folder.deleteRecursively();
+        }
+
+        VEXOHistory& history() { return *plugin.frame().getHistory(); }
+
+        /** One transaction of the name that sets the value, made under the lock as an edit is. */
+        void edit (const juce::String& name, int to)
+        {
+            history().beginNewTransaction (name);
+            const juce::ScopedLock sl (plugin.frame().getLock());
+            history().perform (new SetValue (value, to, plugin.frame().getLock(), unlocked));
+        }
+
+        juce::ApplicationCommandInfo describe (juce::CommandID id)
+        {
+            juce::ApplicationCommandInfo info (id);
+            editor->getCommandInfo (id, info);
+            return info;
+        }
+
+        static bool isActive (const juce::ApplicationCommandInfo& info)
+        {
+            return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+        }
+
+        PluginInstance plugin;
+        std::unique_ptr<VEXOFrameGUI> editor;
+        juce::File folder;
+        int value = 0, unlocked = 0;
+    };
+
+    TEST_F (EditorCommands, listsItsCommandsInOrder)
+    {
+        juce::Array<juce::CommandID> ids;
+        editor->getAllCommands (ids);
+        EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 5, 6, 8, 7, 9, 10, 12, 13, 15 }));
+    }
+
+    TEST_F (EditorCommands, undoAndRedoAreNamedAfterTheHistoryAndActiveWhenTheyCanRun)
+    {
+        auto undo = describe (9);
+        EXPECT_EQ (undo.shortName, "undo: ");
+        EXPECT_FALSE (isActive (undo));
+        EXPECT_FALSE (isActive (describe (10)));
+
+        edit ("change preset", 1);
+        undo = describe (9);
+        EXPECT_EQ (undo.shortName, "undo: change preset");
+        EXPECT_EQ (undo.description, "undo: change preset");
+        EXPECT_EQ (undo.categoryName, "edit");
+        EXPECT_TRUE (isActive (undo));
+        ASSERT_EQ (undo.defaultKeypresses.size(), 1);
+        EXPECT_EQ (undo.defaultKeypresses[0], juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+
+        EXPECT_TRUE (editor->perform (Invocation (9)));
+        EXPECT_EQ (value, 0);
+        const auto redo = describe (10);
+        EXPECT_EQ (redo.shortName, "redo: change preset");
+        EXPECT_TRUE (isActive (redo));
+        EXPECT_EQ (redo.defaultKeypresses[0], juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0));
+
+        // The rest comes from the command table.
+        EXPECT_EQ (describe (5).shortName, "save");
+        EXPECT_EQ (describe (15).description, "toggles fullscreen");
+    }
+
+    TEST_F (EditorCommands, undoAndRedoRunUnderTheProcessingLock)
+    {
+        edit ("change preset", 1);
+        EXPECT_TRUE (editor->perform (Invocation (9)));
+        EXPECT_TRUE (editor->perform (Invocation (10)));
+        EXPECT_EQ (value, 1);
+        EXPECT_EQ (unlocked, 0);
+    }
+
+    TEST_F (EditorCommands, saveWritesTheProductsStateToTheChosenFile)
+    {
+        const auto file = folder.getChildFile ("exported.xml");
+        AsyncFileChooser::ScopedAnswer chooser (file);
+        EXPECT_TRUE (editor->perform (Invocation (5)));
+
+        ASSERT_EQ (chooser.requests.size(), 1u);
+        EXPECT_EQ (chooser.requests[0].title, "save");
+        EXPECT_EQ (chooser.requests[0].patterns, "*.xml");
+        EXPECT_TRUE (chooser.requests[0].forSaving);
+        EXPECT_TRUE (chooser.requests[0].warnAboutOverwriting);
+
+        const auto text = file.loadFileAsString();
+        EXPECT_TRUE (text.startsWith (R"(<?xml version="1.0" encoding="UTF-8"?>)"));
+        auto root = juce::parseXML (text);
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (root->getTagName(), "e-tork");
+        ASSERT_EQ (root->getNumChildElements(), 1);
+
+        // The only child is the product's own element, as the product saves itself.
+        juce::XmlElement expected ("e-tork");
+        plugin.product().save (expected, 0);
+        EXPECT_TRUE (root->getChildElement (0)->isEquivalentTo (expected.getChildElement (0), false));
+
+        // Attributes wrap at 60 characters: a line takes one more attribute only while its
+        // attributes so far are at most 60 characters long.
+        juce::StringArray lines;
+        lines.addLines (text);
+        int wrapped = 0;
+        for (auto& line : lines)
+        {
+            auto attributes = line.trimStart();
+            if (attributes.startsWith ("<?") || attributes.startsWith ("</"))
+                continue;
+            if (attributes.startsWithChar ('<'))
+                attributes = attributes.fromFirstOccurrenceOf (" ", true, false);
+            else
+            {
+                attributes = " " + attributes;
+                ++wrapped;
+            }
+            EXPECT_LE (attributes.lastIndexOf ("\" ") + 1, 60) << line;
+        }
+        EXPECT_GT (wrapped, 0);
+    }
+
+    TEST_F (EditorCommands, aCancelledSaveWritesNothing)
+    {
+        AsyncFileChooser::ScopedAnswer chooser ({});
+        EXPECT_TRUE (editor->perform (Invocation (5)));
+        EXPECT_EQ (chooser.requests.size(), 1u);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+
+    class ResetCommands : public EditorCommands, public ::testing::WithParamInterface<int> {};
+
+    TEST_P (ResetCommands, askFirstAndResetOnlyOnOkWithoutQuittingTheHost)
+    {
+        edit ("change preset", 1);
+        {
+            OkCancelBox::ScopedAnswer cancel (false);
+            EXPECT_TRUE (editor->perform (Invocation (GetParam())));
+            ASSERT_EQ (cancel.messages.size(), 1);
+            EXPECT_EQ (cancel.messages[0], "after this you can not undo or redo anything! proceed?");
+        }
+        EXPECT_TRUE (history().canUndo());
+
+        {
+            OkCancelBox::ScopedAnswer ok (true);
+            EXPECT_TRUE (editor->perform (Invocation (GetParam())));
+        }
+        EXPECT_FALSE (history().canUndo());
+        EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (EditorCommands, ResetCommands, ::testing::Values (7, 12));
+
+    TEST_F (EditorCommands, saveAsOpenAndPreferencesAreTakenAndDoNothing)
+    {
+        edit ("change preset", 1);
+        OkCancelBox::ScopedAnswer box (true);
+        AsyncFileChooser::ScopedAnswer chooser (folder.getChildFile ("x.xml"));
+        for (int id : { 6, 8, 13 })
+            EXPECT_TRUE (editor->perform (Invocation (id))) << id;
+        EXPECT_TRUE (box.titles.isEmpty());
+        EXPECT_TRUE (chooser.requests.empty());
+        EXPECT_TRUE (history().canUndo());
+        EXPECT_EQ (value, 1);
+    }
+
+    TEST_F (EditorCommands, fullScreenTogglesTheFramesFlagWithAChangeMessageEachTime)
+    {
+        ChangeWatcher watcher (plugin.frame());
+        EXPECT_TRUE (editor->perform (Invocation (15)));
+        EXPECT_TRUE (plugin.frame().isFullScreen());
+        EXPECT_TRUE (watcher.messageArrived());
+        watcher.reset();
+        EXPECT_TRUE (editor->perform (Invocation (15)));
+        EXPECT_FALSE (plugin.frame().isFullScreen());
+        EXPECT_TRUE (watcher.messageArrived());
+    }
+
+    TEST_F (EditorCommands, commandsOfNoOneAreNotHandled)
+    {
+        EXPECT_FALSE (editor->perform (Invocation (3)));
+        EXPECT_FALSE (editor->perform (Invocation (201)));
+    }
+
+    //==============================================================================
+    TEST_F (EditorCommands, theEditorTakesTheKeysOfItsActiveCommands)
+    {
+        EXPECT_TRUE (editor->getWantsKeyboardFocus());
+        const juce::KeyPress ctrlZ ('z', juce::ModifierKeys::ctrlModifier, 0);
+        EXPECT_FALSE (editor->keyPressed (ctrlZ));   // nothing to undo: the host may have it
+
+        edit ("change preset", 1);
+        EXPECT_TRUE (editor->keyPressed (ctrlZ));
+        EXPECT_EQ (value, 0);
+        EXPECT_EQ (unlocked, 0);
+        EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)));
+        EXPECT_EQ (value, 1);
+
+        {
+            OkCancelBox::ScopedAnswer box (false);
+            EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0)));
+            EXPECT_EQ (box.titles.size(), 1);
+        }
+
+        // Keys of no command of the editor travel on.
+        EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+        EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z')));
+        EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)));
+    }
+}
