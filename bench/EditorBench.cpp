@@ -12,7 +12,9 @@ namespace
 {
     void OpenAndPaintEditor (benchmark::State& state)
     {
-        static juce::ScopedJuceInitialiser_GUI juce;
+        // Scoped to the run, not static: at exit JUCE's shutdown would read the list of
+        // objects to delete after the list itself was destroyed.
+        const juce::ScopedJuceInitialiser_GUI juce;
 
         for (auto _ : state)
         {

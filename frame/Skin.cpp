@@ -51,7 +51,7 @@ void Skin::readSkin (const juce::XmlElement& root)
 
     setName (root.getStringAttribute (ids::name));
     screenRatio = SkinAttributes::readDouble (root, ids::skin::screenRatio, 0.5, 0.0, 10.0);
-    bounds.setBoundsRect (SkinAttributes::parseRectangle (root.getStringAttribute (ids::skin::bounds)));
+    boundsDriver.setBoundsRect (SkinAttributes::parseRectangle (root.getStringAttribute (ids::skin::bounds)));
 
     {
         const juce::ScopedLock sl (backgroundLock);
@@ -76,7 +76,7 @@ void Skin::readSkin (const juce::XmlElement& root)
             comp.release()->readXml (*element);
         }
 
-    lastViewBounds.setSize (0, 0);
+    viewBounds.setSize (0, 0);
     setScale (getDefaultScale(), true);
 
     loader->setProgress (0.0);
@@ -129,7 +129,7 @@ double Skin::getDefaultScaleFor (const juce::Rectangle<int>& display) const
 
 void Skin::resetScale()
 {
-    lastViewBounds.setSize (0, 0);
+    viewBounds.setSize (0, 0);
     setScale (getDefaultScale(), true);
 }
 
@@ -219,7 +219,7 @@ void Skin::valueChanged (juce::Value& value)
     if (! value.refersToSameSourceAs (scaleValue))
         return;
 
-    lastViewBounds.setSize (0, 0);
+    viewBounds.setSize (0, 0);
     setScale ((double) value.getValue(), true);
 }
 

@@ -77,11 +77,11 @@ public:
     /** A new control of this skin, owned by the caller. */
     virtual std::unique_ptr<SkinComp> createComp();
 
-    virtual int getWidth() const { return bounds.getBounds().getWidth(); }
-    virtual int getHeight() const { return bounds.getBounds().getHeight(); }
+    virtual int getWidth() const { return boundsDriver.getBounds().getWidth(); }
+    virtual int getHeight() const { return boundsDriver.getBounds().getHeight(); }
 
     OwnedList<SkinComp>& getCompList() noexcept { return comps; }
-    BoundsDriver& getBoundsDriver() noexcept { return bounds; }
+    BoundsDriver& getBoundsDriver() noexcept { return boundsDriver; }
     Loader& getLoader() noexcept { return *loader; }
     double getLoaderProgress() const noexcept { return loader->getProgress(); }
 
@@ -127,7 +127,9 @@ public:
     juce::Value showReadouts;
     /** The local bounds the skin view last gave itself; width and height 0 when it must size
         itself from the scale again. */
-    juce::Rectangle<int> lastViewBounds;
+    juce::Rectangle<int> viewBounds;
+    /** The skin's "bounds" in skin pixels; its x and y are the skin's origin. */
+    BoundsDriver boundsDriver;
 
 protected:
     /** Asks the loader to stop and waits until it has exited. */
@@ -137,7 +139,6 @@ private:
     // Before everything the loader uses, so that it is deleted after them.
     std::unique_ptr<Loader> loader;
     juce::Value screenRatio;
-    BoundsDriver bounds;
     juce::Value scaleValue;
     double scale = -1.0;
     juce::CriticalSection backgroundLock;

@@ -48,7 +48,7 @@ public:
     void setTitle (const juce::String& newTitle) { title = newTitle; }
 
     /** Start and end frame numbers; end is never below start. */
-    virtual juce::Range<int> getRange() const { return { start, end }; }
+    virtual juce::Range<int> getFrameRange() const { return { start, end }; }
     /** end − start: the last frame index of the strip. */
     virtual int getNumFrames() const { return end - start; }
 

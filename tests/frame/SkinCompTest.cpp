@@ -73,7 +73,7 @@ TEST_P (SkinCompParsing, ReadsEveryAttribute)
     EXPECT_EQ (c.getControlArea().getBounds(), e.controlArea);
     EXPECT_EQ (c.getType(), e.type);
     EXPECT_EQ (c.getClip(), e.clip);
-    EXPECT_EQ (c.getRange(), juce::Range<int> (e.start, e.end));
+    EXPECT_EQ (c.getFrameRange(), juce::Range<int> (e.start, e.end));
     EXPECT_EQ (c.getNumFrames(), e.end - e.start);
     EXPECT_EQ (c.getTitle(), e.title);
     EXPECT_EQ (c.getHelp(), e.help);

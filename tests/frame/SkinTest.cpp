@@ -165,7 +165,7 @@ TEST (Skin, ScaleRowEditsAreLimitedAndWrittenBack)
     skin.readSkin (*xml ("<skin bounds='0,0,100,100'/>"));
     skin.setScale (1.0, true);
     dispatchMessages();
-    skin.lastViewBounds = { 0, 0, 100, 100 };
+    skin.viewBounds = { 0, 0, 100, 100 };
 
     juce::OwnedArray<juce::PropertyComponent> rows;
     rows.addArray (skin.getPropertyComponents());
@@ -184,7 +184,7 @@ TEST (Skin, ScaleRowEditsAreLimitedAndWrittenBack)
     dispatchMessages();
     EXPECT_DOUBLE_EQ (skin.getScale(), 0.2);
     EXPECT_DOUBLE_EQ (slider->getValue(), 0.2);
-    EXPECT_EQ (skin.lastViewBounds.getWidth(), 0);
+    EXPECT_EQ (skin.viewBounds.getWidth(), 0);
 
     // "reset" goes back to the default scale.
     dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
