@@ -59,7 +59,7 @@ function(etork_add_plugin target)
         endforeach()
         # JUCE's LV2 client reads a host's 4-byte-aligned atom events as 8-byte-aligned
         # structures (jalv's buffers): a JUCE matter, left out of the alignment check.
-        target_compile_options(${target}_LV2 PRIVATE -fno-sanitize=alignment)
+        target_compile_options(${target}_LV2 PRIVATE -fno-sanitize=alignment ${ETORK_UBSAN_IGNORELIST})
     endif()
 
     set(products "${CMAKE_BINARY_DIR}/${target}")

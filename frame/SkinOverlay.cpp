@@ -2,8 +2,9 @@
 
 namespace
 {
-    const juce::Colour opaque = juce::Colours::black;
-    const juce::Colour clear = juce::Colours::transparentBlack;
+    // Not copied from juce::Colours, statics of JUCE's own files that may be built later.
+    const juce::Colour opaque { 0xff000000u };
+    const juce::Colour clear { 0x00000000u };
 
     void fillEllipse (juce::Graphics& g, float w, float h, double gradient)
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -133,10 +134,20 @@ extern "C"
 namespace
 {
     void countAllocation (const volatile void*, std::size_t) { ++allocationsOnThisThread; }
-    const int hooked = __sanitizer_install_malloc_and_free_hooks (countAllocation, nullptr);
+    void ignoreFree (const volatile void*) {}
+    // The runtime takes both hooks or neither.
+    const int hooked = __sanitizer_install_malloc_and_free_hooks (countAllocation, ignoreFree);
 }
 
-AllocationCounter::AllocationCounter() noexcept : start (allocationsOnThisThread) { (void) hooked; }
+AllocationCounter::AllocationCounter() noexcept : start (allocationsOnThisThread)
+{
+    // Without the hook every count would read 0 and every "allocates nothing" would pass.
+    if (hooked == 0)
+    {
+        std::fputs ("AllocationCounter: the sanitizer refused the allocation hook\n", stderr);
+        std::abort();
+    }
+}
 #else
 AllocationCounter::AllocationCounter() noexcept : start (allocationsOnThisThread) {}
 #endif

@@ -25,15 +25,16 @@ public:
     static constexpr int unitWidth = 30;
 
     // In the order they are derived from each other. Inline, so that they are ready before
-    // any static of a file that includes this one.
+    // any static of a file that includes this one. Never copied from juce::Colours: those
+    // are statics of JUCE's own files, which may be built after these.
     static inline const juce::Colour baseColour { (juce::uint8) 82, (juce::uint8) 81, (juce::uint8) 80 };  // boxes, buttons, menus; bevels
     static inline const juce::Colour darkColour = baseColour.withMultipliedBrightness (0.5f);  // window and alert backgrounds
     static inline const juce::Colour shadeColour = darkColour.withAlpha (0.75f);                // dims disabled controls
-    static inline const juce::Colour blackColour = juce::Colours::black;                        // pressed arrows, tab texts
-    static inline const juce::Colour lightColour = juce::Colours::grey.withMultipliedBrightness (1.5f);  // joins; icons under the mouse
+    static inline const juce::Colour blackColour { 0xff000000u };                              // pressed arrows, tab texts
+    static inline const juce::Colour lightColour = juce::Colour (0xff808080u).withMultipliedBrightness (1.5f);  // grey; joins; icons under the mouse
     static inline const juce::Colour accentColour { (juce::uint8) 108, (juce::uint8) 150, (juce::uint8) 196 };  // toggled, selected
     static inline const juce::Colour hoverColour = accentColour.withAlpha (0.2f);               // mouse-over wash
-    static inline const juce::Colour textColour = juce::Colours::white;                         // every text the look draws
+    static inline const juce::Colour textColour { 0xffffffffu };                               // every text the look draws
 
     /** The combo-box arrow: a downward triangle 15 × 15 with soft corners; scale it to fit. */
     juce::Path arrowPath;

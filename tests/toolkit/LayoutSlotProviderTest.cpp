@@ -69,11 +69,11 @@ namespace
     TEST_P (ShowInSlot, showsTogglesReplacesAndClosesOverlays)
     {
         const auto& c = GetParam();
+        bool firstDeleted = false, givenDeleted = false; // outlive the store, which deletes its overlay
         LayoutStore store;
         Window window (store);
         auto& backdrop = window.provider.getBackdrop();
 
-        bool firstDeleted = false, givenDeleted = false;
         Panel* first = nullptr;
         if (c.firstShown)
         {
@@ -135,9 +135,9 @@ namespace
 
     TEST (LayoutSlots, theStoresOwnOverlayHandedInWithItsKeyIsClosedAndDeleted)
     {
+        bool deleted = false; // outlives the store, which deletes its overlay
         LayoutStore store;
         Window window (store);
-        bool deleted = false;
         auto* panel = new Panel (deleted);
         window.provider.showInSlot (panel, &keyA, "product", margin);
 
@@ -148,9 +148,9 @@ namespace
 
     TEST (LayoutSlots, anOverlayShownRightAfterClosingStaysShown)
     {
+        bool firstDeleted = false, secondDeleted = false; // outlive the store, which deletes its overlay
         LayoutStore store;
         Window window (store);
-        bool firstDeleted = false, secondDeleted = false;
         window.provider.showInSlot (new Panel (firstDeleted), &keyA, "product", margin);
         window.settle();
 
@@ -179,9 +179,9 @@ namespace
     TEST_P (BackdropLayout, insetsCentresOrFillsTheOverlay)
     {
         const auto& c = GetParam();
+        bool deleted = false; // outlives the store, which deletes its overlay
         LayoutStore store;
         Window window (store);
-        bool deleted = false;
         auto* panel = new Panel (deleted);
         panel->setBounds (c.overlaySize);
         window.provider.showInSlot (panel, &keyA, "product", juce::BorderSize<int> (c.inset));
