@@ -150,18 +150,27 @@ juce::String DocTool::expand (const Table& t, const juce::String& text)
     return result;
 }
 
+juce::String DocTool::getHelpKey (const juce::Component& component) const
+{
+    const auto t = current();
+    for (const auto& key : { component.getName(), component.getComponentID() })
+        if (key.isNotEmpty() && t->keys.contains (key))
+            return key;
+    return {};
+}
+
 juce::String DocTool::getTextForComponent (juce::Component* component) const
 {
-    if (component == nullptr || component->getName().isEmpty())
+    if (component == nullptr)
         return {};
-    return getText (component->getName());
+    const auto key = getHelpKey (*component);
+    return key.isNotEmpty() ? getText (key) : juce::String();
 }
 
 juce::Component* DocTool::findHelpComponent (juce::Component* component) const
 {
-    const auto t = current();
     for (auto* c = component; c != nullptr; c = c->getParentComponent())
-        if (c->getName().isNotEmpty() && t->keys.contains (c->getName()))
+        if (getHelpKey (*c).isNotEmpty())
             return c;
     return nullptr;
 }
@@ -172,7 +181,7 @@ juce::AttributedString DocTool::createHelpText (juce::Component* component) cons
 
     const auto t = current();
     auto* helpComponent = findHelpComponent (component);
-    const auto* entry = helpComponent != nullptr ? find (*t, helpComponent->getName()) : nullptr;
+    const auto* entry = helpComponent != nullptr ? find (*t, getHelpKey (*helpComponent)) : nullptr;
     if (entry == nullptr)
         return result;
 

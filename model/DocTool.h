@@ -57,10 +57,14 @@ public:
 
     std::optional<Entry> findEntry (const juce::String& key) const;
 
-    /** The help text of the component's name; empty without a name or an entry. */
+    /** The component's help key: its name when that is a key, else its component ID when
+        that is one (the editor's controls carry their key as their ID); else empty. */
+    juce::String getHelpKey (const juce::Component& component) const;
+
+    /** The help text of the component's help key; empty without a key or an entry. */
     juce::String getTextForComponent (juce::Component* component) const;
 
-    /** The component or its nearest ancestor whose name is a help key, or null. */
+    /** The component or its nearest ancestor that has a help key, or null. */
     juce::Component* findHelpComponent (juce::Component* component) const;
 
     /** The formatted help of the component's help component: a bold title, sub-headings

@@ -5,8 +5,11 @@
 
 #include <memory>
 
-/** The help strip at the bottom of the editor: shows the help text of what the mouse
-    points at, or the help view of a help source (a parameter control's row). */
+/** The help strip at the bottom of the editor: it holds what the editor puts there, one
+    thing at a time: a line of help text or a help view (a parameter control's help row).
+
+    It is a HelpRenderer that shows nothing itself, so that help asked for by a control
+    inside it (the help row's own value control) leaves the row in place. */
 class StatusBar : public HelpRenderer,
                   public BevelOverlayComp
 {
@@ -19,20 +22,17 @@ public:
     StatusBar();
     ~StatusBar() override;
 
-    /** Shows the source's help view in place of any text. */
-    void showHelp (HelpCompSource* source) override;
-    /** Shows the help text of the component's help key (or its tooltip); clears for null. */
-    void showHelp (juce::Component* component) override;
-
-    /** The text shown now (empty while a help view shows). */
-    const juce::String& getHelpText() const noexcept { return helpText; }
+    /** Replaces what the bar shows (null: nothing) and lays it over the whole bar. */
+    void setHelpView (std::unique_ptr<juce::Component> view);
     juce::Component* getHelpView() const noexcept { return helpView.get(); }
+
+    /** The text of the help line shown now; empty while a help view or nothing shows. */
+    juce::String getHelpText() const;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    juce::String helpText;
     std::unique_ptr<juce::Component> helpView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)

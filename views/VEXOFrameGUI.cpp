@@ -2,9 +2,13 @@
 
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
+#include "model/DocTool.h"
 #include "model/OnOffParameter.h"
+#include "toolkit/ParameterAnalyzer.h"
+#include "toolkit/ParameterSlider.h"
 #include "toolkit/TarnyLook.h"
 #include "views/FrameToolbar.h"
+#include "views/RichTextComp.h"
 #include "views/StatusBar.h"
 
 namespace
@@ -71,6 +75,8 @@ VEXOFrameGUI::~VEXOFrameGUI()
     }
     removeMouseListener (this);
 
+    helpBubble.reset();
+    bubbleText.reset();
     productView.reset();
     toolbar.reset();
     aboutBox.reset();
@@ -124,14 +130,109 @@ int VEXOFrameGUI::getHelpDelay()
 
 void VEXOFrameGUI::showHelp (HelpCompSource* source)
 {
-    if (statusBar != nullptr)
-        statusBar->showHelp (source);
+    if (statusBar == nullptr || source == nullptr)
+        return;
+
+    statusBar->setHelpView (nullptr);
+    if (auto view = source->createHelpComponent())
+    {
+        view->setBounds (0, 0, statusBar->getWidth(), getStatusBarHeight());
+        statusBar->setHelpView (std::move (view));
+    }
 }
 
 void VEXOFrameGUI::showHelp (juce::Component* component)
 {
+    if (statusBar == nullptr || component == nullptr)
+        return;
+
+    auto text = DocTool::getInstance()->getTextForComponent (component);
+    if (text.isEmpty())
+    {
+        auto* client = dynamic_cast<juce::TooltipClient*> (component);
+        if (client == nullptr)
+            return;
+        text = client->getTooltip();
+    }
+    text = text.replaceCharacters ("\r\n", "  ").trim();
+    if (text.isEmpty())
+        return;
+
+    const auto font = TarnyLook::getSmallFont ((float) TarnyLook::unitSize);
+    if (font.getStringWidth (text) > statusBar->getWidth())
+        text = "...";
+
+    auto line = std::make_unique<juce::Label> (juce::String(), text);
+    line->setFont (font);
+    line->setMinimumHorizontalScale (1.0f);
+    line->setJustificationType (juce::Justification::centred);
+    line->setBounds (0, 0, statusBar->getWidth(), getStatusBarHeight());
+    statusBar->setHelpView (std::move (line));
+}
+
+void VEXOFrameGUI::editHelpValue()
+{
     if (statusBar != nullptr)
-        statusBar->showHelp (component);
+        if (auto* row = dynamic_cast<ParameterAnalyzer*> (statusBar->getHelpView()))
+            if (auto* slider = row->getSlider())
+                slider->showEditor();
+}
+
+void VEXOFrameGUI::mouseEnter (const juce::MouseEvent& e)
+{
+    auto* c = e.eventComponent;
+    if (c == nullptr || c == this || statusBar == nullptr)
+        return;
+    if (c == statusBar.get() || statusBar->isParentOf (c))
+        return;
+
+    auto* client = dynamic_cast<juce::TooltipClient*> (c);
+    if (client == nullptr || dynamic_cast<HelpCompSource*> (c) != nullptr)
+        return;
+
+    showHelpDeferred (client->getTooltip().isNotEmpty() ? c : static_cast<juce::Component*> (nullptr));
+}
+
+void VEXOFrameGUI::mouseMove (const juce::MouseEvent& e)
+{
+    auto* c = e.eventComponent;
+    auto* f = frame.get();
+    const bool asked = (e.mods.isCtrlDown() && e.mods.isAltDown())
+                       || (f != nullptr && f->getShowHelp().getValue() != 0.0);
+    const bool wanted = asked && c != nullptr && dynamic_cast<juce::TooltipClient*> (c) != nullptr;
+
+    if (! wanted)
+    {
+        // Holding Alt keeps the bubble while the mouse travels to read it.
+        if (! e.mods.isAltDown())
+        {
+            helpBubble.reset();
+            bubbleComponent = nullptr;
+        }
+        return;
+    }
+
+    auto* doc = DocTool::getInstance();
+    auto* explained = doc->findHelpComponent (c);
+    if (explained == nullptr || explained == bubbleComponent.getComponent())
+        return;
+
+    bubbleComponent = explained;
+    auto text = doc->createHelpText (explained);
+    text.setJustification (juce::Justification::centred);
+    auto content = std::make_unique<RichTextComp> (text, getWidth() / 3);
+
+    helpBubble.reset();
+    bubbleText = std::move (content);
+
+    const auto area = explained->getScreenBounds() - getScreenPosition();
+    helpBubble = std::make_unique<juce::CallOutBox> (*bubbleText, area, this);
+    helpBubble->setAlwaysOnTop (true);
+
+    // The bubble only explains: the keyboard focus stays where the user (or the host) put
+    // it, and the mouse reaches the controls under the bubble.
+    helpBubble->setWantsKeyboardFocus (false);
+    helpBubble->setInterceptsMouseClicks (false, false);
 }
 
 bool VEXOFrameGUI::isUsingOpenGL() const

@@ -16,6 +16,7 @@
 #include <memory>
 
 class Product;
+class RichTextComp;
 class StatusBar;
 class VEXOFrame;
 
@@ -68,8 +69,26 @@ public:
 
     /** The product's "helpDelay" in milliseconds. */
     int getHelpDelay() override;
+    /** Puts the source's help view (a parameter control's help row) into the status bar. */
     void showHelp (HelpCompSource* source) override;
+    /** Puts the component's help text (its help entry, else its tooltip) into the status
+        bar as one centred line; a text wider than the bar shows as "...". A component
+        without either leaves the bar as it is. */
     void showHelp (juce::Component* component) override;
+    /** Opens the value editor of the help row shown in the status bar, when one shows. */
+    void editHelpValue() override;
+
+    /** Pointing at a control with a tooltip asks for its help after the help delay;
+        pointing at one without cancels what is pending. Parameter controls ask for
+        themselves. */
+    void mouseEnter (const juce::MouseEvent& e) override;
+    /** While "showHelp" is on, or Ctrl and Alt are held, the help bubble explains the
+        control under the mouse; it never takes the keyboard focus. */
+    void mouseMove (const juce::MouseEvent& e) override;
+
+    /** The help bubble shown now, or null. */
+    juce::CallOutBox* getHelpBubble() const noexcept { return helpBubble.get(); }
+    RichTextComp* getBubbleText() const noexcept { return bubbleText.get(); }
 
     //==============================================================================
     /** Undo (9) and redo (10) are described from the history and active while it can undo
@@ -141,6 +160,9 @@ private:
     juce::ResizableBorderComponent resizer { this, &constrainer };
     std::unique_ptr<juce::Component> toolbar;
     std::unique_ptr<juce::Component> productView;
+    std::unique_ptr<juce::CallOutBox> helpBubble;
+    std::unique_ptr<RichTextComp> bubbleText;      // the last bubble's content
+    juce::Component::SafePointer<juce::Component> bubbleComponent;   // what the bubble explains
     bool layingOut = false;   // set while resized() places the children
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrameGUI)

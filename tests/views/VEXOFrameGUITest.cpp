@@ -268,8 +268,9 @@ namespace
         control.setTooltip ("drag to change");
         editor->showHelp (&control);
         EXPECT_EQ (editor->getStatusBar()->getHelpText(), "drag to change");
-        editor->showHelp (static_cast<juce::Component*> (nullptr));
-        EXPECT_TRUE (editor->getStatusBar()->getHelpText().isEmpty());
+        juce::Component withoutHelp;   // neither a help entry nor a tooltip
+        editor->showHelp (&withoutHelp);
+        EXPECT_EQ (editor->getStatusBar()->getHelpText(), "drag to change");
     }
 
     TEST_F (EditorTest, aKeptOverlayShowsAgainOverTheProductInAReopenedEditor)
@@ -497,22 +498,5 @@ namespace
         OverLayComponent another;   // without a store nothing is shown, and the caller keeps it
         EXPECT_FALSE (editor->showInSlot (&another, &another, "product", {}));
         EXPECT_EQ (another.getParentComponent(), nullptr);
-    }
-
-    //==============================================================================
-    TEST (StatusBarHelp, showsTheHelpTextOfTheNearestKeyedComponent)
-    {
-        TemporaryDataFolders folders;
-        TemporaryDataFolders::write (folders.common(), "e-tork/help.txt", "#Threshold\nlevel where clipping starts\n");
-        DocTool::getInstance()->loadHelp (folders.common().getChildFile ("e-tork"));
-
-        StatusBar bar;
-        juce::Component keyed, inside;
-        keyed.setName ("Threshold");
-        keyed.addChildComponent (inside);
-
-        bar.showHelp (&inside);
-        EXPECT_EQ (bar.getHelpText().trim(), "level where clipping starts");
-        DocTool::getInstance()->loadHelp (folders.root());
     }
 }
