@@ -119,7 +119,7 @@ TEST_F (WithDefaultSkin, aKnobShowsTheReadoutStepNearestToItsValue)
             {
                 const double at = juce::jlimit (0.0, (double) steps, step + offset);
                 parameter->setValue (nullptr, {}, true, parameter->getMinimum() + parameter->getRange() * at / steps);
-                const int frame = (int) (comp->getFramePosition() - comp->getRange().getStart());
+                const int frame = (int) (comp->getFramePosition() - comp->getFrameRange().getStart());
                 EXPECT_EQ ((frame + 1) / 2, step) << comp->getName() << " at " << parameter->getValue();
             }
     }
