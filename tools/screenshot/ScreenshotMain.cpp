@@ -1,6 +1,8 @@
-// etork-screenshot [FILE]: opens the editor of a fresh instance in a window, as a host
-// does, and writes what it shows to FILE as PNG (editor.png by default). It needs an X
-// display with a window manager: scripts/screenshot runs it on a private one.
+// etork-screenshot [--settings] [FILE]: opens the editor of a fresh instance in a window, as
+// a host does, and writes what it shows to FILE as PNG (editor.png by default); with
+// --settings, after a click on the toolbar's gear, with the settings panel open. It needs an
+// X display with a window manager: scripts/screenshot runs it on a private one.
+#include <functional>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
@@ -34,7 +36,10 @@ namespace
 
 int main (int argc, char** argv)
 {
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "editor.png");
+    juce::StringArray args (argv + 1, argc - 1);
+    const bool openSettings = args.contains ("--settings");
+    args.removeString ("--settings");
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.isEmpty() ? "editor.png" : args[0]);
     juce::ScopedJuceInitialiser_GUI gui;
 
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
@@ -62,6 +67,27 @@ int main (int argc, char** argv)
             return 1;
         }
         run (500);   // let the window manager map it and the editor settle
+
+        if (openSettings)
+        {
+            std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
+            {
+                if (c.getComponentID() == "GlobalSettings")
+                    return &c;
+                for (auto* child : c.getChildren())
+                    if (auto* found = find (*child))
+                        return found;
+                return nullptr;
+            };
+            auto* gear = dynamic_cast<juce::Button*> (find (*editor));
+            if (gear == nullptr)
+            {
+                std::cerr << "etork-screenshot: the editor has no settings button\n";
+                return 1;
+            }
+            gear->triggerClick();
+            run (1200);   // the click arrives, the backdrop fades in
+        }
         image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
         window.clearContentComponent();
     }
