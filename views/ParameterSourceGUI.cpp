@@ -2,7 +2,7 @@
 
 #include "frame/Product.h"
 #include "model/Parameter.h"
-#include "toolkit/ParameterSlider.h"
+#include "toolkit/ToolbarSlider.h"
 #include "toolkit/TarnyLook.h"
 
 ParameterSourceGUI::ParameterSourceGUI (Product& p)
@@ -25,7 +25,7 @@ void ParameterSourceGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     if (auto* p = product.get())
         for (int i = p->getNumParameters(); --i >= 0;)
             if (auto* parameter = p->getParameter (i))
-                addAndMakeVisible (rows.add (parameter->createSlider().release()));
+                addAndMakeVisible (rows.add (new ToolbarSlider (parameter, {}, false)));
 
     resized();
 }

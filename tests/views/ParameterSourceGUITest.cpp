@@ -3,7 +3,7 @@
 #include "../frame/TemporaryDataFolders.h"
 
 #include "model/SimpleParameter.h"
-#include "toolkit/ParameterSlider.h"
+#include "toolkit/ToolbarSlider.h"
 #include "views/ParameterSourceGUI.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace
 
     Parameter* parameterOf (juce::Component* row)
     {
-        auto* slider = dynamic_cast<ParameterSlider*> (row);
+        auto* slider = dynamic_cast<ToolbarSlider*> (row);
         return slider != nullptr ? slider->getParameter() : nullptr;
     }
 
