@@ -16,8 +16,6 @@ MultiFXEditor::~MultiFXEditor()
 {
     if (auto* e = element.get())
         e->removeChangeListener (this);
-    for (int i = controls.size(); --i >= 0;)
-        controls.remove (i);
 }
 
 int MultiFXEditor::getCellSize (int width, int height)
@@ -27,8 +25,7 @@ int MultiFXEditor::getCellSize (int width, int height)
 
 void MultiFXEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    for (int i = controls.size(); --i >= 0;)
-        controls.remove (i);
+    controls.clear();   // deletes the controls, the last first
 
     if (auto* e = element.get())
         for (auto* p : e->getParameters())

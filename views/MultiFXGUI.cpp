@@ -16,8 +16,6 @@ MultiFXGUI::~MultiFXGUI()
 {
     if (auto* e = element.get())
         e->removeChangeListener (this);
-    for (int i = controls.size(); --i >= 0;)
-        controls.remove (i);
 }
 
 int MultiFXGUI::getControlSide()
@@ -27,8 +25,7 @@ int MultiFXGUI::getControlSide()
 
 void MultiFXGUI::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    for (int i = controls.size(); --i >= 0;)
-        controls.remove (i);
+    controls.clear();   // deletes the controls, the last first
 
     // An element that is gone leaves the view empty.
     if (auto* e = element.get())
