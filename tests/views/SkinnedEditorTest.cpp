@@ -28,14 +28,10 @@ namespace
         editor.reset();
     }
 
-    /** A new instance that finds the default skin only where the plug-in bundle carries it. */
+    /** A new instance with empty data folders and the data the build puts into the plug-in
+        bundles, as a user who installed only the bundle has it. */
     struct DefaultSkinEditor : ::testing::Test
     {
-        DefaultSkinEditor()
-        {
-            EXPECT_TRUE (juce::File (ETORK_DEFAULT_SKIN_DIR).copyDirectoryTo (shippedFolder.getChildFile ("e-tork/skins/default")));
-        }
-
         ~DefaultSkinEditor() override
         {
             if (editor != nullptr)
@@ -55,7 +51,7 @@ namespace
         }
 
         TemporaryDataFolders folders;
-        juce::File shippedFolder = folders.root().getChildFile ("shipped");
+        const juce::File shippedFolder { ETORK_SHIPPED_DATA_DIR };
         ScopedShippedDataFolder shipped { shippedFolder };
         std::unique_ptr<PluginInstance> plugin;
         std::unique_ptr<VEXOFrameGUI> editor;
@@ -65,6 +61,7 @@ namespace
     {
         auto& page = open();
         auto& skin = plugin->product().getSkin();
+        EXPECT_EQ (skin.getFile(), shippedFolder.getChildFile ("e-tork/skins/default/skin.vexoskin"));
 
         EXPECT_EQ (page.getWidth(), (int) (skin.getWidth() * skin.getScale()));
         EXPECT_EQ (page.getHeight(), (int) (skin.getHeight() * skin.getScale()));

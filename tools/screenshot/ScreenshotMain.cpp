@@ -1,7 +1,12 @@
-// etork-screenshot [--settings] [FILE]: opens the editor of a fresh instance in a window, as
-// a host does, and writes what it shows to FILE as PNG (editor.png by default); with
-// --settings, after a click on the toolbar's gear, with the settings panel open. It needs an
+// etork-screenshot [--settings] [--density D] [FILE]: opens the editor of a fresh instance in
+// a window, as a host does, and writes what it shows to FILE as PNG (editor.png by default);
+// with --settings, after a click on the toolbar's gear, with the settings panel open; with
+// --density 2, as a high-density screen shows it. It needs an
 // X display with a window manager: scripts/screenshot runs it on a private one.
+#include "frame/MultiFxFrame.h"
+#include "frame/MultiFxProduct.h"
+#include "frame/VEXOSkin.h"
+
 #include <functional>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -39,6 +44,13 @@ int main (int argc, char** argv)
     juce::StringArray args (argv + 1, argc - 1);
     const bool openSettings = args.contains ("--settings");
     args.removeString ("--settings");
+    // --density D: the picture as a screen of D device pixels per editor pixel shows it.
+    float density = 1.0f;
+    if (const int i = args.indexOf ("--density"); i >= 0)
+    {
+        density = juce::jlimit (1.0f, 4.0f, args[i + 1].getFloatValue());
+        args.removeRange (i, 2);
+    }
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.isEmpty() ? "editor.png" : args[0]);
     juce::ScopedJuceInitialiser_GUI gui;
 
@@ -66,6 +78,12 @@ int main (int argc, char** argv)
             std::cerr << "etork-screenshot: the editor's window did not show\n";
             return 1;
         }
+        // A skin's pictures show once its loader has decoded them.
+        if (auto* frame = dynamic_cast<MultiFxFrame*> (processor.get()); frame != nullptr && frame->getMultiFxProduct() != nullptr)
+        {
+            auto& skin = frame->getMultiFxProduct()->getSkin();
+            runUntil ([&] { return skin.getFile() == juce::File() || skin.getLoaderProgress() == 1.0; }, 20000);
+        }
         run (500);   // let the window manager map it and the editor settle
 
         if (openSettings)
@@ -88,7 +106,7 @@ int main (int argc, char** argv)
             gear->triggerClick();
             run (1200);   // the click arrives, the backdrop fades in
         }
-        image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        image = editor->createComponentSnapshot (editor->getLocalBounds(), true, density);
         window.clearContentComponent();
     }
     processor->editorBeingDeleted (editor.get());
