@@ -7,6 +7,7 @@
 #include "toolkit/ParameterAnalyzer.h"
 #include "toolkit/ParameterSlider.h"
 #include "toolkit/TarnyLook.h"
+#include "views/AboutProductComp.h"
 #include "views/FrameToolbar.h"
 #include "views/RichTextComp.h"
 #include "views/StatusBar.h"
@@ -20,7 +21,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
     : juce::AudioProcessorEditor (f),
       LayoutSlotProvider (&f, *this),
       frame (&f),
-      aboutBox (std::make_unique<juce::Component>())
+      aboutBox (std::make_unique<AboutBox> (f))
 {
     setComponentID ("UI");
     addEditorCommands();
