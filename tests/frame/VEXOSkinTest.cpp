@@ -2,6 +2,7 @@
 
 #include "frame/SkinFixture.h"
 #include "frame/VEXOSkin.h"
+#include "model/DocTool.h"
 #include "model/SimpleParameter.h"
 #include "toolkit/VEXOSkinCompParameterSlider.h"
 
@@ -14,6 +15,8 @@ class SkinBinding : public ::testing::Test
 protected:
     SkinBinding()
     {
+        // Titles come from the help file once one is loaded: these tests want none.
+        DocTool::deleteInstance();
         threshold.setHelpText ("threshold help");
         auto xml = juce::parseXML ("<skin bounds='0,0,100,100'><comps>"
                                    "<c id='threshold' type='1' title='Early'/>"

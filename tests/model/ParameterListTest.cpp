@@ -1,6 +1,7 @@
 // Parameter lists as collections (their XML is in ParameterXmlTest).
 #include "ParameterTestSupport.h"
 
+#include "model/DocTool.h"
 #include "model/OnOffParameter.h"
 #include "model/ParameterGroup.h"
 #include "model/ParameterList.h"
@@ -20,6 +21,8 @@ namespace
 
     TEST (ParameterList, keepsOrderKeysAndDisplayNames)
     {
+        // Titles come from the help file once one is loaded: this test wants none.
+        DocTool::deleteInstance();
         ParameterList list;
         auto* a = new SimpleParameter ("threshold", 0.0, 1.0, 0.0);
         auto* b = new SimpleParameter ("knee", 0.0, 1.0, 0.0);

@@ -2,6 +2,7 @@
 #include "ParameterTestSupport.h"
 
 #include "model/DBParameter.h"
+#include "model/DocTool.h"
 #include "model/OnOffParameter.h"
 #include "model/PercentageParameter.h"
 #include "model/SimpleParameter.h"
@@ -134,6 +135,8 @@ namespace
 
     TEST (ParameterKinds, translationKeyAndDisplayName)
     {
+        // Titles come from the help file once one is loaded: this test wants none.
+        DocTool::deleteInstance();
         SimpleParameter p ("threshold", 0.0, 1.0, 0.0);
         EXPECT_EQ (p.getTranslationKey(), juce::String ("Threshold"));
         EXPECT_EQ (p.getDisplayName(), juce::String ("threshold"));
