@@ -4,6 +4,7 @@
 #include "frame/MultiFxFrame.h"
 #include "frame/VEXOSkin.h"
 #include "model/Identifiers.h"
+#include "model/NumberText.h"
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
 #include "model/XmlChildren.h"
@@ -280,7 +281,7 @@ void MultiFxProduct::readXml (const juce::XmlElement& xml, int mode, VEXOHistory
 
     if (skin != nullptr)
     {
-        skin->setScale (xml.getDoubleAttribute (ids::uiscale, 1.0), true);
+        skin->setScale (doubleAttribute (xml, ids::uiscale, 1.0), true);
         skin->showReadouts = xml.getBoolAttribute (ids::showPopups, false);
     }
 }
