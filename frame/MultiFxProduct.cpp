@@ -2,6 +2,7 @@
 
 #include "model/DataFolders.h"
 #include "frame/MultiFxFrame.h"
+#include "frame/SkinFiles.h"
 #include "frame/VEXOSkin.h"
 #include "model/Identifiers.h"
 #include "model/NumberText.h"
@@ -148,18 +149,29 @@ bool MultiFxProduct::hasSkin()
 
 juce::Rectangle<float> MultiFxProduct::getEditorSize()
 {
-    if (skin == nullptr)
+    if (! hasSkin() || skin->getWidth() <= 0 || skin->getHeight() <= 0)
         return {};
-    return { 0.0f, 0.0f, (float) (skin->getWidth() * skin->getScale()), (float) (skin->getHeight() * skin->getScale()) };
+
+    // A skin that no page has scaled yet opens at the scale a new page gives it.
+    double scale = skin->getScale();
+    if (! (scale > 0.0))
+        scale = juce::jlimit (Skin::minScale, Skin::maxScale, skin->getDefaultScale());
+    return { 0.0f, 0.0f, (float) (int) (skin->getWidth() * scale), (float) (int) (skin->getHeight() * scale) };
 }
 
-std::unique_ptr<juce::Component> MultiFxProduct::createEditorComponent()
+bool MultiFxProduct::chooseSkinFile (const juce::File& file)
 {
-    if (element == nullptr)
-        return Product::createEditorComponent();
-    if (auto custom = element->getCustomEditor (nullptr))
-        return custom;
-    return element->createDefaultEditor (nullptr);
+    const auto name = file.getParentDirectory().getFileName();
+    if (file.getFileName() != skinFileName || ! SkinFiles::isPlainName (name))
+        return false;
+
+    // Only a skin of the skins folder, or one shipped with the plug-in, by its folder name.
+    const auto installed = getSkinsFolder().getChildFile (name).getChildFile (skinFileName);
+    if (file != installed && file != shippedCopyOf (installed))
+        return false;
+
+    selectSkin (name);
+    return skin->getFile() == findSkinFile (name);
 }
 
 juce::Array<juce::PropertyComponent*> MultiFxProduct::getGlobalSettingsComponents()

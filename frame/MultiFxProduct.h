@@ -76,8 +76,16 @@ public:
     /** The "skins" choice, made by the settings panel when two or more skins exist; or null. */
     SimpleParameter* getSkinsParameter() const noexcept { return skinsParameter.get(); }
 
+    /** Selects the skin whose file the user chose, by its folder name, when the file is
+        the skin file of a folder in the skins folder or of a shipped skin; false, and
+        nothing changed, for any other file. */
+    bool chooseSkinFile (const juce::File& file);
+
     bool hasSkin() override;
+    /** The skin's size at its scale (at the scale a new page gives it while it has none);
+        empty without a skin or for a skin without a size. */
     juce::Rectangle<float> getEditorSize() override;
+    /** The skin page when there is a skin, else the element's editor. */
     std::unique_ptr<juce::Component> createEditorComponent() override;
     std::unique_ptr<juce::Component> createToolbar() override;
 

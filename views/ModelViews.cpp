@@ -7,6 +7,7 @@
 #include "frame/Product.h"
 #include "frame/SkinComp.h"
 #include "frame/VEXOFrame.h"
+#include "frame/VEXOSkin.h"
 #include "model/MenuIcons.h"
 #include "toolkit/SVGIcon.h"
 #include "views/FrameToolbar.h"
@@ -15,6 +16,7 @@
 #include "views/MultiFXGUI.h"
 #include "views/MultiFxToolbar.h"
 #include "views/ParameterSourceGUI.h"
+#include "views/SkinGUI.h"
 #include "views/SkinKnob.h"
 #include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
@@ -55,6 +57,24 @@ std::unique_ptr<juce::Component> Product::createToolbar()
     if (auto* f = getFrame())
         return std::make_unique<FrameToolbar> (*f);
     return nullptr;
+}
+
+std::unique_ptr<juce::Component> MultiFxProduct::createEditorComponent()
+{
+    if (hasSkin())
+    {
+        juce::WeakReference<MultiFxProduct> self (this);
+        return std::make_unique<SkinGUI> (skin.get(), -1.0, [self] (const juce::File& file)
+        {
+            auto* product = self.get();
+            return product != nullptr && product->chooseSkinFile (file);
+        });
+    }
+    if (element == nullptr)
+        return Product::createEditorComponent();
+    if (auto custom = element->getCustomEditor (nullptr))
+        return custom;
+    return element->createDefaultEditor (nullptr);
 }
 
 std::unique_ptr<juce::Component> MultiFxProduct::createToolbar()

@@ -7,6 +7,7 @@
 #include "toolkit/ParameterAnalyzer.h"
 #include "toolkit/ParameterSlider.h"
 #include "toolkit/TarnyLook.h"
+#include "views/AboutProductComp.h"
 #include "views/FrameToolbar.h"
 #include "views/RichTextComp.h"
 #include "views/StatusBar.h"
@@ -20,7 +21,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
     : juce::AudioProcessorEditor (f),
       LayoutSlotProvider (&f, *this),
       frame (&f),
-      aboutBox (std::make_unique<juce::Component>())
+      aboutBox (std::make_unique<AboutBox> (f))
 {
     setComponentID ("UI");
     addEditorCommands();
@@ -245,7 +246,9 @@ bool VEXOFrameGUI::productHasSkin() const
 {
     auto* f = frame.get();
     auto* product = f != nullptr ? f->getProduct() : nullptr;
-    return product != nullptr && product->hasSkin();
+    // A skin without a size has nothing to size the editor by: its page is laid out like
+    // any other view.
+    return product != nullptr && product->hasSkin() && ! product->getEditorSize().isEmpty();
 }
 
 int VEXOFrameGUI::getStatusBarHeight (int width)
@@ -287,7 +290,7 @@ void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     {
         productView = product->createEditorComponent();
 
-        if (product->hasSkin() && f != nullptr)
+        if (productHasSkin() && f != nullptr)
         {
             const auto r = product->getEditorSize();
             const float height = (float) getToolbarHeight (getWidth()) + r.getHeight() + (float) getStatusBarHeight();
@@ -404,7 +407,7 @@ void VEXOFrameGUI::updateConstrainer()
     auto* f = frame.get();
     auto* product = f != nullptr ? f->getProduct() : nullptr;
 
-    if (product == nullptr || ! product->hasSkin())
+    if (product == nullptr || ! productHasSkin())
     {
         constrainer.setFixedAspectRatio (0.0);
         constrainer.setMinimumSize (minimumWidth, minimumHeight);

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class AboutBox;
 class Product;
 class RichTextComp;
 class StatusBar;
@@ -129,7 +130,8 @@ public:
     StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
     juce::Component* getToolbar() const noexcept { return toolbar.get(); }
     juce::Component* getProductView() const noexcept { return productView.get(); }
-    juce::Component& getAboutBox() noexcept { return *aboutBox; }
+    /** The about box over everything, shown while the frame asks for it. */
+    AboutBox& getAboutBox() noexcept { return *aboutBox; }
     juce::ResizableBorderComponent& getResizer() noexcept { return resizer; }
     juce::ComponentBoundsConstrainer& getEditorConstrainer() noexcept { return constrainer; }
 
@@ -155,7 +157,7 @@ private:
     juce::OpenGLContext openGLContext;
     juce::WeakReference<VEXOFrame> frame;
     std::unique_ptr<StatusBar> statusBar;
-    std::unique_ptr<juce::Component> aboutBox;
+    std::unique_ptr<AboutBox> aboutBox;
     juce::ComponentBoundsConstrainer constrainer;
     juce::ResizableBorderComponent resizer { this, &constrainer };
     std::unique_ptr<juce::Component> toolbar;

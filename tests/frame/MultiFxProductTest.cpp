@@ -296,3 +296,55 @@ TEST (PresetMark, aMeterReadingInAnOlderPresetFileIsNoDifference)
     presets.changeListenerCallback (nullptr);
     EXPECT_TRUE (presets.isPresetUnmodified());
 }
+
+namespace
+{
+    struct ChosenSkinCase
+    {
+        const char* name;
+        const char* folder;     // relative to the common data folder
+        const char* fileName;
+        bool taken;
+    };
+
+    void PrintTo (const ChosenSkinCase& c, std::ostream* os) { *os << c.name; }
+
+    class ChosenSkinFile : public ::testing::TestWithParam<ChosenSkinCase> {};
+}
+
+TEST_P (ChosenSkinFile, isTakenOnlyAsASkinOfTheSkinsFolderAndThenBound)
+{
+    ProductWithSkins plugin ({ "default" });
+    const auto& c = GetParam();
+    const auto file = plugin.folders.common().getChildFile (c.folder).getChildFile (c.fileName);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<skin name='chosen' bounds='0,0,400,200'><comps>"
+                          "<comp id='threshold' type='1' graphicarea='10,10,40,40'/></comps></skin>");
+
+    EXPECT_EQ (plugin.product().chooseSkinFile (file), c.taken);
+    EXPECT_EQ (plugin.product().getSkin().getFile() == file, c.taken);
+    EXPECT_EQ (plugin.loadedSkin(), c.taken ? file.getParentDirectory().getFileName() : juce::String ("default"));
+    if (c.taken)
+    {
+        auto* comp = dynamic_cast<VEXOSkinComp*> (plugin.product().getSkin().findComp ("threshold"));
+        ASSERT_NE (comp, nullptr);
+        EXPECT_NE (comp->getParameter(), nullptr) << "a chosen skin's controls work like the selected skin's";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, ChosenSkinFile,
+    ::testing::Values (ChosenSkinCase { "skinOfTheSkinsFolder", "e-tork/skins/dark", "skin.vexoskin", true },
+                       ChosenSkinCase { "skinFileOutsideTheSkinsFolder", "../elsewhere/dark", "skin.vexoskin", false },
+                       ChosenSkinCase { "nestedDeeperInTheSkinsFolder", "e-tork/skins/dark/inner", "skin.vexoskin", false },
+                       ChosenSkinCase { "otherFileInASkinFolder", "e-tork/skins/dark", "skin.xml", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (MultiFxProduct, ASkinWithoutASizeAsksForNoEditorSize)
+{
+    ProductWithSkins plugin ({});
+    TemporaryDataFolders::write (plugin.folders.common(), "e-tork/skins/default/skin.vexoskin", "<skin name='flat'/>");
+    plugin.product().selectSkin ("default");
+    ASSERT_TRUE (plugin.product().hasSkin());
+    EXPECT_TRUE (plugin.product().getEditorSize().isEmpty());
+}

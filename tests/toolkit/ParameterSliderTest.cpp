@@ -1,6 +1,7 @@
 // The parameter control's gestures, undo steps and menu, driven without a display.
 #include "../model/ParameterTestSupport.h"
 
+#include "LockCheck.h"
 #include "MessagePump.h"
 #include "SliderTestSupport.h"
 #include "model/AsyncMenu.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 namespace
 {
@@ -28,11 +28,7 @@ namespace
         void parameterChanged (Parameter*, VEXOHistory*) override
         {
             ++changes;
-            // The lock is re-entrant, so only another thread can tell whether it is held.
-            bool free = false;
-            std::thread other ([&] { if (lock.tryEnter()) { free = true; lock.exit(); } });
-            other.join();
-            if (free)
+            if (LockCheck::isFree (lock))
                 ++unlocked;
         }
 

@@ -2,6 +2,7 @@
 // takes while it has the focus.
 #include "../frame/PluginFixture.h"
 #include "MessagePump.h"
+#include "LockCheck.h"
 
 #include "model/AsyncFileChooser.h"
 #include "model/OkCancelBox.h"
@@ -10,33 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace
 {
     using Invocation = juce::ApplicationCommandTarget::InvocationInfo;
 
-    /** Sets a value; notes whether another thread could have taken the lock meanwhile. */
-    struct SetValue : juce::UndoableAction
-    {
-        SetValue (int& v, int to, juce::CriticalSection& l, int& unlockedSteps) : value (v), newValue (to), lock (l), unlocked (unlockedSteps) {}
-        bool perform() override { return apply (newValue); }
-        bool undo() override { return apply (oldValue); }
-        bool apply (int to)
-        {
-            bool free = false;
-            std::thread other ([&] { if (lock.tryEnter()) { free = true; lock.exit(); } });
-            other.join();
-            unlocked += free ? 1 : 0;
-            value = to;
-            return true;
-        }
-
-        int& value;
-        int newValue, oldValue = value;
-        juce::CriticalSection& lock;
-        int& unlocked;
-    };
+    using LockCheck::SetValue;
 
     struct EditorCommands : ::testing::Test
     {

@@ -2,6 +2,7 @@
 // clearing run under the processing lock; clearing asks first.
 #include "../model/ModelTestItems.h"
 #include "MessagePump.h"
+#include "LockCheck.h"
 
 #include "model/HistorySource.h"
 #include "model/LockSource.h"
@@ -11,39 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace
 {
-    /** Whether another thread could take the lock now (it is re-entrant, so only another
-        thread can tell whether it is held). */
-    bool isFree (juce::CriticalSection& lock)
-    {
-        bool free = false;
-        std::thread other ([&] { if (lock.tryEnter()) { free = true; lock.exit(); } });
-        other.join();
-        return free;
-    }
-
-    /** Sets a value; notes whether the lock was free while it did or undid that. */
-    struct SetValue : juce::UndoableAction
-    {
-        SetValue (int& v, int to, juce::CriticalSection& l, int& unlockedSteps) : value (v), newValue (to), lock (l), unlocked (unlockedSteps) {}
-        bool perform() override { return apply (newValue); }
-        bool undo() override { return apply (oldValue); }
-        bool apply (int to)
-        {
-            if (isFree (lock))
-                ++unlocked;
-            value = to;
-            return true;
-        }
-
-        int& value;
-        int newValue, oldValue = value;
-        juce::CriticalSection& lock;
-        int& unlocked;
-    };
+    using LockCheck::SetValue;
 
     /** Stands for the editor: hands out the history and the processing lock. */
     struct Editor : juce::Component, HistorySource, LockSource

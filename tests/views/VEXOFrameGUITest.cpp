@@ -13,6 +13,7 @@
 #include "model/SimpleParameter.h"
 #include "toolkit/OverLayComponent.h"
 #include "toolkit/TarnyLook.h"
+#include "views/AboutProductComp.h"
 #include "views/FrameToolbar.h"
 #include "views/ParameterSourceGUI.h"
 #include "views/StatusBar.h"
@@ -235,7 +236,11 @@ namespace
         frame.dispatchPendingMessages();
         EXPECT_TRUE (about.isVisible());
         EXPECT_EQ (about.getBounds(), editor->getLocalBounds());
-        EXPECT_EQ (editor->getComponentAt (450, 300), &about);
+        for (auto at : { juce::Point<int> (450, 300), juce::Point<int> (5, 5) })   // the text, the veil
+        {
+            auto* hit = editor->getComponentAt (at);
+            EXPECT_TRUE (hit == &about || about.isParentOf (hit)) << at.toString();
+        }
 
         frame.setAboutRequested (false);
         frame.dispatchPendingMessages();

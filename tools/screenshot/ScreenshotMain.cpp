@@ -1,7 +1,8 @@
-// etork-screenshot [--settings] [FILE]: opens the editor of a fresh instance in a window, as
-// a host does, and writes what it shows to FILE as PNG (editor.png by default); with
-// --settings, after a click on the toolbar's gear, with the settings panel open. It needs an
-// X display with a window manager: scripts/screenshot runs it on a private one.
+// etork-screenshot [--settings | --about] [FILE]: opens the editor of a fresh instance in a
+// window, as a host does, and writes what it shows to FILE as PNG (editor.png by default);
+// with --settings after a click on the toolbar's gear, with the settings panel open; with
+// --about after a click on the about button, with the about box open. It needs an X display
+// with a window manager: scripts/screenshot runs it on a private one.
 #include <functional>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,8 +38,13 @@ namespace
 int main (int argc, char** argv)
 {
     juce::StringArray args (argv + 1, argc - 1);
-    const bool openSettings = args.contains ("--settings");
+    juce::String buttonToClick;   // the component ID of a toolbar button
+    if (args.contains ("--settings"))
+        buttonToClick = "GlobalSettings";
+    else if (args.contains ("--about"))
+        buttonToClick = "AboutButton";
     args.removeString ("--settings");
+    args.removeString ("--about");
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.isEmpty() ? "editor.png" : args[0]);
     juce::ScopedJuceInitialiser_GUI gui;
 
@@ -68,25 +74,25 @@ int main (int argc, char** argv)
         }
         run (500);   // let the window manager map it and the editor settle
 
-        if (openSettings)
+        if (buttonToClick.isNotEmpty())
         {
             std::function<juce::Component* (juce::Component&)> find = [&] (juce::Component& c) -> juce::Component*
             {
-                if (c.getComponentID() == "GlobalSettings")
+                if (c.getComponentID() == buttonToClick)
                     return &c;
                 for (auto* child : c.getChildren())
                     if (auto* found = find (*child))
                         return found;
                 return nullptr;
             };
-            auto* gear = dynamic_cast<juce::Button*> (find (*editor));
-            if (gear == nullptr)
+            auto* button = dynamic_cast<juce::Button*> (find (*editor));
+            if (button == nullptr)
             {
-                std::cerr << "etork-screenshot: the editor has no settings button\n";
+                std::cerr << "etork-screenshot: the editor has no button " << buttonToClick << "\n";
                 return 1;
             }
-            gear->triggerClick();
-            run (1200);   // the click arrives, the backdrop fades in
+            button->triggerClick();
+            run (1200);   // the click arrives, an overlay fades in
         }
         image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
         window.clearContentComponent();

@@ -1,0 +1,197 @@
+#include "views/SkinGUI.h"
+
+#include "model/Identifiers.h"
+
+SkinGUI::SkinGUI (Skin* s, double scale, SkinChoice skinChoice)
+    : SkinViewComp (s),
+      fileChooser ("skin file", s != nullptr ? s->getFile() : juce::File(), false, false, false,
+                   ids::skin::fileName, {}, "choose skin"),
+      choice (std::move (skinChoice))
+{
+    fileChooser.setBounds (0, 0, getWidth(), chooserHeight);
+    fileChooser.addListener (this);
+    addAndMakeVisible (fileChooser);
+    setOpaque (false);
+
+    if (s == nullptr)
+        return;
+
+    if (scale != -1.0)
+        s->setScale (scale, true);
+    else if (! (s->getScale() >= 0.0))
+        s->resetScale();
+
+    changeListenerCallback (&s->getCompList());
+
+    s->addChangeListener (this);
+    s->getCompList().addChangeListener (this);
+    s->boundsDriver.addChangeListener (this);
+    s->getLoader().addChangeListener (this);
+}
+
+SkinGUI::~SkinGUI()
+{
+    cancelPendingUpdate();
+    if (auto* s = skin.get())
+    {
+        s->removeChangeListener (this);
+        s->boundsDriver.removeChangeListener (this);
+        s->getCompList().removeChangeListener (this);
+        s->getLoader().removeChangeListener (this);
+    }
+    fileChooser.removeListener (this);
+}
+
+void SkinGUI::rebuildCompViews()
+{
+    auto* s = skin.get();
+    compGUIs.clear();
+    compControls.clear();
+    fileChooser.setVisible (false);
+
+    // The last control first, each new view on top: the skin file's first control ends up
+    // topmost, and every control's input lies right above its picture.
+    auto& comps = s->getCompList();
+    for (int i = comps.size(); --i >= 0;)
+    {
+        auto& comp = *comps.getItem (i);
+        auto* picture = compGUIs.add (createCompGUI (comp).release());
+        auto* input = compControls.add (new SkinCompControll (comp));
+        addAndMakeVisible (picture);
+        addAndMakeVisible (input);
+    }
+
+    updateSize();
+}
+
+void SkinGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* s = skin.get();
+    if (s == nullptr)
+        return;
+
+    if (source == &s->getCompList() && s->getCompList().size() > 0)
+        rebuildCompViews();
+
+    updateSize();
+    s->sendChangeToComps (true);
+    repaint();
+}
+
+void SkinGUI::updateSize()
+{
+    auto* s = skin.get();
+    if (s == nullptr)
+        return;
+
+    if (s->getWidth() > 0 && s->getHeight() > 0)
+    {
+        // An empty record means "size yourself again", also for a page that is still empty.
+        if (s->viewBounds.isEmpty() || getLocalBounds() != s->viewBounds)
+        {
+            const double scale = s->getScale() > 0.0 ? s->getScale() : 1.0;
+            setSize ((int) (s->getWidth() * scale), (int) (s->getHeight() * scale));
+            s->viewBounds = getLocalBounds();
+        }
+    }
+    else
+    {
+        setSize (getWidth(), chooserHeight);
+    }
+
+    repaint();
+}
+
+void SkinGUI::resized()
+{
+    fileChooser.setBounds (0, 0, getWidth(), chooserHeight);
+
+    auto* s = skin.get();
+    if (s == nullptr)
+        return;
+
+    s->sendChangeToComps (true);
+
+    // An empty page, or a skin without a size, says nothing about the scale.
+    if (getWidth() >= 1 && getHeight() >= 1 && s->getWidth() > 0 && s->getHeight() > 0)
+    {
+        s->setScale (s->getScaleToFit (getLocalBounds()), true);
+        if (getWidth() != (int) (s->getWidth() * s->getScale()) || getHeight() != (int) (s->getHeight() * s->getScale()))
+            triggerAsyncUpdate();
+    }
+}
+
+void SkinGUI::handleAsyncUpdate()
+{
+    if (auto* s = skin.get())
+    {
+        s->viewBounds.setSize (0, 0);
+        updateSize();
+    }
+}
+
+void SkinGUI::filenameComponentChanged (juce::FilenameComponent*)
+{
+    const auto chosen = fileChooser.getCurrentFile();
+    if (choice != nullptr)
+    {
+        choice (chosen);
+        return;
+    }
+
+    auto* s = skin.get();
+    if (s == nullptr || chosen.getFileName() != ids::skin::fileName)
+        return;
+
+    const auto skinsFolder = s->getFile().getParentDirectory().getParentDirectory();
+    const auto folder = chosen.getParentDirectory();
+    if (s->getFile() != juce::File() && folder.getParentDirectory() == skinsFolder)
+        s->loadSkin (skinsFolder, folder.getFileName());
+}
+
+bool SkinGUI::isShowingReadouts()
+{
+    auto* s = skin.get();
+    return s != nullptr && s->isShowingReadouts();
+}
+
+std::unique_ptr<SkinCompGUI> SkinGUI::createCompGUI (SkinComp& comp)
+{
+    return std::make_unique<SkinCompGUI> (comp);
+}
+
+bool SkinGUI::isLoading() const
+{
+    auto* s = skin.get();
+    return s != nullptr && s->getLoaderProgress() != 1.0;
+}
+
+juce::String SkinGUI::getLoadingText (double progress)
+{
+    return "loading " + juce::String (progress * 100.0, 0) + "%";
+}
+
+void SkinGUI::paint (juce::Graphics& g)
+{
+    auto* s = skin.get();
+    // The loader may still be writing the background: it is read only once it has finished.
+    if (s == nullptr || isLoading())
+        return;
+
+    const auto background = s->loadBackground();
+    g.drawImage (background, 0, 0, getWidth(), getHeight(), 0, 0, background.getWidth(), background.getHeight());
+}
+
+void SkinGUI::paintOverChildren (juce::Graphics& g)
+{
+    auto* s = skin.get();
+    if (s == nullptr || ! isLoading())
+        return;
+
+    const double progress = s->getLoaderProgress();
+    g.fillAll (juce::Colours::black);
+    g.setColour (juce::Colours::white);
+    g.drawFittedText (getLoadingText (progress), getLocalBounds(), juce::Justification::centred, 2, 0.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.5f));
+    g.fillRect (0, 0, getWidth(), (int) (getHeight() * progress));
+}
