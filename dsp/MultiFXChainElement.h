@@ -224,8 +224,10 @@ public:
     /** Deletes the given component, then makes the default editor. */
     virtual std::unique_ptr<juce::Component> createDefaultEditor (std::unique_ptr<juce::Component> old);
     virtual std::unique_ptr<juce::Component> getCustomEditor (juce::Component*) { return nullptr; }
-    /** The element's list row. */
-    std::unique_ptr<juce::Component> createComponent() override;
+    /** The element's list row (a MultiFXChainElemtGUI), owned by the caller. */
+    virtual std::unique_ptr<juce::Component> createItemComponent();
+    /** The list row, as for every list item. */
+    std::unique_ptr<juce::Component> createComponent() override { return createItemComponent(); }
     virtual std::unique_ptr<juce::Component> createToolbar (juce::Component*) { return nullptr; }
     virtual std::unique_ptr<juce::Component> getToolbarComponent() { return nullptr; }
     /** Message thread: whether an editor that may show the element's readings (meters)

@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
+namespace juce { class Component; }
+
 class ModulationTarget;
 
 /** Something that could drive a modulation target (an LFO, an envelope, another item).
@@ -45,6 +49,9 @@ public:
 
     bool isHighlighted() const noexcept { return highlighted; }
     void setHighlighted (bool shouldBeHighlighted) noexcept { highlighted = shouldBeHighlighted; }
+
+    /** The connection's row in a list of connections, owned by the caller. */
+    virtual std::unique_ptr<juce::Component> createComponent();
 
 private:
     juce::WeakReference<ModulationSource> source;

@@ -44,6 +44,21 @@ TarnwellTreeItemDragAndDropComponent* TarnwellTreeItemDragAndDropComponent::begi
     return holder;
 }
 
+void TarnwellTreeItemDragAndDropComponent::dragFrom (juce::Component& source, DraggableObject& object,
+                                                     const juce::MouseEvent& event)
+{
+    if (event.getDistanceFromDragStart() == 0)
+        return;
+
+    auto* holder = beginNewDrag();
+    if (holder == nullptr)
+        return;
+    holder->setHistory (VEXOHistory::findHistory (&source));
+    holder->addItem (&object);
+    holder->setModifierKeys (event.mods);
+    holder->startDragging (&source);
+}
+
 void TarnwellTreeItemDragAndDropComponent::clearItems()
 {
     dragged.clear();

@@ -34,6 +34,12 @@ public:
         keys stay until set again). */
     static TarnwellTreeItemDragAndDropComponent* beginNewDrag();
 
+    /** What a drag source does on each of its mouse-drag events: once the pointer has moved
+        from where it was pressed, the holder is emptied and carries the object with the
+        undo history above the source and the event's modifier keys, and the drag starts
+        (refused while one runs, so the holder keeps what the running drag carries). */
+    static void dragFrom (juce::Component& source, DraggableObject& object, const juce::MouseEvent& event);
+
     /** Removes the dragged objects and file names. */
     void clearItems();
 

@@ -1,11 +1,13 @@
 // The controls that objects below the toolkit make of themselves: a parameter's slider,
-// settings row and context menu, an audio item's list row, a skin control's input and the
-// drag holder's drag image and start through the editor's drag container.
+// settings row and context menu, an audio item's list row, a modulation connection's row
+// in a list of connections, a skin control's input and the drag holder's drag image and
+// start through the editor's drag container.
 // Their classes declare these members; the definitions live here so that no folder below
 // includes a control.
 #include "frame/VEXOSkin.h"
 #include "model/AsyncMenu.h"
 #include "model/AudioItem.h"
+#include "model/ModulationConnection.h"
 #include "model/ModulationTarget.h"
 #include "model/Parameter.h"
 #include "model/TarnwellTreeItemDragAndDropComponent.h"
@@ -115,6 +117,19 @@ void ModulationTarget::handleModulationMenu (int result, ParameterSlider* slider
 std::unique_ptr<juce::Component> AudioItem::createComponent()
 {
     return std::make_unique<AudioItemComp> (this);
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> ModulationConnection::createComponent()
+{
+    // The amount, as the one thing a connection says of itself.
+    auto row = std::make_unique<juce::Label> ("modulation", juce::String (juce::roundToInt (amount * 100.0)) + " %");
+    row->setFont (TarnyLook::getSmallFont (12.0f));
+    row->setColour (juce::Label::textColourId, TarnyLook::textColour);
+    row->setJustificationType (juce::Justification::centredLeft);
+    row->setInterceptsMouseClicks (false, false);
+    row->setSize (TarnyLook::unitSize * 4, TarnyLook::unitSize);
+    return row;
 }
 
 //==============================================================================

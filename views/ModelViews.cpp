@@ -33,9 +33,9 @@ std::unique_ptr<juce::Component> MultiFXChainElement::createDefaultEditor (std::
     return std::make_unique<MultiFXGUI> (this);
 }
 
-std::unique_ptr<juce::Component> MultiFXChainElement::createComponent()
+std::unique_ptr<juce::Component> MultiFXChainElement::createItemComponent()
 {
-    return std::make_unique<MultiFXChainElemtGUI> (*this);
+    return std::make_unique<MultiFXChainElemtGUI> (this);
 }
 
 //==============================================================================

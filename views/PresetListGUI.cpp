@@ -276,17 +276,8 @@ void PresetListGUI::snapshotMenuChosen (int result, bool deleteMode)
 
 void PresetListGUI::mouseDrag (const juce::MouseEvent& e)
 {
-    auto* l = list.get();
-    if (l == nullptr || e.getDistanceFromDragStart() == 0)
-        return;
-
-    auto* holder = TarnwellTreeItemDragAndDropComponent::beginNewDrag();
-    if (holder == nullptr)
-        return;
-    holder->setHistory (VEXOHistory::findHistory (this));
-    holder->addItem (l);
-    holder->setModifierKeys (e.mods);
-    holder->startDragging (this);
+    if (auto* l = list.get())
+        TarnwellTreeItemDragAndDropComponent::dragFrom (*this, *l, e);
 }
 
 //==============================================================================

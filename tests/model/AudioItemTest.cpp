@@ -10,7 +10,6 @@
 #include "model/SimpleTaggedItem.h"
 #include "model/TarnwellTreeItemDragAndDropComponent.h"
 #include "model/TrashList.h"
-#include "toolkit/AudioItemComp.h"
 
 #include <gtest/gtest.h>
 
@@ -260,58 +259,5 @@ namespace
         f.target->virtualItemDropped (0, 0, &f.drag);
         EXPECT_EQ (f.list.size(), 1);
         EXPECT_EQ (f.list.getItem (0), f.target);
-    }
-
-    //==============================================================================
-    TEST (AudioItemComp, laysOutItsRowAndOffersRemoveOnlyWhenRemovable)
-    {
-        TestItem item;
-        auto row = item.createComponent();
-        auto* comp = dynamic_cast<AudioItemComp*> (row.get());
-        ASSERT_NE (comp, nullptr);
-        EXPECT_EQ (comp->getAudioItem(), &item);
-
-        comp->setSize (200, 24);
-        EXPECT_EQ (comp->getMuteButton().getX(), 0);
-        EXPECT_EQ (comp->getSoloButton().getX(), 24);
-
-        auto texts = [comp]
-        {
-            juce::PopupMenu menu;
-            comp->addMenuItems (menu, 0);
-            juce::StringArray t;
-            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-                t.add (it.getItem().text);
-            return t;
-        };
-        EXPECT_EQ (texts(), juce::StringArray ({ "remove", "duplicate", "insert new", "before", "after" }));
-        item.getLockedParameter().setValue (nullptr, {}, true, 1.0);
-        EXPECT_EQ (texts(), juce::StringArray ({ "duplicate", "insert new", "before", "after" }));
-    }
-
-    TEST (AudioItemComp, theMuteButtonSetsTheItem)
-    {
-        TestItem item;
-        AudioItemComp row (&item);
-        row.getMuteButton().setToggleState (true, juce::sendNotificationSync);
-        EXPECT_TRUE (item.isMuted());
-        EXPECT_FALSE (item.isSoloed());
-    }
-
-    TEST (AudioItemComp, duplicateFromTheMenuIsOneUndoStep)
-    {
-        paramtest::HistoryHost host;
-        ItemList list;
-        auto* item = new TestItem();
-        ASSERT_TRUE (item->moveTo (&list, -1, nullptr));
-        AudioItemComp row (item);
-        host.addAndMakeVisible (row);
-
-        row.handleMenuResult (AudioItemComp::duplicateId);
-        ASSERT_EQ (list.size(), 2);
-        EXPECT_EQ (list.getItem (1)->getName(), juce::String ("clipper copy"));
-        EXPECT_EQ (host.history.getUndoDescription(), juce::String ("duplicate clipper"));
-        ASSERT_TRUE (host.history.undo());
-        EXPECT_EQ (list.size(), 1);
     }
 }

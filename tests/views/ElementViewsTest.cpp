@@ -1,4 +1,5 @@
 #include "../MessagePump.h"
+#include "../toolkit/PaintSupport.h"
 #include "../frame/PluginFixture.h"
 
 #include "dsp/ETork.h"
@@ -53,16 +54,105 @@ namespace
         }
     }
 
-    TEST (MultiFXGUI, givenMoreRoomKeepsSquaresButNeverPlacesOneOutsideTheView)
+    //==============================================================================
+    struct RoomCase
+    {
+        int width, height;
+        Rect first, last;   // the first and the third control
+    };
+
+    struct RowWithRoom : ::testing::TestWithParam<RoomCase> {};
+
+    // Given room, each control takes a column: its name above a square of at most 216
+    // pixels, its value below, centred in the column and the view, and nothing outside.
+    TEST_P (RowWithRoom, givesEachControlAColumnWithItsNameAboveAndItsValueBelow)
+    {
+        const auto& c = GetParam();
+        ETork e;
+        MultiFXGUI gui (&e);
+        gui.setSize (c.width, c.height);
+
+        ASSERT_TRUE (gui.isLabelled());
+        EXPECT_EQ (gui.getControls()[0]->getBounds(), c.first);
+        EXPECT_EQ (gui.getControls()[2]->getBounds(), c.last);
+        expectInside (gui, gui.getControls());
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto square = gui.getControls()[k]->getBounds();
+            const auto name = gui.getNameArea (k), value = gui.getValueArea (k);
+            EXPECT_EQ (square.getWidth(), square.getHeight());
+            EXPECT_EQ (name.getCentreX(), square.getCentreX());
+            EXPECT_LE (name.getBottom(), square.getY());
+            EXPECT_GE (value.getY(), square.getBottom());
+            EXPECT_GE (name.getHeight(), 24);
+            EXPECT_TRUE (gui.getLocalBounds().contains (name)) << name.toString();
+            EXPECT_TRUE (gui.getLocalBounds().contains (value)) << value.toString();
+            if (k > 0)
+            {
+                EXPECT_LE (gui.getValueArea (k - 1).getRight(), value.getX());
+            }
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Sizes, RowWithRoom, ::testing::Values (
+        RoomCase { 900, 500, { 42, 142, 216, 216 }, { 642, 142, 216, 216 } },   // the editor's view: capped
+        RoomCase { 900, 200, { 82, 32, 136, 136 }, { 682, 32, 136, 136 } },     // the height decides
+        RoomCase { 300, 500, { 8, 208, 84, 84 }, { 208, 208, 84, 84 } },        // the width decides
+        RoomCase { 120, 88, { 8, 32, 24, 24 }, { 88, 32, 24, 24 } }));           // the smallest labelled
+
+    TEST (MultiFXGUI, aViewTooLowForNamesKeepsThePlainRowInsideTheView)
+    {
+        ETork e;
+        MultiFXGUI gui (&e);
+        EXPECT_FALSE (gui.isLabelled());   // its own size, 84 x 28
+        EXPECT_TRUE (gui.getNameArea (0).isEmpty());
+
+        gui.setSize (119, 88);   // a column too narrow for a square between the margins
+        EXPECT_FALSE (gui.isLabelled());
+        gui.setSize (900, 87);
+        EXPECT_FALSE (gui.isLabelled());
+        EXPECT_EQ (gui.getControls()[1]->getBounds(), Rect (87, 0, 87, 87));
+
+        gui.setSize (150, 87);   // squares narrower than the height where the row would not fit
+        EXPECT_EQ (gui.getControls()[2]->getBounds(), Rect (100, 0, 50, 50));
+        expectInside (gui, gui.getControls());
+    }
+
+    TEST (MultiFXGUI, writesEachNameAndFollowsEachValueAsItChanges)
     {
         ETork e;
         MultiFXGUI gui (&e);
         gui.setSize (900, 500);
-        EXPECT_EQ (gui.getControls()[2]->getBounds(), Rect (600, 0, 300, 300));
-        expectInside (gui, gui.getControls());
+        // Inside the editor a picture of the view is kept: only what is repainted changes.
+        juce::Component editor;
+        editor.setSize (900, 500);
+        editor.addAndMakeVisible (gui);
+        gui.setBufferedToImage (true);
+        auto snapshot = [&editor] { return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f); };
+        auto pixelsOf = [] (const juce::Image& image, Rect area)
+        {
+            juce::Array<juce::uint32> pixels;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    pixels.add (image.getPixelAt (x, y).getARGB());
+            return pixels;
+        };
 
-        gui.setSize (900, 200);   // the height decides when the row fits
-        EXPECT_EQ (gui.getControls()[1]->getBounds(), Rect (200, 0, 200, 200));
+        const auto before = snapshot();
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_FALSE (paint::inkBounds (before.getClippedImage (gui.getNameArea (k)), juce::Colours::transparentBlack).isEmpty()) << k;
+            EXPECT_FALSE (paint::inkBounds (before.getClippedImage (gui.getValueArea (k)), juce::Colours::transparentBlack).isEmpty()) << k;
+        }
+
+        auto* threshold = e.getMainParameters()[0];
+        threshold->setValue (nullptr, {}, true, -12.0);
+        MessagePump::runUntil ([] { return false; }, 50);
+
+        const auto after = snapshot();
+        EXPECT_NE (pixelsOf (after, gui.getValueArea (0)), pixelsOf (before, gui.getValueArea (0)));
+        EXPECT_EQ (pixelsOf (after, gui.getValueArea (1)), pixelsOf (before, gui.getValueArea (1)));
+        EXPECT_EQ (pixelsOf (after, gui.getNameArea (0)), pixelsOf (before, gui.getNameArea (0)));
     }
 
     TEST (MultiFXGUI, everyChangeMessageRebuildsTheControlsAndSetsItsOwnSizeAgain)
