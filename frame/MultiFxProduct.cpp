@@ -293,7 +293,10 @@ void MultiFxProduct::readXml (const juce::XmlElement& xml, int mode, VEXOHistory
 
     if (skin != nullptr)
     {
-        skin->setScale (doubleAttribute (xml, ids::uiscale, 1.0), true);
+        // A state written while the skin had never been scaled holds −1: it names no scale,
+        // and the skin keeps the one it opens with.
+        if (const auto stored = doubleAttribute (xml, ids::uiscale, 1.0); stored > 0.0)
+            skin->setScale (stored, true);
         skin->showReadouts = xml.getBoolAttribute (ids::showPopups, false);
     }
 }

@@ -91,6 +91,7 @@ AboutBox::AboutBox (VEXOFrame& f)
     if (auto* p = f.getProduct())
     {
         text = std::make_unique<AboutProductComp> (p);
+        text->setMouseCursor (juce::MouseCursor::PointingHandCursor);   // a click closes
         addAndMakeVisible (*text);
     }
     setMouseCursor (juce::MouseCursor::PointingHandCursor);

@@ -89,8 +89,8 @@ void SkinGUI::updateSize()
         // An empty record means "size yourself again", also for a page that is still empty.
         if (s->viewBounds.isEmpty() || getLocalBounds() != s->viewBounds)
         {
-            const double scale = s->getScale() > 0.0 ? s->getScale() : 1.0;
-            setSize ((int) (s->getWidth() * scale), (int) (s->getHeight() * scale));
+            const auto size = getSizeAtScale();
+            setSize (size.getWidth(), size.getHeight());
             s->viewBounds = getLocalBounds();
         }
     }
@@ -100,6 +100,15 @@ void SkinGUI::updateSize()
     }
 
     repaint();
+}
+
+juce::Rectangle<int> SkinGUI::getSizeAtScale() const
+{
+    auto* s = skin.get();
+    if (s == nullptr)
+        return {};
+    const double scale = s->getScale() > 0.0 ? s->getScale() : 1.0;
+    return { (int) (s->getWidth() * scale), (int) (s->getHeight() * scale) };
 }
 
 void SkinGUI::resized()
@@ -112,13 +121,16 @@ void SkinGUI::resized()
 
     s->sendChangeToComps (true);
 
-    // An empty page, or a skin without a size, says nothing about the scale.
-    if (getWidth() >= 1 && getHeight() >= 1 && s->getWidth() > 0 && s->getHeight() > 0)
-    {
-        s->setScale (s->getScaleToFit (getLocalBounds()), true);
-        if (getWidth() != (int) (s->getWidth() * s->getScale()) || getHeight() != (int) (s->getHeight() * s->getScale()))
-            triggerAsyncUpdate();
-    }
+    // An empty page, or a skin without a size, says nothing about the scale; nor does the
+    // size the scale gave the page: taking the scale that fits its truncated size would
+    // shrink it a pixel at a time.
+    if (getWidth() < 1 || getHeight() < 1 || s->getWidth() <= 0 || s->getHeight() <= 0
+        || getLocalBounds() == getSizeAtScale())
+        return;
+
+    s->setScale (s->getScaleToFit (getLocalBounds()), true);
+    if (getLocalBounds() != getSizeAtScale())
+        triggerAsyncUpdate();
 }
 
 void SkinGUI::handleAsyncUpdate()

@@ -66,6 +66,9 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
+    /** The skin's size times its scale, truncated: the size the page gives itself. */
+    juce::Rectangle<int> getSizeAtScale() const;
+
     /** "loading p%" for a progress of 0 … 1, p in percent with up to six significant digits. */
     static juce::String getLoadingText (double progress);
     /** Whether the page shows the loading overlay now: until the progress is exactly 1. */
@@ -78,7 +81,7 @@ public:
 private:
     void rebuildCompViews();
     /** Takes the size of the scale a given size has just set, so that the page settles at
-        the skin's proportions instead of waiting for the skin's next message. */
+        the skin's proportions at once instead of at the skin's next message. */
     void handleAsyncUpdate() override;
 
     juce::OwnedArray<SkinCompGUI> compGUIs;

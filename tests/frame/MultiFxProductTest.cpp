@@ -348,3 +348,42 @@ TEST (MultiFxProduct, ASkinWithoutASizeAsksForNoEditorSize)
     ASSERT_TRUE (plugin.product().hasSkin());
     EXPECT_TRUE (plugin.product().getEditorSize().isEmpty());
 }
+
+namespace
+{
+    struct StoredScaleCase
+    {
+        const char* name;
+        const char* uiscale;   // null: no attribute
+        double scale;          // 0: the scale the skin opened with
+    };
+
+    void PrintTo (const StoredScaleCase& c, std::ostream* os) { *os << c.name; }
+
+    class StoredScale : public ::testing::TestWithParam<StoredScaleCase> {};
+}
+
+TEST_P (StoredScale, setsTheSkinsScaleUnlessItWasNeverScaled)
+{
+    ProductWithSkins plugin ({ "default" });
+    const double opened = plugin.product().getSkin().getScale();
+    ASSERT_GT (opened, 0.0);
+
+    auto state = plugin.product().createXml();
+    plugin.product().writeXml (*state, XmlAble::fullState);
+    state->removeAttribute ("uiscale");
+    if (GetParam().uiscale != nullptr)
+        state->setAttribute ("uiscale", GetParam().uiscale);
+    plugin.product().readXml (*state, XmlAble::fullState, nullptr);
+
+    EXPECT_DOUBLE_EQ (plugin.product().getSkin().getScale(), GetParam().scale > 0.0 ? GetParam().scale : opened);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, StoredScale,
+    ::testing::Values (StoredScaleCase { "stored", "0.75", 0.75 },
+                       StoredScaleCase { "aboveTheLimit", "9", 5.0 },
+                       StoredScaleCase { "missingIsOne", nullptr, 1.0 },
+                       StoredScaleCase { "neverScaledKeepsTheOpeningScale", "-1", 0.0 },
+                       StoredScaleCase { "notANumber", "nan", 0.0 }),
+    [] (const auto& info) { return std::string (info.param.name); });

@@ -164,8 +164,16 @@ bool VirtualDisplay::startWindowManager()
     const auto config = folder.getChildFile ("twmrc");
     config.replaceWithText ("NoTitle\nRandomPlacement\nUsePPosition \"on\"\n");
 
-    windowManager = spawn ({ "twm", "-display", name, "-f", config.getFullPathName() });
-    return windowManager > 0 && waitFor ([this] { return windowManagerRuns (name); });
+    // The probe itself holds the redirection for a moment; a twm that starts just then
+    // finds "another window manager" and exits, so one that has exited is started again.
+    const juce::StringArray command { "twm", "-display", name, "-f", config.getFullPathName() };
+    windowManager = spawn (command);
+    return windowManager > 0 && waitFor ([&]
+    {
+        if (hasExited (windowManager))
+            windowManager = spawn (command);
+        return windowManager > 0 && windowManagerRuns (name);
+    });
 }
 
 void VirtualDisplay::stop()

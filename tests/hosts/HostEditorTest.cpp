@@ -1,6 +1,7 @@
 // The installed builds' editors in a window of JUCE's hosting classes, on a real X
 // display (the ctest entry runs these under scripts/with-xvfb): the plug-in's window must
-// open at no less than the editor's minimum size, and lie whole inside the host's window.
+// open showing the default skin the bundle carries, at the skin's size with the toolbar and
+// status bar added, and lie whole inside the host's window.
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,25 @@ namespace
 {
     using Format = HostedPlugin::Format;
 
-    constexpr int minimumWidth = 900, minimumHeight = 556;
+    /** The size of the skin page a new instance opens with: the bundle's default skin at the
+        scale that fits it into its share of the display, truncated. */
+    juce::Rectangle<int> defaultSkinPage (Format format)
+    {
+        const auto bundle = HostCheckConfig::get().prefix.getChildFile (format == Format::lv2 ? "lib/lv2/e-tork.lv2/resources"
+                                                                                              : "lib/vst3/e-tork.vst3/Contents/Resources");
+        const auto skin = juce::parseXML (bundle.getChildFile ("e-tork/skins/default/skin.vexoskin"));
+        if (skin == nullptr)
+            return {};
+        const auto bounds = juce::Rectangle<int>::fromString (skin->getStringAttribute ("bounds"));
+        const auto ratio = skin->getDoubleAttribute ("screenRatio", 0.5);
+        const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+        const double scale = juce::jmin ((int) (display.getWidth() * ratio) / (double) bounds.getWidth(),
+                                         (int) (display.getHeight() * ratio) / (double) bounds.getHeight());
+        return { (int) (bounds.getWidth() * scale), (int) (bounds.getHeight() * scale) };
+    }
+
+    /** The two bars around the page: at least a row each, at most a few. */
+    constexpr int minimumBars = 2 * 24, maximumBars = 4 * 28;
 
     template <typename Condition>
     bool runUntil (Condition done, int timeoutMs)
@@ -61,10 +80,12 @@ namespace
     class HostEditor : public ::testing::TestWithParam<Format> {};
 }
 
-TEST_P (HostEditor, OpensAtTheMinimumSizeOrMoreWithThePluginsWindowInside)
+TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
 {
     ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
         << "no display: run under scripts/with-xvfb";
+    const auto page = defaultSkinPage (GetParam());
+    ASSERT_FALSE (page.isEmpty()) << "the bundle carries no default skin";
 
     juce::String error;
     auto instance = HostedPlugin::create (GetParam(), 48000.0, 512, error);
@@ -82,18 +103,21 @@ TEST_P (HostEditor, OpensAtTheMinimumSizeOrMoreWithThePluginsWindowInside)
 
         ASSERT_TRUE (runUntil ([&] { return editor->isShowing() && window.getPeer() != nullptr; }, 10000));
         // The plug-in's window is embedded asynchronously; it tells the host its size.
-        runUntil ([&] { return editor->getWidth() >= minimumWidth && editor->getHeight() >= minimumHeight; }, 10000);
+        runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000);
         runUntil ([] { return false; }, 500);
 
-        EXPECT_GE (editor->getWidth(), minimumWidth);
-        EXPECT_GE (editor->getHeight(), minimumHeight);
+        // Truncated to whole pixels, the page settles a few pixels below the opening size.
+        EXPECT_LE (editor->getWidth(), page.getWidth()) << "page " << page.toString();
+        EXPECT_GE (editor->getWidth(), page.getWidth() - 8) << "page " << page.toString();
+        EXPECT_GE (editor->getHeight(), page.getHeight() - 4 + minimumBars) << "page " << page.toString();
+        EXPECT_LE (editor->getHeight(), page.getHeight() + maximumBars) << "page " << page.toString();
         for (auto* child : editor->getChildren())
             if (child->isVisible())
                 EXPECT_TRUE (editor->getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
 
         // The X windows below the host's: the embedding ones and, deepest, the plug-in's own.
-        // Every one that shows must lie inside the editor, and the plug-in's must hold the
-        // editor's minimum.
+        // Every one that shows must lie inside the editor, and the plug-in's must be the
+        // editor's whole size.
         auto* display = XOpenDisplay (nullptr);
         ASSERT_NE (display, nullptr);
         juce::Array<XArea> windows;
@@ -113,8 +137,8 @@ TEST_P (HostEditor, OpensAtTheMinimumSizeOrMoreWithThePluginsWindowInside)
         }
         ASSERT_NE (plugin, nullptr) << "the plug-in showed no window";
         EXPECT_GE (plugin->depth, 2) << "no window of the plug-in's inside the host's embedding window";
-        EXPECT_GE (plugin->bounds.getWidth(), minimumWidth) << plugin->bounds.toString();
-        EXPECT_GE (plugin->bounds.getHeight(), minimumHeight) << plugin->bounds.toString();
+        EXPECT_EQ (plugin->bounds.getWidth(), editor->getWidth()) << plugin->bounds.toString();
+        EXPECT_EQ (plugin->bounds.getHeight(), editor->getHeight()) << plugin->bounds.toString();
 
         window.clearContentComponent();
     }

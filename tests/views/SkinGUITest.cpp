@@ -126,17 +126,18 @@ namespace
             EXPECT_DOUBLE_EQ (skin.getScale(), c.scale);
         }
 
-        // Settled: the page is the skin at its scale, inside what it was given, and that
-        // size asks for no other scale.
+        // Settled: the scale is the one that fits what the page was given, and the page is
+        // the skin at that scale, inside what it was given and short of it by less than a
+        // pixel in the direction that limits the scale.
+        EXPECT_DOUBLE_EQ (skin.getScale(), juce::jlimit (Skin::minScale, Skin::maxScale, skin.getScaleToFit ({ c.givenWidth, c.givenHeight })));
         EXPECT_EQ (page.getWidth(), (int) (c.skinWidth * skin.getScale()));
         EXPECT_EQ (page.getHeight(), (int) (c.skinHeight * skin.getScale()));
-        EXPECT_DOUBLE_EQ (juce::jlimit (Skin::minScale, Skin::maxScale, skin.getScaleToFit (page.getLocalBounds())), skin.getScale());
         const auto fit = skin.getScaleToFit ({ c.givenWidth, c.givenHeight });
         if (fit >= Skin::minScale && fit <= Skin::maxScale)
         {
             EXPECT_LE (page.getWidth(), c.givenWidth);
             EXPECT_LE (page.getHeight(), c.givenHeight);
-            EXPECT_GE (page.getWidth(), c.givenWidth - 2);
+            EXPECT_TRUE (page.getWidth() >= c.givenWidth - 1 || page.getHeight() >= c.givenHeight - 1) << page.getBounds().toString();
         }
 
         // Another message changes nothing.

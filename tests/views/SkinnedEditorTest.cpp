@@ -28,14 +28,10 @@ namespace
         editor.reset();
     }
 
-    /** A new instance that finds the default skin only where the plug-in bundle carries it. */
+    /** A new instance with empty data folders and the data the build puts into the plug-in
+        bundles, as a user who installed only the bundle has it. */
     struct DefaultSkinEditor : ::testing::Test
     {
-        DefaultSkinEditor()
-        {
-            EXPECT_TRUE (juce::File (ETORK_DEFAULT_SKIN_DIR).copyDirectoryTo (shippedFolder.getChildFile ("e-tork/skins/default")));
-        }
-
         ~DefaultSkinEditor() override
         {
             if (editor != nullptr)
@@ -55,7 +51,7 @@ namespace
         }
 
         TemporaryDataFolders folders;
-        juce::File shippedFolder = folders.root().getChildFile ("shipped");
+        const juce::File shippedFolder { ETORK_SHIPPED_DATA_DIR };
         ScopedShippedDataFolder shipped { shippedFolder };
         std::unique_ptr<PluginInstance> plugin;
         std::unique_ptr<VEXOFrameGUI> editor;
@@ -65,6 +61,7 @@ namespace
     {
         auto& page = open();
         auto& skin = plugin->product().getSkin();
+        EXPECT_EQ (skin.getFile(), shippedFolder.getChildFile ("e-tork/skins/default/skin.vexoskin"));
 
         EXPECT_EQ (page.getWidth(), (int) (skin.getWidth() * skin.getScale()));
         EXPECT_EQ (page.getHeight(), (int) (skin.getHeight() * skin.getScale()));
@@ -91,10 +88,20 @@ namespace
             }
     }
 
-    TEST_F (DefaultSkinEditor, aDragOnAKnobChangesItsParameterAndThePicture)
+    enum class Gesture { dragUp, dragDown, click };
+
+    struct ControlCase
+    {
+        const char* id;
+        Gesture gesture;
+    };
+
+    struct SkinControl : DefaultSkinEditor, ::testing::WithParamInterface<ControlCase> {};
+
+    TEST_P (SkinControl, changesItsParameterAndItsPicture)
     {
         auto& page = open();
-        auto* comp = dynamic_cast<VEXOSkinComp*> (plugin->product().getSkin().findComp ("threshold"));
+        auto* comp = dynamic_cast<VEXOSkinComp*> (plugin->product().getSkin().findComp (GetParam().id));
         ASSERT_NE (comp, nullptr);
         SkinCompControll* holder = nullptr;
         for (auto* h : page.getCompControls())
@@ -102,22 +109,45 @@ namespace
                 holder = h;
         ASSERT_NE (holder, nullptr);
         auto& slider = dynamic_cast<VEXOSkinCompParameterSlider&> (*holder->getControl());
+        ASSERT_TRUE (slider.isVisible());
 
         const auto area = holder->getBounds();
         const auto before = page.createComponentSnapshot (area);
         const double value = comp->getValue();
 
-        slidertest::SliderDriver (slider).drag ({ 20, 10 }, { { 20, 40 }, { 20, 90 } }, 0);
+        slidertest::SliderDriver driver (slider);
+        switch (GetParam().gesture)
+        {
+            case Gesture::dragUp:   driver.drag ({ 20, 90 }, { { 20, 60 }, { 20, 10 } }, 0); break;
+            case Gesture::dragDown: driver.drag ({ 20, 10 }, { { 20, 40 }, { 20, 90 } }, 0); break;
+            case Gesture::click:    driver.click(); break;
+        }
         MessagePump::run (50);
 
-        EXPECT_LT (comp->getValue(), value);
+        if (GetParam().gesture == Gesture::dragUp)
+            EXPECT_GT (comp->getValue(), value);
+        else if (GetParam().gesture == Gesture::dragDown)
+            EXPECT_LT (comp->getValue(), value);
+        else
+            EXPECT_DOUBLE_EQ (comp->getValue(), 1.0 - value) << "a switch toggles";
+
         const auto after = page.createComponentSnapshot (area);
         int changed = 0;
         for (int y = 0; y < area.getHeight(); ++y)
             for (int x = 0; x < area.getWidth(); ++x)
                 changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
-        EXPECT_GT (changed, 20) << "the knob's picture did not follow";
+        EXPECT_GT (changed, 20) << "the picture did not follow";
     }
+
+    INSTANTIATE_TEST_SUITE_P (DefaultSkin, SkinControl,
+        ::testing::Values (ControlCase { "threshold", Gesture::dragDown },
+                           ControlCase { "knee", Gesture::dragUp },
+                           ControlCase { "makeup", Gesture::dragUp },
+                           ControlCase { "ceiling", Gesture::dragDown },
+                           ControlCase { "autoGain", Gesture::click },
+                           ControlCase { "monitor", Gesture::click },
+                           ControlCase { "bypass", Gesture::click }),
+        [] (const auto& info) { return std::string (info.param.id); });
 
     TEST_F (DefaultSkinEditor, aSkinInstalledInTheDataFolderWinsOverTheBundles)
     {

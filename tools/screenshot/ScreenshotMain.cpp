@@ -1,8 +1,15 @@
-// etork-screenshot [--settings | --about] [FILE]: opens the editor of a fresh instance in a
-// window, as a host does, and writes what it shows to FILE as PNG (editor.png by default);
-// with --settings after a click on the toolbar's gear, with the settings panel open; with
-// --about after a click on the about button, with the about box open. It needs an X display
-// with a window manager: scripts/screenshot runs it on a private one.
+// etork-screenshot [--settings | --about] [--demo] [--density D] [FILE]: opens the editor
+// of a fresh instance in a window, as a host does, and writes what it shows to FILE as PNG
+// (editor.png by default); with --settings after a click on the toolbar's gear, with the
+// settings panel open; with --about after a click on the about button, with the about box
+// open; with --demo, with the threshold lowered and a loud signal playing; with --density 2,
+// as a high-density screen shows it. It needs an X display with a window manager:
+// scripts/screenshot runs it on a private one.
+#include "frame/MultiFxFrame.h"
+#include "frame/MultiFxProduct.h"
+#include "frame/VEXOSkin.h"
+
+#include <cmath>
 #include <functional>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -45,6 +52,16 @@ int main (int argc, char** argv)
         buttonToClick = "AboutButton";
     args.removeString ("--settings");
     args.removeString ("--about");
+    // --demo: threshold at -9 dB and a loud signal running, so that the meter shows work.
+    const bool demo = args.contains ("--demo");
+    args.removeString ("--demo");
+    // --density D: the picture as a screen of D device pixels per editor pixel shows it.
+    float density = 1.0f;
+    if (const int i = args.indexOf ("--density"); i >= 0)
+    {
+        density = juce::jlimit (1.0f, 4.0f, args[i + 1].getFloatValue());
+        args.removeRange (i, 2);
+    }
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.isEmpty() ? "editor.png" : args[0]);
     juce::ScopedJuceInitialiser_GUI gui;
 
@@ -72,7 +89,38 @@ int main (int argc, char** argv)
             std::cerr << "etork-screenshot: the editor's window did not show\n";
             return 1;
         }
+        // A skin's pictures show once its loader has decoded them.
+        if (auto* frame = dynamic_cast<MultiFxFrame*> (processor.get()); frame != nullptr && frame->getMultiFxProduct() != nullptr)
+        {
+            auto& skin = frame->getMultiFxProduct()->getSkin();
+            runUntil ([&] { return skin.getFile() == juce::File() || skin.getLoaderProgress() == 1.0; }, 20000);
+        }
         run (500);   // let the window manager map it and the editor settle
+
+        if (demo)
+        {
+            for (auto* p : processor->getParameters())
+                if (p->getName (100) == "threshold")
+                    p->setValueNotifyingHost ((-9.0f + 24.0f) / 24.0f);
+
+            // A second of a loud 110 Hz tone with an 8 kHz partial, in blocks as a host plays it.
+            juce::AudioBuffer<float> block (2, 512);
+            juce::MidiBuffer midi;
+            for (int b = 0, n = 0; b < 94; ++b)
+            {
+                for (int i = 0; i < block.getNumSamples(); ++i, ++n)
+                {
+                    const auto t = (double) n / 48000.0;
+                    const auto v = (float) (0.9 * std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
+                                            + 0.2 * std::sin (juce::MathConstants<double>::twoPi * 8000.0 * t));
+                    block.setSample (0, i, v);
+                    block.setSample (1, i, v);
+                }
+                processor->processBlock (block, midi);
+                run (10);
+            }
+            run (100);
+        }
 
         if (buttonToClick.isNotEmpty())
         {
@@ -94,7 +142,7 @@ int main (int argc, char** argv)
             button->triggerClick();
             run (1200);   // the click arrives, an overlay fades in
         }
-        image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        image = editor->createComponentSnapshot (editor->getLocalBounds(), true, density);
         window.clearContentComponent();
     }
     processor->editorBeingDeleted (editor.get());

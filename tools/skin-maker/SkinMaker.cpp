@@ -10,8 +10,9 @@ namespace
 
     constexpr const char* skinFileName = "skin.vexoskin";
     constexpr const char* backgroundName = "background.jpg";
-    // The skin fits about half a 1920 × 1080 screen: an editor of 900 × 360 pixels.
-    constexpr const char* screenRatio = "0.47";
+    // The skin takes 71 % of the screen's width: it opens at its drawn size (900 × 360
+    // editor pixels, legible labels) on a screen of 1280 pixels and larger on wider ones.
+    constexpr const char* screenRatio = "0.71";
 
     juce::Rectangle<int> inPixels (juce::Rectangle<int> area)
     {
