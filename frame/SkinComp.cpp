@@ -55,6 +55,7 @@ void SkinComp::readXml (const juce::XmlElement& e)
     {
         const juce::ScopedLock sl (stripLock);
         strip = {};
+        stripRead = false;
     }
 
     const auto* list = getList();
@@ -91,8 +92,9 @@ double SkinComp::getFramePosition() const
 juce::Image SkinComp::loadImage()
 {
     {
+        // A strip that is missing or unreadable is not looked for again at every paint.
         const juce::ScopedLock sl (stripLock);
-        if (strip.isValid())
+        if (stripRead)
             return strip;
     }
 
@@ -106,8 +108,9 @@ juce::Image SkinComp::loadImage()
 
     // Decoded outside the lock; a strip stored meanwhile by another thread wins.
     const juce::ScopedLock sl (stripLock);
-    if (strip.isNull())
+    if (! stripRead)
         strip = loaded;
+    stripRead = true;
     return strip;
 }
 

@@ -63,7 +63,8 @@ public:
     double getFramePosition() const;
 
     /** The strip, decoded on first use from "<id>.jpg" next to the skin file; null when the
-        id is not a plain file name or the file is missing or unreadable. Any thread. */
+        id is not a plain file name or the file is missing or unreadable. The file is read
+        once per reading of the skin file. Any thread. */
     virtual juce::Image loadImage();
 
     /** The mask for a view of the area's size (see renderSkinOverlay). */
@@ -91,6 +92,7 @@ private:
 
     juce::CriticalSection stripLock;
     juce::Image strip;
+    bool stripRead = false; // strip holds what the file gave, null for a failed read
 
     juce::WeakReference<Skin> skin;
     int start = 0, end = 0;

@@ -185,6 +185,24 @@ TEST (SkinComp, StripIsReadFromTheIdNextToTheSkinFile)
     EXPECT_TRUE (comps.getItem (3)->loadImage().isNull());
 }
 
+TEST (SkinComp, AStripThatCannotBeReadIsNotLookedForAgainUntilTheSkinIsReadAgain)
+{
+    SkinFolder fixture;
+    const auto skinFile = fixture.writeSkinFile ("<skin><comps><c id='knob'/></comps></skin>");
+    Skin skin;
+    ASSERT_TRUE (skin.loadFromFile (skinFile));
+    auto& comp = *skin.getCompList().getItem (0);
+    EXPECT_TRUE (comp.loadImage().isNull());
+
+    // Painting asks for the strip again and again: the missing file is not searched for
+    // (nor a broken one decoded) each time.
+    fixture.writeStrip ("knob", 8, 5, 4);
+    EXPECT_TRUE (comp.loadImage().isNull());
+
+    ASSERT_TRUE (skin.loadFromFile (skinFile));
+    EXPECT_TRUE (skin.getCompList().getItem (0)->loadImage().isValid());
+}
+
 TEST (SkinComp, OverlayUsesTheClipAndGradientOfTheFile)
 {
     Skin skin;

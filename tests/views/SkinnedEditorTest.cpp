@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace
 {
     std::unique_ptr<VEXOFrameGUI> openEditor (PluginInstance& plugin)
@@ -46,7 +48,8 @@ namespace
             EXPECT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() == 1.0; }, 20000));
             editor = openEditor (*plugin);
             auto* page = dynamic_cast<SkinGUI*> (editor->getProductView());
-            EXPECT_NE (page, nullptr) << "the editor shows no skin page";
+            if (page == nullptr)
+                throw std::runtime_error ("the editor shows no skin page");
             return *page;
         }
 
