@@ -201,5 +201,5 @@ void MultiOverSampler::readXml (const juce::XmlElement& element, int mode, VEXOH
     sync.readFromXml (element, mode, history, {});
     ratio.setValue (nullptr, {}, true, element.getIntAttribute (ids::ratio, 1));
     type.setValue (nullptr, {}, true, element.getIntAttribute (ids::mode, 1));
-    minRate.setValue (nullptr, {}, true, element.getDoubleAttribute (ids::minRate, 0.0));
+    minRate.setValue (nullptr, {}, true, doubleAttribute (element, ids::minRate, 0.0));
 }

@@ -90,6 +90,21 @@ void OversamplingRenderer::rebuild (const OversamplingLayout& newLayout)
     halfbandReady = scratch[0].resize (halfbandChunk << (e - 1))
                  && scratch[1].resize (halfbandChunk << (e - 1));
 
+    // The linear-phase design depends on the factor, the length and the host rate alone:
+    // a rebuild that keeps them (a state restored over the same settings, a move between
+    // the families) keeps the filter and only restarts it.
+    if (layout.factor != firDesign.factor || layout.firLength != firDesign.firLength
+        || layout.hostSampleRate != firDesign.hostSampleRate || ! firDesigned)
+        designLinearPhase();
+
+    reset();
+}
+
+void OversamplingRenderer::designLinearPhase()
+{
+    firDesign = layout;
+    firDesigned = true;
+
     // Designing needs a real rate and factor: before the first preparation the host rate
     // is still 0, and the filter then stays empty (silent) until a real rate arrives.
     const int l = layout.factor;
@@ -103,8 +118,6 @@ void OversamplingRenderer::rebuild (const OversamplingLayout& newLayout)
                                 l * layout.hostSampleRate, firBeta))
             fir.setup ((int) taps, l, c.data(), 1.0);
     }
-
-    reset();
 }
 
 void OversamplingRenderer::reset() noexcept

@@ -50,7 +50,8 @@ public:
 
     /** Takes a new layout. With exponent 0 only the layout changes (the paths then pass
         samples through) and the filters stay as they are; otherwise both families are
-        rebuilt from silence. A linear-phase filter that cannot be designed (host rate
+        rebuilt from silence (the linear-phase filter is designed anew only when its
+        factor, length or host rate changed). A linear-phase filter that cannot be designed (host rate
         0, factor 0, ...) stays empty and its paths write silence. */
     void rebuild (const OversamplingLayout& layout);
 
@@ -81,7 +82,11 @@ public:
     void downsampleBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept;
 
 private:
+    void designLinearPhase();
+
     OversamplingLayout layout;
+    OversamplingLayout firDesign; // the layout the linear-phase filter was designed for
+    bool firDesigned = false;
     std::vector<HalfbandStage> upStages, downStages; // grow to the exponent, never shrink
     PolyphaseFIR fir;
     SSE2Buffer scratch[2];  // between half-band steps, chunk << (exponent - 1) each

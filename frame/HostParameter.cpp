@@ -1,6 +1,7 @@
 #include "frame/HostParameter.h"
 
 #include "model/DBParameter.h"
+#include "model/NumberText.h"
 #include "model/OnOffParameter.h"
 #include "model/Parameter.h"
 #include "model/ParameterOption.h"
@@ -158,7 +159,7 @@ float HostParameter::getValueForText (const juce::String& text) const
         return 0.0f;
 
     const double plain = p->getTextReader() != nullptr ? p->getTextReader()->getValueForText (p, text)
-                                                        : text.getDoubleValue();
+                                                        : leadingNumber (text);
     const double range = p->getRange();
     if (! std::isfinite (plain) || ! (range > 0.0))
         return getValue();

@@ -5,6 +5,7 @@
 #include "frame/SkinFiles.h"
 #include "frame/VEXOSkin.h"
 #include "model/Identifiers.h"
+#include "model/NumberText.h"
 #include "model/OnOffParameter.h"
 #include "model/SimpleParameter.h"
 #include "model/XmlChildren.h"
@@ -294,7 +295,7 @@ void MultiFxProduct::readXml (const juce::XmlElement& xml, int mode, VEXOHistory
     {
         // A state written while the skin had never been scaled holds −1: it names no scale,
         // and the skin keeps the one it opens with.
-        if (const auto stored = xml.getDoubleAttribute (ids::uiscale, 1.0); stored > 0.0)
+        if (const auto stored = doubleAttribute (xml, ids::uiscale, 1.0); stored > 0.0)
             skin->setScale (stored, true);
         skin->showReadouts = xml.getBoolAttribute (ids::showPopups, false);
     }

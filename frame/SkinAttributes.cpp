@@ -1,5 +1,7 @@
 #include "frame/SkinAttributes.h"
 
+#include "model/NumberText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -38,7 +40,7 @@ double readDouble (const juce::XmlElement& element, const char* name, double fal
     if (! element.hasAttribute (name))
         return fallback;
 
-    const auto value = element.getDoubleAttribute (name, fallback);
+    const auto value = doubleAttribute (element, name, fallback);
     return std::isnan (value) ? fallback : juce::jlimit (lo, hi, value);
 }
 

@@ -135,6 +135,12 @@ namespace
 
         std::unique_ptr<juce::AudioProcessor> instance;
         juce::MemoryBlock madeState;
+
+        // True while the instance's last restore was of madeState and nothing has been
+        // read into it since: restoring it again would change nothing (a third of the
+        // time per input otherwise, since most inputs are refused or leave the state
+        // as made).
+        bool asMade = false;
     };
 
     Shared& shared()
@@ -153,8 +159,11 @@ juce::AudioProcessor& sharedInstance()
 juce::AudioProcessor& freshInstance()
 {
     auto& instance = sharedInstance();
-    const auto& made = shared().madeState;
-    instance.setStateInformation (made.getData(), (int) made.getSize());
+    auto& s = shared();
+    if (! s.asMade)
+        instance.setStateInformation (s.madeState.getData(), (int) s.madeState.getSize());
+    // The input reads into the instance from here on.
+    s.asMade = false;
     if (auto* presets = productOf (instance).getPresetList())
         presets->clearSnapshots();
     if (auto* history = frameOf (instance).getHistory())
@@ -187,6 +196,15 @@ void playAndSave (juce::AudioProcessor& processor)
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);
+
+    // A state saved as made restores as the made state restores, which freshInstance
+    // has done before this input; the next input then starts from it as it stands.
+    auto& s = shared();
+    if (&processor == s.instance.get() && state == s.madeState)
+    {
+        s.asMade = true;
+        return;
+    }
     processor.setStateInformation (state.getData(), (int) state.getSize());
 }
 }

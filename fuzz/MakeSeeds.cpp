@@ -185,6 +185,7 @@ namespace
         seeds.add ("config", "opengl-off", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VEXO openGL=\"0\"/>\n");
         seeds.add ("config", "opengl-on", "<VEXO openGL=\"1\"/>");
         seeds.add ("config", "document-type", "<!DOCTYPE VEXO SYSTEM \"<\"><VEXO openGL=\"1\"><!-- >> " + nested (300) + " --></VEXO>");
+        seeds.add ("config", "crash-instruction-before-text", crashInput ("config-instruction-before-text.xml"));
     }
 
     void imageSeeds (Seeds& seeds)

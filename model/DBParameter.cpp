@@ -1,5 +1,7 @@
 #include "model/DBParameter.h"
 
+#include "model/NumberText.h"
+
 #include <cmath>
 
 DBParameter::DBParameter (const juce::String& name, double minimumDb, double maximumDb, double defaultDb)
@@ -30,5 +32,5 @@ void DBParameter::valueChanged (double v)
 
 double DBParameter::getValueForText (Parameter*, const juce::String& text)
 {
-    return text.getDoubleValue();
+    return leadingNumber (text);
 }

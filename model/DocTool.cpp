@@ -141,6 +141,9 @@ juce::String DocTool::expand (const Table& t, const juce::String& text)
     auto result = text;
     for (const auto& key : t.keys)
     {
+        // Every marker ends in "#key": without it there is nothing to replace.
+        if (! result.contains ("#" + key))
+            continue;
         const auto* entry = find (t, key);
         const auto title = entry != nullptr ? entry->title : juce::String();
         for (const auto* marker : { "###", "##", "#" })

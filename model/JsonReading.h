@@ -16,6 +16,10 @@ namespace JsonReading
         text is not one (or not valid UTF-8) or nests deeper than `limit`. */
     int nestingDepth (const juce::String& text, int limit = maxDepth);
 
-    /** juce::JSON::parse of a document that passes nestingDepth; void otherwise. */
+    /** The document as juce::var, built from that parser's reading as JUCE's parser
+        builds it (but without its integer overflow: an integer of more than 64 bits reads
+        as a double); void when nestingDepth refuses the text, or the document is not an
+        object or an array, or holds what JUCE's parser refuses (a member without a name,
+        "\u0000"). */
     juce::var parse (const juce::String& text);
 }

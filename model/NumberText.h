@@ -9,3 +9,14 @@ juce::String numberToText (double value);
 /** Parses a stored number. Returns false (and leaves `result` alone) for empty or
     malformed text; "inf" and "nan" parse as the non-finite values they name. */
 bool textToNumber (const juce::String& text, double& result);
+
+/** Reads a number as JUCE's readers of attribute values read it
+    (juce::XmlElement::getDoubleAttribute, juce::String::getDoubleValue), without their
+    integer overflow on a long exponent: white space first is skipped, the longest leading
+    decimal number is read ("1.5px" reads 1.5), "nan" and "inf" as the values they name,
+    text without a number reads 0, and a number beyond the range of a double reads as an
+    infinity (0 below it). */
+double leadingNumber (const juce::String& text);
+
+/** The attribute's value read by leadingNumber; `fallback` when the element has none. */
+double doubleAttribute (const juce::XmlElement& element, juce::StringRef name, double fallback);

@@ -59,8 +59,8 @@ void Parameter::readFromXml (const juce::XmlElement& element, int mode, VEXOHist
     } clampOff (clamp);
 
     const auto key = getName() + suffix;
-    const double v = found->hasAttribute (key) ? found->getDoubleAttribute (key, getDefaultValue())
-                                               : found->getDoubleAttribute (ids::value, 0.0);
+    const double v = found->hasAttribute (key) ? doubleAttribute (*found, key, getDefaultValue())
+                                               : doubleAttribute (*found, ids::value, 0.0);
 
     // "inf", "nan" and "1e400" all parse; none of them is a value to keep.
     if (std::isfinite (v))
@@ -94,7 +94,7 @@ void Parameter::loadParameterXml (const juce::XmlElement& element, int mode, VEX
         return;
 
     locked = element.getBoolAttribute (ids::locked, locked);
-    setValue (history, {}, true, element.getDoubleAttribute (ids::value, getValue()));
+    setValue (history, {}, true, doubleAttribute (element, ids::value, getValue()));
     // An element without "name" keeps the name: renaming to nothing would also change the
     // tag and key under which every later load looks for this parameter.
     if (element.hasAttribute (ids::name))

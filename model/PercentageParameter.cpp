@@ -1,5 +1,7 @@
 #include "model/PercentageParameter.h"
 
+#include "model/NumberText.h"
+
 PercentageParameter::PercentageParameter (const juce::String& name, double def, double min, double max)
     : SimpleParameter (name, min, max, def)
 {
@@ -17,5 +19,5 @@ juce::String PercentageParameter::convertToText (Parameter* parameter)
 
 double PercentageParameter::getValueForText (Parameter*, const juce::String& text)
 {
-    return text.removeCharacters ("%").getDoubleValue() * 0.01;
+    return leadingNumber (text.removeCharacters ("%")) * 0.01;
 }

@@ -58,7 +58,7 @@ namespace
     // 9 decimal places, halves to even (the default rounding mode); equal infinities match.
     double scaledForComparison (const juce::String& text)
     {
-        return std::nearbyint (text.getDoubleValue() * 1.0e9);
+        return std::nearbyint (leadingNumber (text) * 1.0e9);
     }
 }
 

@@ -46,7 +46,7 @@ void SimpleParameter::readFromXml (const juce::XmlElement& element, int mode, VE
     for (auto* e = own->getNextElement(); e != nullptr && e->getTagName() == ids::stepsize; e = e->getNextElement())
     {
         const int flags = e->getIntAttribute (ids::flags, 0);
-        const double steps = e->getDoubleAttribute (ids::value, 0.0);
+        const double steps = doubleAttribute (*e, ids::value, 0.0);
         if (std::isfinite (steps) && steps > 0.0)
             dragSteps.set (flags, steps);
     }
@@ -96,7 +96,7 @@ double SimpleParameter::getValueForText (Parameter* parameter, const juce::Strin
 {
     auto* p = parameter != nullptr ? parameter : this;
     if (p->getNumOptions() == 0)
-        return text.getDoubleValue();
+        return leadingNumber (text);
 
     double result = p->getValue();
     for (auto* o : p->getOptions())

@@ -59,6 +59,17 @@ namespace
             static_cast<DocumentCheck*> (data)->refuse();
         }
 
+        // JUCE's parser never ends on a processing instruction inside an element that text
+        // follows (<a><?p?>x</a>): it skips the instruction to find the text, steps back to
+        // read the text from there and meets the instruction again. Nothing this system
+        // writes holds one.
+        static void XMLCALL processingInstruction (void* data, const XML_Char*, const XML_Char*)
+        {
+            auto& check = *static_cast<DocumentCheck*> (data);
+            if (check.depth > 0)
+                check.refuse();
+        }
+
         /** Reads the whole document; true when it passes. */
         bool run (const char* utf8, size_t size)
         {
@@ -74,6 +85,7 @@ namespace
             XML_SetElementHandler (parser, startElement, endElement);
             XML_SetEntityDeclHandler (parser, entityDeclaration);
             XML_SetSkippedEntityHandler (parser, skippedEntity);
+            XML_SetProcessingInstructionHandler (parser, processingInstruction);
             XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
             const auto status = XML_Parse (parser, utf8, (int) size, XML_TRUE);

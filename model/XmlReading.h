@@ -10,8 +10,9 @@
     bound, reads past invalid UTF-8 and reads whatever a path names. So only regular
     files of bounded size are opened, bytes become text only when they are valid UTF-8,
     and every document is first read by expat (a streaming parser that does not recurse):
-    only a well-formed document without entity declarations or unresolved entities, at
-    most maxDepth elements deep, reaches JUCE's parser, which then reads its root element
+    only a well-formed document without entity declarations or unresolved entities, without
+    processing instructions inside its root element and at most maxDepth elements deep,
+    reaches JUCE's parser, which then reads its root element
     (whatever comes before it, a document type included, is not JUCE's to read). A
     document that fails a check yields null, and the caller keeps what it has.
 
@@ -40,8 +41,8 @@ namespace XmlReading
     bool readTextFile (const juce::File& file, juce::String& text, juce::int64 maxBytes = maxFileBytes);
 
     /** The deepest element nesting of a well-formed document, or -1 when it is not
-        well-formed, declares or uses entities other than XML's own, or is deeper than
-        `limit`. */
+        well-formed, declares or uses entities other than XML's own, holds a processing
+        instruction inside its root element, or is deeper than `limit`. */
     int nestingDepth (const juce::String& text, int limit = maxDepth);
 
     /** Parses a document held in memory; null when it fails the checks or does not parse. */

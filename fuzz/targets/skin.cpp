@@ -9,6 +9,8 @@
 #include "frame/SkinFiles.h"
 #include "frame/VEXOSkin.h"
 
+#include <thread>
+
 int fuzz::skin (const uint8_t* data, size_t size)
 {
     fuzz::beginInput();
@@ -24,7 +26,10 @@ int fuzz::skin (const uint8_t* data, size_t size)
         VEXOSkin skin;
         if (skin.loadSkin (product.getSkinsFolder(), MultiFxProduct::defaultSkinName))
             skin.bindParameters (product.getElement()->getParameters());
-        skin.getLoader().waitForThreadToExit (-1);
+        // JUCE's wait sleeps 2 ms at a time, longer than the loader takes for most
+        // inputs (and far longer on a busy machine): hand the core over instead.
+        while (skin.getLoader().isThreadRunning())
+            std::this_thread::yield();
 
         skin.resetScale();
         skin.setScale (skin.getScaleToFit ({ 0, 0, 900, 556 }), true);

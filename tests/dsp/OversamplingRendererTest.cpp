@@ -388,6 +388,44 @@ namespace
         EXPECT_EQ (r.getLinearPhaseFilter().getFactor(), 4);
     }
 
+    // A rebuild keeps the linear-phase design only while its factor, length and host rate
+    // stay: a change of any one of them after a kept design sounds as a renderer built for
+    // it from the start.
+    struct RedesignCase
+    {
+        const char* name;
+        OversamplingLayout (*change) (OversamplingLayout);
+    };
+
+    class LinearPhaseRedesign : public ::testing::TestWithParam<RedesignCase> {};
+
+    TEST_P (LinearPhaseRedesign, SoundsAsARendererBuiltForTheNewLayout)
+    {
+        const auto first = layoutFor (linearPhase, 2);
+        const auto changed = GetParam().change (first);
+        ASSERT_NE (changed, first);
+
+        OversamplingRenderer r;
+        r.rebuild (first);
+        r.rebuild (first); // kept
+        r.rebuild (changed);
+        OversamplingRenderer fresh;
+        fresh.rebuild (changed);
+
+        const auto impulse = impulseAt (400, 10);
+        const auto out = upAndDown (r, impulse, impulse, { 400 });
+        const auto expected = upAndDown (fresh, impulse, impulse, { 400 });
+        EXPECT_EQ (out.lane0, expected.lane0);
+        EXPECT_EQ (r.getLinearPhaseFilter().getNumTaps(), fresh.getLinearPhaseFilter().getNumTaps());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (OneInputChanged, LinearPhaseRedesign,
+        ::testing::Values (
+            RedesignCase { "HostRate", [] (OversamplingLayout l) { l.hostSampleRate = 48000.0; return l; } },
+            RedesignCase { "Factor", [] (OversamplingLayout l) { l.factor = 3; return l; } },
+            RedesignCase { "Length", [] (OversamplingLayout l) { l.firLength = 64; return l; } }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
     TEST (OversamplingRenderer, DownPathFillsWhatAShortInputCannot)
     {
         OversamplingRenderer r;

@@ -152,6 +152,18 @@ TEST (XmlReading, DocumentsDeclaringEntitiesAreRefused)
     EXPECT_EQ (plain->getStringAttribute ("a"), "&<");
 }
 
+TEST (XmlReading, ProcessingInstructionsInsideTheRootAreRefused)
+{
+    // JUCE's parser loops for ever on an instruction inside an element that text follows.
+    EXPECT_EQ (XmlReading::parseFile (crashInputFile ("config-instruction-before-text.xml")), nullptr);
+    EXPECT_EQ (XmlReading::parseText ("<r><a><?p?></a></r>"), nullptr);
+
+    // Before the root element and after it JUCE's parser never meets one.
+    const auto outside = XmlReading::parseText ("<?style x?><r a=\"1\"/><?after?>");
+    ASSERT_NE (outside, nullptr);
+    EXPECT_EQ (outside->getIntAttribute ("a"), 1);
+}
+
 TEST (XmlReading, OnlyRegularFilesOfBoundedSizeAreRead)
 {
     juce::TemporaryFile temp (".xml");

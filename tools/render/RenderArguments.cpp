@@ -1,5 +1,7 @@
 #include "RenderJob.h"
 
+#include "model/NumberText.h"
+
 #include <cmath>
 
 namespace
@@ -69,7 +71,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             if (! takeValue())
                 return false;
             const auto text = value.trim();
-            number = text.getDoubleValue();
+            number = leadingNumber (text);
             if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE") || ! (number >= low && number <= high))
             {
                 parsed.error = option + " needs a number from " + juce::String (low) + " to " + juce::String (high)
