@@ -2,17 +2,12 @@
 // display (the ctest entry runs these under scripts/with-xvfb): the plug-in's window must
 // open showing the default skin the bundle carries, at the skin's size with the toolbar and
 // status bar added, and lie whole inside the host's window.
+#include "../MessagePump.h"
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-
-namespace juce
-{
-    // JUCE's Linux message loop step; modal loops are off, so the test pumps messages itself.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -37,16 +32,6 @@ namespace
 
     /** The two bars around the page: at least a row each, at most a few. */
     constexpr int minimumBars = 2 * 24, maximumBars = 4 * 28;
-
-    template <typename Condition>
-    bool runUntil (Condition done, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (5);
-        return done();
-    }
 
     /** An X window's area in the coordinates of the window the search started at. */
     struct XArea
@@ -101,10 +86,10 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
         window.setTopLeftPosition (20, 20);
         window.setVisible (true);
 
-        ASSERT_TRUE (runUntil ([&] { return editor->isShowing() && window.getPeer() != nullptr; }, 10000));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->isShowing() && window.getPeer() != nullptr; }, 10000));
         // The plug-in's window is embedded asynchronously; it tells the host its size.
-        runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000);
-        runUntil ([] { return false; }, 500);
+        MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000);
+        MessagePump::run (500);
 
         // Truncated to whole pixels, the page settles a few pixels below the opening size.
         EXPECT_LE (editor->getWidth(), page.getWidth()) << "page " << page.toString();
