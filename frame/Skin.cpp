@@ -206,6 +206,10 @@ juce::Array<juce::PropertyComponent*> Skin::getPropertyComponents()
 
     auto* scaleRow = new juce::SliderPropertyComponent (scaleValue, "scale", 0.1, 10.0, 0.0, 1.0, false);
     scaleRow->setComponentID ("SkinScale");
+    // The scale stays continuous; its text box shows what a reader can use (0.50, not
+    // the 0.5044444 a continuous slider prints).
+    if (auto* slider = dynamic_cast<juce::Slider*> (scaleRow->getChildComponent (0)))
+        slider->setNumDecimalPlacesToDisplay (2);
     auto* resetRow = new ResetSizeButton (*this);
     resetRow->setComponentID ("SkinScaleReset");
     auto* readoutsRow = new juce::BooleanPropertyComponent (showReadouts, "show parameter readouts", "visible");

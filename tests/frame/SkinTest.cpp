@@ -186,6 +186,12 @@ TEST (Skin, ScaleRowEditsAreLimitedAndWrittenBack)
     EXPECT_DOUBLE_EQ (slider->getValue(), 0.2);
     EXPECT_EQ (skin.viewBounds.getWidth(), 0);
 
+    // Continuous, shown with two decimals.
+    slider->setValue (0.5044444);
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.5044444);
+    EXPECT_EQ (slider->getTextFromValue (slider->getValue()), "0.50");
+
     // "reset" goes back to the default scale.
     dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
     EXPECT_DOUBLE_EQ (skin.getScale(), juce::jlimit (Skin::minScale, Skin::maxScale, skin.getDefaultScale()));
