@@ -61,13 +61,9 @@ void MultiFxFrame::setLatency (int samples)
     if (samples == getLatency())
         return;
 
-    {
-        // Never while a block runs through the delay line (the lock is re-entrant, so
-        // a change made from within a block is fine too).
-        const juce::ScopedLock lock (getLock());
-        latency.store (samples, std::memory_order_relaxed);
-        delayLine->setDelay (samples);
-    }
+    // The delay line belongs to the blocks: the next one sets it (see processPiece).
+    latency.store (samples, std::memory_order_relaxed);
+    delayChanged.store (true, std::memory_order_relaxed);
     setLatencySamples (samples);
 }
 
@@ -144,6 +140,11 @@ void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
     if (compensating && n > 0)
     {
         const juce::ScopedLock lock (getLock());
+        // A changed latency restarts the delay from silence; the value is checked too, in
+        // case the flag is seen before the latency it stands for.
+        const int delay = latency.load (std::memory_order_relaxed);
+        if (delayChanged.exchange (false, std::memory_order_relaxed) || delayLine->getDelay() != delay)
+            delayLine->setDelay (delay);
         // Within the prepared size: no reallocation, whatever the block size.
         delayedInput.setSize (delayedInput.getNumChannels(), n, false, false, true);
         for (int ch = 0; ch < channels; ++ch)

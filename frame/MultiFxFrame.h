@@ -48,9 +48,10 @@ public:
     void setMultiFxProduct (MultiFxProduct* product);
     MultiFxProduct* getMultiFxProduct() const;
 
-    /** Reports a changed latency (samples) to the host and sets the bypass delay to it;
-        the same latency again does nothing. Once prepared, any latency the element can
-        report leaves the delay line's storage as it is, so this may run on the audio thread. */
+    /** Reports a changed latency (samples) to the host; the bypass delay takes it at the
+        start of the next block. The same latency again does nothing. Takes no lock, so the
+        element's settings may report from under their own locks (a block holds the
+        processing lock and then takes theirs), and it may run on the audio thread. */
     void setLatency (int samples);
     int getLatency() const noexcept { return latency.load (std::memory_order_relaxed); }
 
@@ -66,6 +67,7 @@ private:
     juce::AudioBuffer<float> delayedInput;  // sized in prepareToPlay: channels x largest block
     int preparedBlockSize = 0;              // samples; the largest piece processed at once
     std::atomic<int> latency { 0 };         // samples, last reported to the host
+    std::atomic<bool> delayChanged { false }; // the bypass delay has yet to take `latency`
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MultiFxFrame)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFxFrame)

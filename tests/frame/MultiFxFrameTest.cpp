@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #if JUCE_INTEL
  #include <xmmintrin.h>
 #endif
@@ -180,6 +182,33 @@ TEST (MultiFxFrame, LatencyChangeReachesTheHostOnce)
     EXPECT_EQ (reports.count, 1) << "the same latency again is not reported";
 
     plugin.processor->removeListener (&reports);
+}
+
+TEST (MultiFxFrame, ASettingChangeDoesNotWaitForTheBlockInProgress)
+{
+    // A block holds the processing lock and then takes the settings' locks. A setting that
+    // reported its new latency under the processing lock, while holding its own, waited
+    // here for the block; a block then waiting for that setting's lock never ended.
+    PluginInstance plugin;
+    plugin.prepare (48000.0, 256);
+    setOversampling (plugin, { 0, 0 });
+
+    juce::WaitableEvent holding, release;
+    bool releasedInTime = false;
+    std::thread block ([&]
+    {
+        const juce::ScopedLock lock (plugin.frame().getLock());
+        holding.signal();
+        releasedInTime = release.wait (5000);
+    });
+    holding.wait();
+    setOversampling (plugin, { 1, 2 });
+    release.signal();
+    block.join();
+
+    EXPECT_TRUE (releasedInTime) << "the setting change waited for the block";
+    EXPECT_GT (plugin.processor->getLatencySamples(), 0);
+    EXPECT_EQ (plugin.processor->getLatencySamples(), plugin.element().getLatencySamples());
 }
 
 #if JUCE_INTEL
