@@ -230,9 +230,8 @@ void MultiFxProduct::loadPreset (PresetListBase*, const juce::XmlElement* preset
     if (preset == nullptr)
         return;
 
-    // The element's oversampler settings take their own locks and then report a new
-    // latency, which takes the processing lock: taking the processing lock first keeps
-    // one lock order everywhere (the offline switch takes it before the settings' too).
+    // A preset lands between blocks, whole: the processing lock first, then the element's
+    // oversampler settings take their own, the order a block takes them in.
     std::optional<juce::ScopedLock> processing;
     if (auto* f = frame.get())
         processing.emplace (f->getLock());
