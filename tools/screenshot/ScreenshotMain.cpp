@@ -1,10 +1,10 @@
-// etork-screenshot [--settings | --about] [--demo] [--density D] [FILE]: opens the editor
+// etork-screenshot [--settings | --about] [--demo] [--density D] [--scale S] [FILE]: opens the editor
 // of a fresh instance in a window, as a host does, and writes what it shows to FILE as PNG
 // (editor.png by default); with --settings after a click on the toolbar's gear, with the
 // settings panel open; with --about after a click on the about button, with the about box
 // open; with --demo, with the threshold lowered and a loud signal playing; with --density 2,
-// as a high-density screen shows it. It needs an X display with a window manager:
-// scripts/screenshot runs it on a private one.
+// as a high-density screen shows it; with --scale S, with the skin at that scale. It needs
+// an X display with a window manager: scripts/screenshot runs it on a private one.
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
 #include "frame/VEXOSkin.h"
@@ -62,6 +62,13 @@ int main (int argc, char** argv)
         density = juce::jlimit (1.0f, 4.0f, args[i + 1].getFloatValue());
         args.removeRange (i, 2);
     }
+    // --scale S: the skin at scale S (0.2 to 5), as the settings panel's "scale" row sets it.
+    double scale = 0.0;
+    if (const int i = args.indexOf ("--scale"); i >= 0)
+    {
+        scale = args[i + 1].getDoubleValue();
+        args.removeRange (i, 2);
+    }
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.isEmpty() ? "editor.png" : args[0]);
     juce::ScopedJuceInitialiser_GUI gui;
 
@@ -94,6 +101,11 @@ int main (int argc, char** argv)
         {
             auto& skin = frame->getMultiFxProduct()->getSkin();
             runUntil ([&] { return skin.getFile() == juce::File() || skin.getLoaderProgress() == 1.0; }, 20000);
+            if (scale > 0.0)
+            {
+                skin.viewBounds.setSize (0, 0);   // the page sizes itself from the scale again
+                skin.setScale (scale, true);
+            }
         }
         run (500);   // let the window manager map it and the editor settle
 
