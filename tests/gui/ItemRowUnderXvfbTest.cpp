@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <typeinfo>
+
 namespace
 {
     struct ItemRowUnderXvfb : ::testing::Test, ElementRowStage
@@ -46,6 +49,7 @@ namespace
 
         void clickAt (juce::Component& c, juce::Point<int> local, int button = 1)
         {
+            SCOPED_TRACE ("button " + std::to_string (button) + " on a " + typeid (c).name());
             ASSERT_TRUE (pointAt (c, local));
             pointer.press (button);
             ASSERT_TRUE (MessagePump::runUntil ([&] { return c.isMouseButtonDown (true); }, 10000));
