@@ -68,10 +68,7 @@ VEXOSkin::VEXOSkin()
     showReadouts = false;
 }
 
-VEXOSkin::~VEXOSkin()
-{
-    stopLoader();
-}
+VEXOSkin::~VEXOSkin() = default;
 
 std::unique_ptr<SkinComp> VEXOSkin::createComp()
 {

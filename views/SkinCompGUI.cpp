@@ -17,15 +17,6 @@ juce::Point<int> SkinPlacement::offsetOf (const SkinComp* comp)
     return skin != nullptr ? -skin->boundsDriver.getBounds().getPosition() : juce::Point<int>();
 }
 
-namespace
-{
-    bool isLoaded (const SkinComp& comp)
-    {
-        auto* skin = comp.getSkin();
-        return skin != nullptr && skin->getLoaderProgress() == 1.0;
-    }
-}
-
 //==============================================================================
 SkinCompGUI::SkinCompGUI (SkinComp& c)
     : BoundDrivenComponent (&c.getGraphicArea()), comp (&c)
@@ -91,8 +82,10 @@ void SkinCompGUI::paint (juce::Graphics& g)
     if (c == nullptr)
         return;
 
-    // The loader may still be writing the strip: only a finished skin's images are read.
-    if (! isLoaded (*c))
+    // Only complete pictures are read.
+    auto* skin = c->getSkin();
+    const auto* images = skin != nullptr ? skin->getImages() : nullptr;
+    if (images == nullptr)
     {
         g.fillAll (juce::Colours::black);
         return;
@@ -110,16 +103,23 @@ void SkinCompGUI::paint (juce::Graphics& g)
 
     const auto frames = chooseFrames (c->getFramePosition() - c->getFrameRange().getStart(),
                                       c->getType(), (bool) c->interpolation.getValue());
-    const auto strip = c->loadImage();
-    const int w = area.getWidth(), h = area.getHeight();
+    const auto* picture = images->find (c->getName());
+    if (picture == nullptr)
+        return;
+
+    // The strip may be decoded smaller than its file: its frames are the area times its scale.
+    const auto& strip = picture->image;
+    const auto ps = picture->scale;
+    const int w = juce::roundToInt (area.getWidth() * ps), h = juce::roundToInt (area.getHeight() * ps);
+    const auto frameTop = [&] (int frame) { return juce::roundToInt (frame * area.getHeight() * ps); };
 
     g.reduceClipRegion (maskImage, {});
-    g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frames.frame * h, w, h);
+    g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame), w, h);
 
     if (frames.nextOpacity != 0.0f)
     {
         g.setOpacity (frames.nextOpacity);
-        g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, (frames.frame + 1) * h, w, h);
+        g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame + 1), w, h);
     }
 }
 

@@ -26,8 +26,9 @@ protected:
     and above it the holder of its invisible input, the skin file's first control topmost.
 
     Its size is the skin's size times the skin's scale, and a size its parent gives it
-    becomes the largest scale at which the skin fits. Until the skin's loader has finished,
-    it shows "loading p%" with a bar over everything and reads no image. While the skin has
+    becomes the largest scale at which the skin fits. While it lives it holds the skin's
+    pictures at the density it shows them at (Skin::ImageUse); until complete pictures are
+    there, it shows "loading p%" with a bar over everything and reads no image. While the skin has
     no controls it offers a chooser of skin files ("skin.vexoskin"); a chosen file goes to
     the page's skin choice, which takes only skins of the skins folder, by folder name.
     Controls inside it show readouts as the skin's setting says. Message thread only. */
@@ -65,7 +66,11 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
+    /** Device pixels per skin pixel where the page shows now: the skin's scale times the
+        density of its display and any transform of its parents. */
+    double getDevicePixelsPerSkinPixel() const;
     /** The skin's size times its scale, truncated: the size the page gives itself. */
     juce::Rectangle<int> getSizeAtScale() const;
 
@@ -80,6 +85,8 @@ public:
 
 private:
     void rebuildCompViews();
+    /** Tells the skin the density the page shows its pictures at. */
+    void updateImageUse();
     /** Takes the size of the scale a given size has just set, so that the page settles at
         the skin's proportions at once instead of at the skin's next message. */
     void handleAsyncUpdate() override;
@@ -88,6 +95,7 @@ private:
     juce::OwnedArray<SkinCompControll> compControls;
     juce::FilenameComponent fileChooser;
     SkinChoice choice;
+    std::unique_ptr<Skin::ImageUse> imageUse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinGUI)
 };

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 namespace
@@ -56,18 +55,24 @@ namespace
             SkinFolder::writePng (folder.folder.getChildFile ("background.jpg"), paint::filled (30, 20, backgroundColour));
         }
 
-        /** Writes and reads the skin file, binds it and waits for its images. */
+        /** Writes and reads the skin file, binds it and waits for its pictures at full size,
+            which the test holds as an open editor would. */
         void load (const juce::String& text)
         {
             ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (text)));
             skin.bindParameters ({ &level, &on });
+            if (use == nullptr)
+                use = std::make_unique<Skin::ImageUse> (skin, 1.0);
             ASSERT_TRUE (waitForLoader (skin));
         }
+
+        ~SkinPageTest() override { use.reset(); }
 
         SkinFolder folder;
         SimpleParameter level { "level", 0.0, 1.0, 0.5 };
         SimpleParameter on { "on", 0.0, 1.0, 0.0 };
         VEXOSkin skin;
+        std::unique_ptr<Skin::ImageUse> use;
     };
 
     //==============================================================================
@@ -329,46 +334,6 @@ namespace
     }
 
     //==============================================================================
-    /** A skin whose controls let the loader decode their strips one at a time, and that
-        notes whether anything asked for a strip on the message thread. */
-    struct GatedSkin : Skin
-    {
-        struct Comp : SkinComp
-        {
-            explicit Comp (GatedSkin* s) : SkinComp (s), gated (*s) {}
-
-            juce::Image loadImage() override
-            {
-                if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-                    gated.readOnMessageThread = true;
-                else
-                    while (! gated.open && ! gated.step.wait (20)) {}
-                return SkinComp::loadImage();
-            }
-
-            GatedSkin& gated;
-        };
-
-        ~GatedSkin() override
-        {
-            open = true;
-            stopLoader();
-        }
-
-        std::unique_ptr<SkinComp> createComp() override { return std::make_unique<Comp> (this); }
-
-        /** Lets the loader decode one strip and waits until the progress has moved on. */
-        bool letOneThrough()
-        {
-            const auto before = getLoaderProgress();
-            step.signal();
-            return MessagePump::runUntil ([&] { return getLoaderProgress() != before; }, 5000);
-        }
-
-        juce::WaitableEvent step;
-        std::atomic<bool> open { false }, readOnMessageThread { false };
-    };
-
     struct LoadingOverlay : ::testing::Test
     {
         LoadingOverlay()
@@ -378,34 +343,45 @@ namespace
             SkinFolder::writePng (folder.folder.getChildFile ("background.jpg"), paint::filled (30, 20, backgroundColour));
         }
 
+        ~LoadingOverlay() override { gate.open = true; }
+
+        /** Lets one picture be decoded and waits until the progress has moved on. */
+        bool letOneThrough()
+        {
+            const auto before = skin.getLoaderProgress();
+            gate.step.signal();
+            return MessagePump::runUntil ([&] { return skin.getLoaderProgress() != before; }, 5000);
+        }
+
         SkinFolder folder;
-        GatedSkin skin;
+        DecodeGate gate;
+        GatedSkin<Skin> skin { gate };
     };
 
-    TEST_F (LoadingOverlay, showsTheProgressAndReadsNoImageUntilTheLoaderHasFinished)
+    TEST_F (LoadingOverlay, showsTheProgressAndReadsNoImageUntilThePicturesAreComplete)
     {
         ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (skinXml ("0,0,200,100",
             compXml ("a", 1, 0, "0,0,40,40") + compXml ("b", 1, 0, "50,0,40,40") + compXml ("c", 1, 0, "100,0,40,40")))));
         SkinGUI page (&skin, 1.0);
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() > 0.0; }));
 
-        // The background is decoded first; each of the three strips adds a quarter.
-        for (const int percent : { 25, 50, 75 })
+        // The background and each of the three strips add a quarter.
+        for (const int percent : { 0, 25, 50, 75 })
         {
             MessagePump::run (5);
             EXPECT_TRUE (page.isLoading());
             EXPECT_NEAR (skin.getLoaderProgress() * 100.0, percent, 1e-9);
 
             const auto image = snapshot (page);
-            // The translucent bar covers the loaded share from the top; below it, black.
-            EXPECT_TRUE (paint::near (image.getPixelAt (5, percent - 3), juce::Colour (0xff808080), 2))
-                << percent << ": " << image.getPixelAt (5, percent - 3).toDisplayString (true);
+            // The translucent bar covers the decoded share from the top; below it, black.
+            if (percent > 0)
+                EXPECT_TRUE (paint::near (image.getPixelAt (5, percent - 3), juce::Colour (0xff808080), 2))
+                    << percent << ": " << image.getPixelAt (5, percent - 3).toDisplayString (true);
             EXPECT_TRUE (paint::near (image.getPixelAt (5, percent + 3), juce::Colours::black, 0));
             // Neither the background nor a control's picture shows yet.
             EXPECT_EQ (paint::count (image, backgroundColour, 3), 0);
-            EXPECT_FALSE (skin.readOnMessageThread);
+            EXPECT_EQ (skin.getImages(), nullptr);
 
-            ASSERT_TRUE (skin.letOneThrough());
+            ASSERT_TRUE (letOneThrough());
         }
 
         ASSERT_TRUE (waitForLoader (skin));
