@@ -173,6 +173,9 @@ namespace
 
         PngSource source { data, size, 0 };
         png_set_read_fn (png, &source, readPngData);
+        // Every chunk's CRC is still checked: the stream's own checksum adds nothing to it
+        // but a twentieth of the decoding time.
+        png_set_option (png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 
         juce::Image image;
         PngHeader header;

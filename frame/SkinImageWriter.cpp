@@ -13,14 +13,18 @@ SkinImageWriter::SkinImageWriter (int w, int h, bool hasAlpha, SkinFiles::Shrink
 
     columns = spansFor (width, image.getWidth(), shrink);
     rows = spansFor (height, image.getHeight(), shrink);
-    columnWeights.assign ((size_t) image.getWidth() + 1, 0.0f);
+    std::vector<float> columnWeights ((size_t) image.getWidth() + 1, 0.0f);
     for (const auto& span : columns)
     {
         columnWeights[(size_t) span.first] += span.firstWeight;
         if (span.firstWeight < 1.0f)
             columnWeights[(size_t) span.first + 1] += 1.0f - span.firstWeight;
     }
-    rowSum.assign ((size_t) image.getWidth() * 4 + 4, 0.0f);
+    for (const auto w : columnWeights)
+        columnScales.push_back (w > 0.0f ? 1.0f / w : 0.0f);
+
+    const size_t channels = hasAlpha ? 4 : 3;
+    rowSum.assign (((size_t) image.getWidth() + 1) * channels, 0.0f);
     pending = rowSum;
     line = rowSum;
 }
@@ -78,6 +82,59 @@ void SkinImageWriter::writeFullSize (const juce::uint8* src)
     }
 }
 
+namespace
+{
+    /** One row of the picture shrunk across into `line` (channels floats per image pixel):
+        RGB for an opaque picture, else premultiplied RGBA as JUCE premultiplies. The sum of
+        the image pixel being filled stays in registers until the row moves past it. */
+    template <int channels>
+    void shrinkAcross (const juce::uint8* src, int width, const SkinImageWriter::Span* columns, float* line)
+    {
+        float sum[4] = {};
+        int current = columns[0].first;
+        const auto store = [&] (int column)
+        {
+            for (int c = 0; c < channels; ++c)
+                line[column * channels + c] = sum[c];
+        };
+
+        for (int x = 0; x < width; ++x, src += 4)
+        {
+            float value[4] = { src[0], src[1], src[2], src[3] };
+            if constexpr (channels == 4)
+            {
+                if (const int a = src[3]; a < 255)
+                    for (int c = 0; c < 3; ++c)
+                        value[c] = (float) ((src[c] * a + 0x7f) >> 8);
+            }
+
+            const auto column = columns[x];
+            if (column.first != current)
+            {
+                store (current);
+                current = column.first;
+                for (auto& v : sum)
+                    v = 0.0f;
+            }
+            if (column.firstWeight >= 1.0f)
+            {
+                for (int c = 0; c < channels; ++c)
+                    sum[c] += value[c];
+            }
+            else
+            {
+                for (int c = 0; c < channels; ++c)
+                    sum[c] += value[c] * column.firstWeight;
+                store (current);
+                ++current;
+                for (int c = 0; c < channels; ++c)
+                    sum[c] = value[c] * (1.0f - column.firstWeight);
+            }
+        }
+        store (current);
+    }
+}
+
 void SkinImageWriter::addShrunk (const juce::uint8* src)
 {
     const auto row = rows[(size_t) rowsAdded];
@@ -86,29 +143,10 @@ void SkinImageWriter::addShrunk (const juce::uint8* src)
 
     // Across first, into one image row; then that row into the image rows it falls on.
     std::fill (line.begin(), line.end(), 0.0f);
-    const bool opaque = ! image.hasAlphaChannel();
-    for (int x = 0; x < width; ++x, src += 4)
-    {
-        // Premultiplied as JUCE does it, so that a shrunk picture averages the full-size one.
-        const int a = opaque ? 255 : src[3];
-        const auto premultiply = [a] (int c) { return a == 255 ? (float) c : (float) ((c * a + 0x7f) >> 8); };
-        const float premultiplied[4] = { premultiply (src[0]), premultiply (src[1]), premultiply (src[2]), (float) a };
-        const auto column = columns[(size_t) x];
-        auto* target = &line[(size_t) column.first * 4];
-        if (column.firstWeight >= 1.0f)
-        {
-            for (size_t c = 0; c < 4; ++c)
-                target[c] += premultiplied[c];
-        }
-        else
-        {
-            for (size_t c = 0; c < 4; ++c)
-            {
-                target[c] += premultiplied[c] * column.firstWeight;
-                target[c + 4] += premultiplied[c] * (1.0f - column.firstWeight);
-            }
-        }
-    }
+    if (image.hasAlphaChannel())
+        shrinkAcross<4> (src, width, columns.data(), line.data());
+    else
+        shrinkAcross<3> (src, width, columns.data(), line.data());
 
     const auto share = row.firstWeight;
     if (share >= 1.0f)
@@ -130,24 +168,29 @@ void SkinImageWriter::addShrunk (const juce::uint8* src)
 
 void SkinImageWriter::flushRow()
 {
-    auto* line = pixels.getLinePointer (currentRow);
+    auto* out = pixels.getLinePointer (currentRow);
     const auto stride = pixels.pixelStride;
-    const bool alpha = image.hasAlphaChannel();
-    for (int x = 0; x < image.getWidth(); ++x, line += stride)
+    const auto rowScale = rowWeight > 0.0f ? 1.0f / rowWeight : 0.0f;
+    // Sums are never negative: adding a half and truncating rounds them.
+    const auto level = [] (float v, int limit) { return (juce::uint8) juce::jmin (limit, (int) (v + 0.5f)); };
+
+    if (image.hasAlphaChannel())
     {
-        const auto weight = rowWeight * columnWeights[(size_t) x];
-        const auto toLevel = weight > 0.0f ? 1.0f / weight : 0.0f;
-        const auto* sum = &rowSum[(size_t) x * 4];
-        // Sums are never negative: adding a half and truncating rounds them.
-        const auto level = [&] (int c, int limit) { return (juce::uint8) juce::jmin (limit, (int) (sum[c] * toLevel + 0.5f)); };
-        if (alpha)
+        for (int x = 0; x < image.getWidth(); ++x, out += stride)
         {
-            const auto a = level (3, 255);
-            reinterpret_cast<juce::PixelARGB*> (line)->setARGB (a, level (0, a), level (1, a), level (2, a));
+            const auto k = rowScale * columnScales[(size_t) x];
+            const auto* sum = &rowSum[(size_t) x * 4];
+            const auto a = level (sum[3] * k, 255);
+            reinterpret_cast<juce::PixelARGB*> (out)->setARGB (a, level (sum[0] * k, a), level (sum[1] * k, a), level (sum[2] * k, a));
         }
-        else
+    }
+    else
+    {
+        for (int x = 0; x < image.getWidth(); ++x, out += stride)
         {
-            reinterpret_cast<juce::PixelRGB*> (line)->setARGB (0, level (0, 255), level (1, 255), level (2, 255));
+            const auto k = rowScale * columnScales[(size_t) x];
+            const auto* sum = &rowSum[(size_t) x * 3];
+            reinterpret_cast<juce::PixelRGB*> (out)->setARGB (0, level (sum[0] * k, 255), level (sum[1] * k, 255), level (sum[2] * k, 255));
         }
     }
 

@@ -21,13 +21,13 @@ public:
     /** The image, once every row was added; null before. */
     juce::Image getImage();
 
-private:
     struct Span
     {
         int first;           // the first image pixel a picture pixel falls on
         float firstWeight;   // its share in that pixel; the rest goes to the next one
     };
 
+private:
     static std::vector<Span> spansFor (int pictureSize, int imageSize, SkinFiles::Shrink shrink);
     void writeFullSize (const juce::uint8* rgba);
     void addShrunk (const juce::uint8* rgba);
@@ -41,7 +41,7 @@ private:
 
     // Shrinking only.
     std::vector<Span> columns, rows;
-    std::vector<float> columnWeights;        // per image column: the picture's share in it
+    std::vector<float> columnScales;         // per image column: 1 / the picture's share in it
     std::vector<float> line;                 // one picture row shrunk across, premultiplied
     std::vector<float> rowSum, pending;      // premultiplied sums of the current and next image row
     float rowWeight = 0.0f, pendingWeight = 0.0f;

@@ -58,7 +58,7 @@ namespace
 
     int maxThreads()
     {
-        return juce::jlimit (1, 3, (int) std::thread::hardware_concurrency() - 1);
+        return juce::jlimit (1, 6, (int) std::thread::hardware_concurrency() - 1);
     }
 }
 
