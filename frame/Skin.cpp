@@ -16,6 +16,7 @@ Skin::Skin()
 
 Skin::~Skin()
 {
+    pictureRelease.stopTimer();
     masterReference.clear();
     setComingImages (nullptr);
     shownImages.reset();
@@ -256,17 +257,27 @@ std::vector<SkinImages::Request> Skin::getImageRequests() const
 
 void Skin::updateImages()
 {
-    if (imageUses.isEmpty() || file == juce::File())
-    {
-        setComingImages (nullptr);
-        shownImages.reset();
-        loader->sendChangeMessage();
-        return;
-    }
-
     // A set that has just completed is the one shown from now on, whatever comes next.
     if (comingImages != nullptr && comingImages->isComplete())
         setComingImages (std::move (comingImages));
+
+    if (imageUses.isEmpty() || file == juce::File())
+    {
+        // Pictures still being decoded are for nobody now; complete ones stay a while.
+        setComingImages (nullptr);
+        if (shownImages == nullptr || keepPicturesMs <= 0 || file == juce::File())
+        {
+            pictureRelease.stopTimer();
+            shownImages.reset();
+        }
+        else if (! pictureRelease.isTimerRunning())
+        {
+            pictureRelease.startTimer (keepPicturesMs);
+        }
+        loader->sendChangeMessage();
+        return;
+    }
+    pictureRelease.stopTimer();
 
     double devicePixels = 0.0;
     for (auto* use : imageUses)
@@ -295,6 +306,16 @@ void Skin::setComingImages (std::shared_ptr<SkinImages> set)
     }
     loader->watch (set.get());
     comingImages = std::move (set);
+}
+
+void Skin::PictureRelease::timerCallback()
+{
+    stopTimer();
+    if (skin.imageUses.isEmpty())
+    {
+        skin.shownImages.reset();
+        skin.loader->sendChangeMessage();
+    }
 }
 
 //==============================================================================

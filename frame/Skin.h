@@ -18,8 +18,8 @@
     A skin is identified by its folder name inside the skins folder (loadSkin). Reading a
     file reads the layout and the controls only: the pictures are decoded while a view
     holds an ImageUse, at the size the views need, shared by every skin of the process that
-    shows the same files at that size (SkinImages), and let go with the last use. Views draw
-    the pictures only while getImages gives complete ones. Message thread. */
+    shows the same files at that size (SkinImages), and let go keepPicturesMs after the last
+    use. Views draw the pictures only while getImages gives complete ones. Message thread. */
 class Skin : public SimpleNamableObject,
              public PropertySource,
              public juce::Value::Listener
@@ -155,6 +155,9 @@ public:
 
     /** The switch "show parameter readouts". */
     juce::Value showReadouts;
+    /** How long the pictures stay after the last view lets go of them (ms; 0: not at all),
+        so that an editor closed and opened again soon finds them decoded. */
+    int keepPicturesMs = 10000;
     /** The local bounds the skin view last gave itself; width and height 0 when it must size
         itself from the scale again. */
     juce::Rectangle<int> viewBounds;
@@ -171,7 +174,16 @@ private:
     void setComingImages (std::shared_ptr<SkinImages> set);
     std::vector<SkinImages::Request> getImageRequests() const;
 
+    /** Lets go of the pictures kept after the last use. */
+    struct PictureRelease : juce::Timer
+    {
+        explicit PictureRelease (Skin& s) : skin (s) {}
+        void timerCallback() override;
+        Skin& skin;
+    };
+
     std::unique_ptr<Loader> loader;
+    PictureRelease pictureRelease { *this };
     juce::Value screenRatio;
     juce::Value scaleValue;
     double scale = -1.0;

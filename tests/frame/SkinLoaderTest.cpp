@@ -66,6 +66,7 @@ protected:
 TEST_F (SkinLoader, ReadingASkinDecodesNothingUntilAViewHoldsItsPictures)
 {
     Skin skin;
+    skin.keepPicturesMs = 0;
     ASSERT_TRUE (skin.loadFromFile (first));
     EXPECT_EQ (countThreadsNamed ("skinloader"), 0);
     EXPECT_EQ (SkinImages::countSets(), 0);
@@ -110,6 +111,7 @@ TEST_F (SkinLoader, ProgressReachesExactlyOneWithEveryPictureDecoded)
 TEST_F (SkinLoader, SkinsOfOneFileShareOnePictureSetThatGoesWithTheLastUse)
 {
     Skin a, b;
+    a.keepPicturesMs = b.keepPicturesMs = 0;
     ASSERT_TRUE (a.loadFromFile (first));
     ASSERT_TRUE (b.loadFromFile (first));
 
@@ -129,6 +131,28 @@ TEST_F (SkinLoader, SkinsOfOneFileShareOnePictureSetThatGoesWithTheLastUse)
     useB.reset();
     EXPECT_EQ (SkinImages::countSets(), 0);
     EXPECT_EQ (strip.getReferenceCount(), 1); // only this test's copy is left
+}
+
+TEST_F (SkinLoader, PicturesStayAWhileAfterTheLastUseForTheNextOne)
+{
+    Skin skin;
+    skin.keepPicturesMs = 300;
+    ASSERT_TRUE (skin.loadFromFile (first));
+    auto use = std::make_unique<Skin::ImageUse> (skin, 1.0);
+    ASSERT_TRUE (waitForPictures (skin));
+    const auto* kept = skin.getImages();
+
+    // An editor closed and opened again at once: the same pictures, with nothing decoded.
+    use.reset();
+    use = std::make_unique<Skin::ImageUse> (skin, 1.0);
+    EXPECT_EQ (skin.getImages(), kept);
+    EXPECT_EQ (SkinImages::countSets(), 1);
+
+    // Closed for good: they go soon after.
+    use.reset();
+    EXPECT_EQ (SkinImages::countSets(), 1);
+    ASSERT_TRUE (MessagePump::runUntil ([] { return SkinImages::countSets() == 0; }, 10000));
+    EXPECT_EQ (skin.getImages(), nullptr);
 }
 
 TEST_F (SkinLoader, ALowDensityDecodesSmallerPicturesWithWholeFrames)

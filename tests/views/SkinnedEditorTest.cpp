@@ -174,6 +174,7 @@ namespace
         PluginInstance a (false), b (false);
         auto& skinA = a.product().getSkin();
         auto& skinB = b.product().getSkin();
+        skinA.keepPicturesMs = skinB.keepPicturesMs = 0;
         ASSERT_TRUE (a.product().hasSkin());
 
         // Instances without an editor decode nothing and start no thread for it.
