@@ -3,6 +3,7 @@
 #include "EtorkState.h"
 #include "Lv2Host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -130,7 +131,7 @@ namespace
         }
     }
 
-    std::unique_ptr<lv2host::Instance> makeInstance (lv2host::World& world, const Case& c)
+    std::unique_ptr<lv2host::Instance> makeCaseInstance (lv2host::World& world, const Case& c, bool silent = false)
     {
         const LilvPlugin* plugin = world.findPlugin (c.uri);
         if (plugin == nullptr)
@@ -146,11 +147,19 @@ namespace
         }
         instance->activate();
         fillSignal (*instance, 0, blockFrames);
+        if (silent)
+            for (int ch = 0; ch < instance->getNumAudioInputs(); ++ch)
+                std::fill_n (instance->audioInput (ch), blockFrames, 0.0f);
         instance->run (blockFrames);
         if (! applySettings (*instance, c))
             return nullptr;
         return instance;
     }
+}
+
+std::unique_ptr<lv2host::Instance> makeInstance (lv2host::World& world, const char* caseText, bool silent)
+{
+    return makeCaseInstance (world, parseCase (caseText), silent);
 }
 
 const char* loadHeader()
@@ -181,7 +190,7 @@ int measureLoad (const char* caseText, int instances)
     int mostThreads = threadCount();
     for (int i = 0; i < instances; ++i)
     {
-        auto instance = makeInstance (world, c);
+        auto instance = makeCaseInstance (world, c);
         if (instance == nullptr)
             return 1;
         loaded.push_back (std::move (instance));
@@ -217,7 +226,7 @@ int measureProcess (const char* caseText, double seconds)
 {
     const Case c = parseCase (caseText);
     lv2host::World world;
-    auto instance = makeInstance (world, c);
+    auto instance = makeCaseInstance (world, c);
     if (instance == nullptr)
         return 1;
 
