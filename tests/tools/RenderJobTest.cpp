@@ -211,6 +211,14 @@ INSTANTIATE_TEST_SUITE_P (
                                                                         + juce::String::repeatedString ("<a>", 100000));
                           s.state = f.getChildFile ("deep.state");
                       } },
+        FailureCase { "stateTooLargeAsAChunk", 1, "more than the 16777216 a state chunk may hold",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          // Each quote becomes "&quot;" in the chunk: 3 MB of text, 18 MB of chunk.
+                          f.getChildFile ("quotes.xml").replaceWithText ("<e-tork-probe gain='"
+                                                                        + juce::String::repeatedString ("\"", 3000000) + "'/>");
+                          s.state = f.getChildFile ("quotes.xml");
+                      } },
         FailureCase { "stateOfAnotherProduct", 1, "it belongs to \"other-fx\"",
                       [] (RenderSettings& s, const juce::File& f)
                       {

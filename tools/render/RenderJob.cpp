@@ -52,6 +52,13 @@ juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& f
             return "cannot read state \"" + path + "\": neither a state chunk nor an XML state";
         data.reset();
         juce::AudioProcessor::copyXmlToBinary (*xml, data);
+
+        // The chunk writes every character outside ASCII as a reference (up to six times
+        // its bytes in the file): a plug-in's reader would refuse one that outgrew its limit.
+        if (data.getSize() > (size_t) XmlReading::maxFileBytes)
+            return "cannot use state \"" + path + "\": as a state chunk it takes "
+                   + juce::String ((juce::int64) data.getSize()) + " bytes, more than the "
+                   + juce::String (XmlReading::maxFileBytes) + " a state chunk may hold";
     }
 
     // The state's root is named after the product that wrote it.
