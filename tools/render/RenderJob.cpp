@@ -6,6 +6,7 @@
 #include "model/XmlReading.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -190,6 +191,12 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     }
     else
     {
+        // A buffer counts its samples in an int.
+        constexpr auto maxFrames = (double) std::numeric_limits<int>::max();
+        if (settings.demoRate * settings.demoSeconds > maxFrames)
+            return failure (2, "--seconds " + juce::String (settings.demoSeconds) + " at --rate "
+                                   + juce::String (settings.demoRate) + " is more than a buffer holds; at this rate give at most "
+                                   + juce::String (std::floor (maxFrames / settings.demoRate * 100.0) / 100.0) + " s");
         audio.sampleRate = settings.demoRate;
         audio.samples = makeDemoSignal (settings.demoRate, settings.demoChannels, settings.demoSeconds);
     }
