@@ -209,8 +209,7 @@ bool XmlAttributeValues::restore (juce::XmlElement& root, bool rootOnly) const
         for (; next < lateValues.size() && lateValues[next].element == index; ++next)
         {
             const auto& late = lateValues[next];
-            if (element->getTagName() != late.tagName || ! element->hasAttribute (late.name)
-                || element->getStringAttribute (late.name).isNotEmpty())
+            if (element->getTagName() != late.tagName)
                 return false;
             element->setAttribute (late.name, late.value);
         }

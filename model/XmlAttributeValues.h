@@ -33,8 +33,8 @@ public:
     bool rewrite (const char* utf8, size_t from, size_t size, std::string& result);
 
     /** Sets the values that went to JUCE's parser empty, on the elements parsed from the
-        rewritten document; false when an element or attribute is not where the document had
-        it. With `rootOnly` only the root element's values are set. */
+        rewritten document; false when an element is not where the document had it. With
+        `rootOnly` only the root element's values are set. */
     bool restore (juce::XmlElement& root, bool rootOnly) const;
 
 private:
@@ -47,7 +47,9 @@ private:
     struct LateValue
     {
         int element;
-        juce::String tagName, name, value;
+        juce::String tagName;
+        juce::Identifier name;
+        juce::String value;
     };
 
     bool rewriteTag (const char* tag, size_t size, int element, std::string& result);
