@@ -223,6 +223,14 @@ const SkinImages* Skin::getImages() const
     return shownImages.get();
 }
 
+const SkinImages::Picture* Skin::getBackground() const
+{
+    const auto* images = getImages();
+    const auto* background = images != nullptr ? images->find ({})
+                           : comingImages != nullptr ? comingImages->findDecoded ({}) : nullptr;
+    return background != nullptr && background->image.isValid() ? background : nullptr;
+}
+
 double Skin::imageScaleFor (double devicePixels)
 {
     if (! (devicePixels > 0.0))

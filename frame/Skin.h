@@ -112,6 +112,9 @@ public:
     /** The complete pictures to draw: decoded at the size the views need or, while a larger
         size is being decoded, at the size they had; null while there are none. */
     const SkinImages* getImages() const;
+    /** The background to draw: the complete pictures', else that of the pictures being
+        decoded once it is decoded (it comes first); null before, and when there is none. */
+    const SkinImages::Picture* getBackground() const;
     /** The image scale (at most 1, in steps of 1/16) for views showing a skin pixel on
         `devicePixels` device pixels. */
     static double imageScaleFor (double devicePixels);

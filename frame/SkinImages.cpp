@@ -1,6 +1,7 @@
 #include "frame/SkinImages.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include <pthread.h>
@@ -88,13 +89,18 @@ SkinImages::SkinImages (std::vector<Request> r, double s, Decoder d)
       decoder (d != nullptr ? std::move (d) : [] (const juce::File& file, SkinFiles::Shrink shrink, const std::atomic<bool>& stopFlag)
                                               { return SkinFiles::loadImage (file, shrink, &stopFlag); }),
       pictures (requests.size()),
+      pictureDone (new std::atomic<bool>[requests.size()]),
       order (requests.size())
 {
-    // The largest files first, so that the threads finish at about the same time.
+    // The background first (views show it while the rest decodes), then the largest files,
+    // so that the threads finish at about the same time.
     std::iota (order.begin(), order.end(), size_t (0));
     std::vector<juce::int64> sizes;
-    for (const auto& request : requests)
-        sizes.push_back (request.file.getSize());
+    for (size_t i = 0; i < requests.size(); ++i)
+    {
+        pictureDone[i] = false;
+        sizes.push_back (requests[i].stem.isEmpty() ? std::numeric_limits<juce::int64>::max() : requests[i].file.getSize());
+    }
     std::stable_sort (order.begin(), order.end(), [&] (size_t a, size_t b) { return sizes[a] > sizes[b]; });
 
     makeExitGuard();
@@ -166,6 +172,7 @@ void SkinImages::decodeNext()
             return; // a picture cut short is not kept
 
         pictures[index] = { std::move (image), shrink.getScale() };
+        pictureDone[index].store (true, std::memory_order_release);
         decoded.fetch_add (1, std::memory_order_release);
         sendChangeMessage();
     }
@@ -190,6 +197,14 @@ const SkinImages::Picture* SkinImages::find (const juce::String& stem) const
     for (size_t i = 0; i < requests.size(); ++i)
         if (requests[i].stem == stem)
             return &pictures[i];
+    return nullptr;
+}
+
+const SkinImages::Picture* SkinImages::findDecoded (const juce::String& stem) const
+{
+    for (size_t i = 0; i < requests.size(); ++i)
+        if (requests[i].stem == stem)
+            return pictureDone[i].load (std::memory_order_acquire) ? &pictures[i] : nullptr;
     return nullptr;
 }
 

@@ -64,6 +64,9 @@ public:
     /** The picture of a stem (the background for an empty one); null while the set is not
         complete, or when no picture of that stem was asked for. */
     const Picture* find (const juce::String& stem) const;
+    /** The same once that picture alone is decoded, complete or not the set. The background
+        is decoded first, so that views have something to show early. */
+    const Picture* findDecoded (const juce::String& stem) const;
 
     /** The number of sets in the process, and of decoding threads running now. */
     static int countSets();
@@ -80,6 +83,7 @@ private:
     const double scale;
     const Decoder decoder;
     std::vector<Picture> pictures;     // one per request; written by one thread each
+    std::unique_ptr<std::atomic<bool>[]> pictureDone; // one per request: its picture may be read
     std::vector<size_t> order;         // the order to decode in: largest file first
     std::atomic<size_t> next { 0 };
     std::atomic<size_t> decoded { 0 };

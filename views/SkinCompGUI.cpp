@@ -82,12 +82,13 @@ void SkinCompGUI::paint (juce::Graphics& g)
     if (c == nullptr)
         return;
 
-    // Only complete pictures are read.
+    // Only complete pictures are read. Until the strips are there, the view shows the
+    // background beneath it, or black before the background too.
     auto* skin = c->getSkin();
     const auto* images = skin != nullptr ? skin->getImages() : nullptr;
     if (images == nullptr)
     {
-        g.fillAll (juce::Colours::black);
+        paintBackgroundBeneath (g);
         return;
     }
 
@@ -121,6 +122,25 @@ void SkinCompGUI::paint (juce::Graphics& g)
         g.setOpacity (frames.nextOpacity);
         g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame + 1), w, h);
     }
+}
+
+void SkinCompGUI::paintBackgroundBeneath (juce::Graphics& g)
+{
+    auto* c = comp.get();
+    auto* skin = c != nullptr ? c->getSkin() : nullptr;
+    const auto* background = skin != nullptr ? skin->getBackground() : nullptr;
+    if (background == nullptr || getParentWidth() < 1 || getParentHeight() < 1)
+    {
+        g.fillAll (juce::Colours::black);
+        return;
+    }
+
+    // The page stretches the background over itself: this view's share of it.
+    const auto& image = background->image;
+    const auto sx = (double) image.getWidth() / getParentWidth(), sy = (double) image.getHeight() / getParentHeight();
+    g.fillAll (juce::Colours::black);
+    g.drawImage (image, 0, 0, getWidth(), getHeight(), juce::roundToInt (getX() * sx), juce::roundToInt (getY() * sy),
+                 juce::jmax (1, juce::roundToInt (getWidth() * sx)), juce::jmax (1, juce::roundToInt (getHeight() * sy)));
 }
 
 //==============================================================================

@@ -202,7 +202,7 @@ std::unique_ptr<SkinCompGUI> SkinGUI::createCompGUI (SkinComp& comp)
 bool SkinGUI::isLoading() const
 {
     auto* s = skin.get();
-    return s != nullptr && s->getLoaderProgress() != 1.0;
+    return s != nullptr && s->getLoaderProgress() != 1.0 && s->getBackground() == nullptr;
 }
 
 juce::String SkinGUI::getLoadingText (double progress)
@@ -213,8 +213,7 @@ juce::String SkinGUI::getLoadingText (double progress)
 void SkinGUI::paint (juce::Graphics& g)
 {
     auto* s = skin.get();
-    const auto* images = s != nullptr ? s->getImages() : nullptr;
-    const auto* background = images != nullptr ? images->find ({}) : nullptr;
+    const auto* background = s != nullptr ? s->getBackground() : nullptr;
     if (background == nullptr)
         return;
 

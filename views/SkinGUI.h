@@ -27,8 +27,9 @@ protected:
 
     Its size is the skin's size times the skin's scale, and a size its parent gives it
     becomes the largest scale at which the skin fits. While it lives it holds the skin's
-    pictures at the density it shows them at (Skin::ImageUse); until complete pictures are
-    there, it shows "loading p%" with a bar over everything and reads no image. While the skin has
+    pictures at the density it shows them at (Skin::ImageUse). Until the background is
+    decoded it shows "loading p%" with a bar over everything and reads no image; then the
+    background, the controls' pictures joining it once all are decoded. While the skin has
     no controls it offers a chooser of skin files ("skin.vexoskin"); a chosen file goes to
     the page's skin choice, which takes only skins of the skins folder, by folder name.
     Controls inside it show readouts as the skin's setting says. Message thread only. */
@@ -76,7 +77,8 @@ public:
 
     /** "loading p%" for a progress of 0 … 1, p in percent with up to six significant digits. */
     static juce::String getLoadingText (double progress);
-    /** Whether the page shows the loading overlay now: until the progress is exactly 1. */
+    /** Whether the page shows the loading overlay now: until the progress is exactly 1 or
+        the background is decoded. */
     bool isLoading() const;
 
     const juce::OwnedArray<SkinCompGUI>& getCompGUIs() const noexcept { return compGUIs; }

@@ -74,7 +74,8 @@ public:
 };
 
 /** Decodes through SkinFiles, but only as far as the test lets it: each picture waits for
-    a step, for the gate to open, or for its set to stop. */
+    a step, for the gate to open (or, for the background, backgroundOpen), or for its set to
+    stop. */
 struct DecodeGate
 {
     SkinImages::Decoder decoder()
@@ -82,7 +83,8 @@ struct DecodeGate
         return [this] (const juce::File& file, SkinFiles::Shrink shrink, const std::atomic<bool>& stop)
         {
             ++entered;
-            while (! open && ! stop.load())
+            const bool background = file.getFileNameWithoutExtension() == "background";
+            while (! open && ! (background && backgroundOpen) && ! stop.load())
                 if (step.wait (5))
                     break;
             if (stop.load())
@@ -92,7 +94,7 @@ struct DecodeGate
     }
 
     juce::WaitableEvent step;
-    std::atomic<bool> open { false };
+    std::atomic<bool> open { false }, backgroundOpen { false };
     std::atomic<int> entered { 0 }, stopped { 0 };
 };
 

@@ -345,51 +345,70 @@ namespace
 
         ~LoadingOverlay() override { gate.open = true; }
 
-        /** Lets one picture be decoded and waits until the progress has moved on. */
-        bool letOneThrough()
-        {
-            const auto before = skin.getLoaderProgress();
-            gate.step.signal();
-            return MessagePump::runUntil ([&] { return skin.getLoaderProgress() != before; }, 5000);
-        }
-
         SkinFolder folder;
         DecodeGate gate;
         GatedSkin<Skin> skin { gate };
     };
 
-    TEST_F (LoadingOverlay, showsTheProgressAndReadsNoImageUntilThePicturesAreComplete)
+    TEST_F (LoadingOverlay, showsTheProgressUntilTheBackgroundThenTheBackgroundUntilEveryPictureIsDecoded)
     {
         ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (skinXml ("0,0,200,100",
             compXml ("a", 1, 0, "0,0,40,40") + compXml ("b", 1, 0, "50,0,40,40") + compXml ("c", 1, 0, "100,0,40,40")))));
         SkinGUI page (&skin, 1.0);
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return gate.entered > 0; }));
 
-        // The background and each of the three strips add a quarter.
-        for (const int percent : { 0, 25, 50, 75 })
-        {
-            MessagePump::run (5);
-            EXPECT_TRUE (page.isLoading());
-            EXPECT_NEAR (skin.getLoaderProgress() * 100.0, percent, 1e-9);
+        // Nothing decoded: the panel, black below its bar, and no picture read.
+        MessagePump::run (5);
+        EXPECT_TRUE (page.isLoading());
+        EXPECT_EQ (skin.getLoaderProgress(), 0.0);
+        auto image = snapshot (page);
+        EXPECT_TRUE (paint::near (image.getPixelAt (5, 3), juce::Colours::black, 0));
+        EXPECT_EQ (paint::count (image, backgroundColour, 3), 0);
 
-            const auto image = snapshot (page);
-            // The translucent bar covers the decoded share from the top; below it, black.
-            if (percent > 0)
-                EXPECT_TRUE (paint::near (image.getPixelAt (5, percent - 3), juce::Colour (0xff808080), 2))
-                    << percent << ": " << image.getPixelAt (5, percent - 3).toDisplayString (true);
-            EXPECT_TRUE (paint::near (image.getPixelAt (5, percent + 3), juce::Colours::black, 0));
-            // Neither the background nor a control's picture shows yet.
-            EXPECT_EQ (paint::count (image, backgroundColour, 3), 0);
-            EXPECT_EQ (skin.getImages(), nullptr);
+        // The background, decoded first, shows at once, also where the controls lie; their
+        // strips do not, until every picture is decoded.
+        gate.backgroundOpen = true;
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return ! page.isLoading(); }));
+        MessagePump::run (5);
+        EXPECT_NEAR (skin.getLoaderProgress() * 100.0, 25.0, 1e-9); // a quarter: the background and three strips
+        EXPECT_EQ (skin.getImages(), nullptr);
+        image = snapshot (page);
+        for (const auto& at : { juce::Point<int> (195, 95), juce::Point<int> (20, 20), juce::Point<int> (120, 20) })
+            EXPECT_TRUE (paint::near (image.getPixelAt (at.x, at.y), backgroundColour, 3)) << at.toString();
 
-            ASSERT_TRUE (letOneThrough());
-        }
-
+        gate.open = true;
         ASSERT_TRUE (waitForLoader (skin));
         MessagePump::run (5);
         EXPECT_FALSE (page.isLoading());
         const auto loaded = snapshot (page);
         EXPECT_TRUE (paint::near (loaded.getPixelAt (195, 95), backgroundColour, 3));
         EXPECT_EQ (loaded.getPixelAt (20, 20).getRed(), SkinFolder::stripRed (0));
+    }
+
+    TEST_F (LoadingOverlay, theBarCoversTheShareDecodedWhenThereIsNoBackground)
+    {
+        folder.folder.getChildFile ("background.jpg").deleteFile();
+        gate.backgroundOpen = true;
+        ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (skinXml ("0,0,200,100",
+            compXml ("a", 1, 0, "0,0,40,40") + compXml ("b", 1, 0, "50,0,40,40") + compXml ("c", 1, 0, "100,0,40,40")))));
+        SkinGUI page (&skin, 1.0);
+
+        // The missing background counts as one of four pictures: a quarter at once.
+        for (const int percent : { 25, 50, 75 })
+        {
+            ASSERT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() * 100.0 >= percent - 1e-9; }));
+            MessagePump::run (5);
+            EXPECT_TRUE (page.isLoading());
+            EXPECT_NEAR (skin.getLoaderProgress() * 100.0, percent, 1e-9);
+            const auto image = snapshot (page);
+            // The translucent bar covers the decoded share from the top; below it, black.
+            EXPECT_TRUE (paint::near (image.getPixelAt (5, percent - 3), juce::Colour (0xff808080), 2))
+                << percent << ": " << image.getPixelAt (5, percent - 3).toDisplayString (true);
+            EXPECT_TRUE (paint::near (image.getPixelAt (5, percent + 3), juce::Colours::black, 0));
+            gate.step.signal();
+        }
+        gate.open = true;
+        ASSERT_TRUE (waitForLoader (skin));
     }
 
     TEST (LoadingText, givesThePercentageInItsShortestForm)
