@@ -165,7 +165,7 @@ std::unique_ptr<lv2host::Instance> makeInstance (lv2host::World& world, const ch
 const char* loadHeader()
 {
     return "round  case                                                         "
-           "resident MiB  per instance  CPU s  most threads  seconds until quiet";
+           "resident MiB  per instance  CPU s  CPU s loading  most threads  seconds until quiet";
 }
 
 const char* processHeader()
@@ -196,6 +196,8 @@ int measureLoad (const char* caseText, int instances)
         loaded.push_back (std::move (instance));
         mostThreads = std::max (mostThreads, threadCount());
     }
+    // What the instances took to be made, apart from what their threads do afterwards.
+    const double loading = processCpuSeconds() - cpu0;
 
     // Quiet: the same threads, and under 5 % of a core over half a second (a plug-in's idle
     // message loop may never use less).
@@ -215,8 +217,8 @@ int measureLoad (const char* caseText, int instances)
     }
     const double settled = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     const double rss = residentMiB() - rss0;
-    std::printf ("%12.1f  %12.2f  %5.2f  %12d  %19.1f\n", rss, rss / instances,
-                 processCpuSeconds() - cpu0, mostThreads, settled);
+    std::printf ("%12.1f  %12.2f  %5.2f  %13.2f  %12d  %19.1f\n", rss, rss / instances,
+                 processCpuSeconds() - cpu0, loading, mostThreads, settled);
     std::fflush (stdout);
     // Leave without tearing down: the figures are taken, and a slow teardown is not measured.
     _exit (0);

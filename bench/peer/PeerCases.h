@@ -17,7 +17,8 @@ namespace peer
 
     /** Loads `instances` instances of the case (instantiate, activate, one block), waits
         until the process is quiet again and prints one line: resident memory and CPU time
-        taken, both over the process as it was before the first instance. 0 on success. */
+        taken, both over the process as it was before the first instance, and the CPU time
+        taken until the last instance was made. 0 on success. */
     int measureLoad (const char* caseText, int instances);
 
     /** Runs one instance of the case over `seconds` of a loud stereo signal and prints the

@@ -164,10 +164,11 @@ int measureEditor (const char* caseText)
     XMapWindow (display, window);
     XSync (display, False);
 
+    const size_t empty = picture (display, window);
     const auto first = open (world, *plugin, *instance, window);
-    // The closed editor's window goes before the next one is asked for.
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
-    XSync (display, False);
+    // The closed editor's window is gone before the next one is asked for.
+    for (int i = 0; i < 500 && picture (display, window) != empty; ++i)
+        std::this_thread::sleep_for (readPeriod);
     const auto again = open (world, *plugin, *instance, window);
     if (first.completeMs < 0.0 || again.completeMs < 0.0)
     {
