@@ -13,6 +13,7 @@
 #include "views/MiniHistoryGUI.h"
 #include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
+#include "FindComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -251,15 +252,6 @@ namespace
             editor.reset();
         }
 
-        static juce::Component* findWithID (juce::Component& c, const juce::String& id)
-        {
-            if (c.getComponentID() == id)
-                return &c;
-            for (auto* child : c.getChildren())
-                if (auto* found = findWithID (*child, id))
-                    return found;
-            return nullptr;
-        }
 
         juce::String statusAfterPointingAt (juce::Component& button)
         {
@@ -280,7 +272,7 @@ namespace
     TEST_P (HistoryButtonHelp, theStatusBarNamesTheStep)
     {
         const bool undo = GetParam();
-        auto* button = findWithID (*editor, undo ? "UndoButton" : "RedoButton");
+        auto* button = findComponentWithID (*editor, undo ? "UndoButton" : "RedoButton");
         ASSERT_NE (button, nullptr);
         auto& history = *plugin.frame().getHistory();
 

@@ -7,6 +7,7 @@
 #include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
 #include "views/VEXOFrameGUI.h"
+#include "FindComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -70,21 +71,12 @@ namespace
         juce::Button& name()
         {
             MessagePump::run (20);
-            auto* button = dynamic_cast<juce::Button*> (findWithID (*editor, "PresetBrowser"));
+            auto* button = dynamic_cast<juce::Button*> (findComponentWithID (*editor, "PresetBrowser"));
             if (button == nullptr)
                 throw std::runtime_error ("the editor shows no preset bar");
             return *button;
         }
 
-        static juce::Component* findWithID (juce::Component& c, const juce::String& id)
-        {
-            if (c.getComponentID() == id)
-                return &c;
-            for (auto* child : c.getChildren())
-                if (auto* found = findWithID (*child, id))
-                    return found;
-            return nullptr;
-        }
 
         bool showsUnmodified()
         {
