@@ -99,6 +99,10 @@ namespace
         makeSteps();
         ASSERT_EQ (value, 1);
 
+        // JUCE gives the editor its focus at once; the X server's keyboard focus follows only
+        // once the window manager has the window under the pointer. Plain keys typed until
+        // one arrives show that it has.
+        const juce::KeyPress probe ('x');
         ScreenPointer keyboard;
         ASSERT_TRUE (keyboard.isConnected());
         ASSERT_TRUE (MessagePump::runUntil ([&]
@@ -106,19 +110,23 @@ namespace
             keyboard.moveTo (window.getScreenBounds().getCentre());
             if (! editor->hasKeyboardFocus (false))
                 editor->grabKeyboardFocus();
-            MessagePump::run (20);
-            return editor->isShowing() && editor->hasKeyboardFocus (false);
+            if (editor->isShowing() && editor->hasKeyboardFocus (false))
+                keyboard.typeKey (XK_x);
+            MessagePump::runUntil ([&] { return window.hasReceived (probe); }, 100);
+            return window.hasReceived (probe) && editor->hasKeyboardFocus (false);
         }, 10000));
+
+        // Another plain key that travels on to the host, after the one tried: once it has
+        // arrived, the key before it has been handled, by the editor or by the host (the
+        // probes still on their way arrive before both).
+        const juce::KeyPress sentinel ('k');
 
         // Whatever the editor or the host opens must not wait for a person.
         OkCancelBox::ScopedAnswer box (false);
         AsyncFileChooser::ScopedAnswer chooser ({});
 
-        // The key, then a plain key that always travels on: once that has arrived, the key
-        // before it has been handled, by the editor or by the host.
         keyboard.typeKey (c.keySym, c.ctrl, c.shift);
-        keyboard.typeKey (XK_x);
-        const juce::KeyPress sentinel ('x');
+        keyboard.typeKey (XK_k);
         ASSERT_TRUE (MessagePump::runUntil ([&] { return window.hasReceived (sentinel); }, 10000));
 
         const int mods = (c.ctrl ? juce::ModifierKeys::ctrlModifier : 0) | (c.shift ? juce::ModifierKeys::shiftModifier : 0);
