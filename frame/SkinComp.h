@@ -61,6 +61,13 @@ public:
     /** start + (end − start) × value. */
     double getFramePosition() const;
 
+    /** Where the control's value is written as text, in design coordinates; empty for a
+        control without a readout. The text is drawn live, so that it is the value's own
+        text rather than the nearest frame's picture of it. */
+    const juce::Rectangle<int>& getReadoutArea() const noexcept { return readoutArea; }
+    /** The text of the readout; empty for a control that has no value text of its own. */
+    virtual juce::String getReadoutText() const { return {}; }
+
     /** The file of its strip, "<id>.jpg" next to the skin file; none when the id is not a
         plain file name or the skin has no file. */
     juce::File getStripFile() const;
@@ -86,6 +93,7 @@ public:
 
 private:
     BoundsDriver graphicArea, controlArea;
+    juce::Rectangle<int> readoutArea;
     juce::String help, title;
 
     juce::WeakReference<Skin> skin;

@@ -1,6 +1,7 @@
 #include "views/SkinCompGUI.h"
 
 #include "frame/Skin.h"
+#include "toolkit/TarnyLook.h"
 
 #include <cmath>
 
@@ -15,6 +16,11 @@ juce::Point<int> SkinPlacement::offsetOf (const SkinComp* comp)
 {
     auto* skin = comp != nullptr ? comp->getSkin() : nullptr;
     return skin != nullptr ? -skin->boundsDriver.getBounds().getPosition() : juce::Point<int>();
+}
+
+namespace
+{
+    constexpr float readoutFontShare = 0.625f;
 }
 
 //==============================================================================
@@ -104,24 +110,35 @@ void SkinCompGUI::paint (juce::Graphics& g)
 
     const auto frames = chooseFrames (c->getFramePosition() - c->getFrameRange().getStart(),
                                       c->getType(), (bool) c->interpolation.getValue());
-    const auto* picture = images->find (c->getName());
-    if (picture == nullptr)
-        return;
+    g.reduceClipRegion (maskImage, {});
 
     // The strip may be decoded smaller than its file: its frames are the area times its scale.
-    const auto& strip = picture->image;
-    const auto ps = picture->scale;
-    const int w = juce::roundToInt (area.getWidth() * ps), h = juce::roundToInt (area.getHeight() * ps);
-    const auto frameTop = [&] (int frame) { return juce::roundToInt (frame * area.getHeight() * ps); };
-
-    g.reduceClipRegion (maskImage, {});
-    g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame), w, h);
-
-    if (frames.nextOpacity != 0.0f)
+    if (const auto* picture = images->find (c->getName()))
     {
-        g.setOpacity (frames.nextOpacity);
-        g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame + 1), w, h);
+        const auto& strip = picture->image;
+        const auto ps = picture->scale;
+        const int w = juce::roundToInt (area.getWidth() * ps), h = juce::roundToInt (area.getHeight() * ps);
+        const auto frameTop = [&] (int frame) { return juce::roundToInt (frame * area.getHeight() * ps); };
+        g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame), w, h);
+
+        if (frames.nextOpacity != 0.0f)
+        {
+            g.setOpacity (frames.nextOpacity);
+            g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame + 1), w, h);
+            g.setOpacity (1.0f);
+        }
     }
+
+    if (const auto& readout = c->getReadoutArea(); ! readout.isEmpty())
+        drawReadout (g, c->getReadoutText(),
+                     (readout.toDouble().translated (-area.getX(), -area.getY()) * s).toFloat());
+}
+
+void SkinCompGUI::drawReadout (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
+{
+    g.setColour (TarnyLook::textColour);
+    g.setFont (juce::Font (area.getHeight() * readoutFontShare));
+    g.drawText (text, area, juce::Justification::centred, false);
 }
 
 void SkinCompGUI::paintBackgroundBeneath (juce::Graphics& g)
