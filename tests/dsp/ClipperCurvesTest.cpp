@@ -99,6 +99,7 @@ namespace
 
     TEST (ClipperCurves, CleanWithFullKneeIsTheContinuedFractionWhateverTheEnvelope)
     {
+        // Within the fast shape's accuracy (PowerCurve.h): p = 1 exactly, for any envelope.
         ClipperKernel kernel;
         kernel.reset (noisemap::seed());
         const auto s = settingsFor (ClipperKernel::clean, 1.0);
@@ -108,7 +109,7 @@ namespace
             Vec2d block[] = { Vec2d::broadcast (x) };
             kernel.process (block, 1, s);
             const double expected = clippermath::tanhCF (Vec2d::broadcast (x)).get0();
-            EXPECT_NEAR (block[0].get0(), expected, 1e-13 + 1e-13 * std::abs (expected)) << x;
+            EXPECT_NEAR (block[0].get0(), expected, 5e-9 * std::abs (expected) + 1e-300) << x;
         }
     }
 

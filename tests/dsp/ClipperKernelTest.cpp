@@ -66,56 +66,7 @@ namespace
 
     // ---- every curve against a plain per-lane model built on the library's functions ----
 
-    struct LaneModel
-    {
-        double e = 0, v = 0, ns = 0;
-
-        static double tanhCF (double z)
-        {
-            const double z2 = z * z;
-            return z / (1 + z2 / (3 + z2 / (5 + z2 / (7 + z2 / (9 + z2 / (11 + z2 / (13 + z2)))))));
-        }
-
-        double step (int type, double k, double fs, double x)
-        {
-            const double s = x < 0 ? -1.0 : 1.0, ax = std::abs (x);
-            switch (type)
-            {
-                case 0:
-                    if (k == 0) return std::min (1.0, std::max (-1.0, x));
-                    return ax <= 1 - k ? x : s * ((1 - k) + k * std::tanh ((ax - (1 - k)) / k));
-                case 1:
-                {
-                    const double c = std::min (441.0 / fs, 1.0), kk = std::max (k, 1e-5);
-                    e = (1 - c) * e + c * x * x / (x * x + 1);
-                    const double m = std::min (std::max (e + kk, kk), 1.0), a = 1 - m;
-                    const double q = ax <= a ? ax : a + m * tanhCF ((ax - a) / m);
-                    const double sq = (ns + 19) * (ns + 19), u = sq + 0.5 * (ns - sq);
-                    ns = u - std::trunc (u);
-                    v = (1 - c) * v + c * ns;
-                    const double b = 1 - kk / 2;
-                    const double w = ax <= b ? ax : b + (kk / 2) * tanhCF ((ax - b) / (kk / 2));
-                    const double d = (w - ax) / (1 + std::abs (w - ax));
-                    return s * q + s * v * (k / 2) * d;
-                }
-                case 2: case 3:
-                {
-                    const double c = std::min (43659.0 / fs, 1.0);
-                    if (type == 2) e = (1 - c) * e + c * ax;
-                    e = (1 - c) * e + c * ax;
-                    const double p = 1 + 5 * (1 - k) * e / (e + 1);
-                    return s * std::pow (tanhCF (std::pow (ax, p)), 1 / p);
-                }
-                default:
-                {
-                    e = (1 - 0.03333) * e + 0.03333 * x;
-                    const double u = 5 * std::abs (e);
-                    const double p = 1 + 5 * (1 - k) * ((1 - 0.61) + 0.61 * (1 - k) * (1 - u / (1 + u)));
-                    return s * std::pow (tanhCF (std::pow (ax, p)), 1 / p);
-                }
-            }
-        }
-    };
+    using cliptest::LaneModel;
 
     struct ModelCase { int type; double knee; double rate; };
 
@@ -136,6 +87,9 @@ namespace
         std::mt19937 rng (23 + c.type);
         std::normal_distribution<double> dist (0.0, 0.6);
         std::uniform_int_distribution<int> blockLength (1, 37);
+        // The power curves' fast shape is within 5e-9 of std::pow's, relative (PowerCurve.h).
+        const double tolerance = cliptest::isPowerCurve (c.type) ? 5e-9 : 2e-12;
+        const double ratioTolerance = cliptest::isPowerCurve (c.type) ? 5e-9 : 1e-9;
         double largestRatio = 0;
         for (int done = 0; done < 3000;)
         {
@@ -155,12 +109,12 @@ namespace
                 const double x0 = in0[(size_t) i] / 0.5, x1 = in1[(size_t) i] / 0.5;
                 const double y0 = right.step (c.type, c.knee, c.rate, x0);
                 const double y1 = left.step (c.type, c.knee, c.rate, x1);
-                ASSERT_NEAR (block[(size_t) i].get0(), y0 * 0.8, 2e-12) << "sample " << done + i;
-                ASSERT_NEAR (block[(size_t) i].get1(), y1 * 0.8, 2e-12) << "sample " << done + i;
+                ASSERT_NEAR (block[(size_t) i].get0(), y0 * 0.8, tolerance) << "sample " << done + i;
+                ASSERT_NEAR (block[(size_t) i].get1(), y1 * 0.8, tolerance) << "sample " << done + i;
                 for (auto [x, y] : { std::pair { x0, y0 }, std::pair { x1, y1 } })
                     expectedRatio = std::max (expectedRatio, y == 0 ? 1.0 : x / y);
             }
-            EXPECT_NEAR (ratio, expectedRatio, 1e-9 * expectedRatio);
+            EXPECT_NEAR (ratio, expectedRatio, ratioTolerance * expectedRatio);
             largestRatio = std::max (largestRatio, ratio);
             done += n;
         }
