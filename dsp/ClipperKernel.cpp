@@ -262,7 +262,10 @@ double ClipperKernel::processClean (Vec2d* block, int n, const ClipperSettings& 
     const BlockConstants bc (s);
     const auto c = cleanCoefficient (s.rate);
 
-    const auto level = envelopeA;
+    // A level, never negative: "glassy" leaves its signed mean in the shared envelope,
+    // which read as a level gives p <= 0, and an output without bound. Its magnitude is
+    // the level of a steady signal, so the change stays smooth.
+    const auto level = abs (envelopeA);
     Vec2d peak;
     if (twoStepEnvelope)
     {
