@@ -184,13 +184,13 @@ void ElementSignalPath::processOutput (juce::AudioBuffer<float>& buffer, const B
         {
             float* first = buffer.getWritePointer (i, block.start);
             for (int s = 0; s < n; ++s)
-                first[s] = (float) v[s].get1();
+                first[s] = toFloat (v[s].get1());
         }
         if (i + step < m)
         {
             float* second = buffer.getWritePointer (i + step, block.start);
             for (int s = 0; s < n; ++s)
-                second[s] = (float) v[s].get0();
+                second[s] = toFloat (v[s].get0());
         }
     }
 }

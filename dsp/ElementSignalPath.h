@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
 #include <vector>
 
 /** The block path around an effect kernel: the host's float channels become channel
@@ -63,6 +64,15 @@ public:
 
     /** out = wet · out + dry · (the kept dry copy, delayed by the block's effect latency). */
     void mixDryWet (SSE2Buffer& processed, const Block& block) noexcept;
+
+    /** A processed sample as a float. Beyond the float range (the filters overshoot steps
+        of full-scale floats) it is the largest float of its sign, so that finite input
+        never leaves as infinity. */
+    static float toFloat (double x) noexcept
+    {
+        constexpr double largest = std::numeric_limits<float>::max();
+        return (float) (x < -largest ? -largest : (x > largest ? largest : x));
+    }
 
     /** Pair k's oversampled buffer (for tests and whole-block entries). */
     SSE2Buffer& getOversampledBuffer (int k) noexcept { return pairs[(size_t) k].oversampled; }

@@ -173,8 +173,8 @@ void MultiFXChainElement::processOversampled (float* first, float* second, int n
         renderer->downsample (over.data(), n, host.data());
         for (int s = 0; s < n; ++s)
         {
-            first[start + s] = (float) host[s].get1();
-            second[start + s] = (float) host[s].get0();
+            first[start + s] = ElementSignalPath::toFloat (host[s].get1());
+            second[start + s] = ElementSignalPath::toFloat (host[s].get0());
         }
     }
 }

@@ -447,6 +447,38 @@ namespace
         }
     }
 
+    struct ExtremeCase { const char* name; int exponent, filterType; };
+    void PrintTo (const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+    class ETorkFloatExtremes : public ::testing::TestWithParam<ExtremeCase> {};
+
+    TEST_P (ETorkFloatExtremes, WithTheDrySignalTheOutputStaysFinite)
+    {
+        // Full-scale float steps through the filters overshoot the float range on the dry
+        // path; the output saturates at the largest float instead of becoming infinite.
+        Prepared p (44100.0, GetParam().exponent, GetParam().filterType);
+        setValue (p.e.getDryParameter(), 1.0);
+        const float big = std::numeric_limits<float>::max();
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::AudioBuffer<float> b (2, 64);
+            for (int s = 0; s < 64; ++s)
+            {
+                const float v = (s / 5) % 2 == 0 ? big : -big;
+                b.setSample (0, s, v);
+                b.setSample (1, s, -v);
+            }
+            p.e.processBlock (b);
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < 64; ++s)
+                    ASSERT_TRUE (std::isfinite (b.getSample (c, s))) << "block " << block << " channel " << c << " sample " << s;
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Clipper, ETorkFloatExtremes, ::testing::Values (
+        ExtremeCase { "x1", 0, 0 }, ExtremeCase { "x8_halfband", 3, 0 }, ExtremeCase { "x8_linearPhase", 3, 1 },
+        ExtremeCase { "x64_halfband", 6, 0 }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
     TEST (ETork, CurvesRunAtTheOversampledRate)
     {
         Prepared p (48000.0, 2, 1);
