@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -130,5 +131,78 @@ namespace
         [] (const auto& info) {
             return std::string (curveName (info.param.type)) + "_knee" + std::to_string ((int) (info.param.knee * 10))
                    + "_" + std::to_string ((int) info.param.rate);
+        });
+
+    // ---- the power curves' fast shape against the plain model, over knee, threshold and rate ----
+
+    struct FastCase { int type; double knee, thresholdDb, rate; };
+    void PrintTo (const FastCase& c, std::ostream* os)
+    {
+        *os << curveName (c.type) << " knee " << c.knee << " threshold " << c.thresholdDb << " dB at " << c.rate << " Hz";
+    }
+
+    class FastShape : public ::testing::TestWithParam<FastCase> {};
+
+    TEST_P (FastShape, StaysWithinOneHundredThousandthOfThePeakOfThePlainModel)
+    {
+        const auto& c = GetParam();
+        const double threshold = std::pow (10.0, c.thresholdDb / 20.0);
+        ClipperSettings s = settingsFor (c.type, c.knee, c.rate);
+        s.threshold = threshold;
+        s.outputGain = threshold;
+
+        auto kernel = freshKernel();
+        LaneModel right, left;
+        std::mt19937 rng (61 + c.type);
+        std::normal_distribution<double> noise (0.0, 0.05);
+        std::uniform_int_distribution<int> blockLength (1, 700);
+
+        // Lane 0: a tone swept from -40 to +12 dB FS; lane 1: noise bursts, a DC stretch
+        // and silence.
+        const int total = 8192;
+        std::vector<double> in0 (total), in1 (total);
+        for (int i = 0; i < total; ++i)
+        {
+            const double db = -40.0 + 52.0 * (0.5 - 0.5 * std::cos (i * 0.0023));
+            in0[(size_t) i] = std::pow (10.0, db / 20.0) * std::sin (2.0 * 3.141592653589793 * 997.0 * i / c.rate) + noise (rng);
+            in1[(size_t) i] = i % 2048 < 300 ? 40.0 * noise (rng) : (i % 2048 < 1200 ? -0.4 : (i % 2048 < 1500 ? 0.0 : noise (rng)));
+        }
+
+        double largestError = 0, peak = 0;
+        for (int done = 0; done < total;)
+        {
+            const int n = std::min (blockLength (rng), total - done);
+            std::vector<Vec2d> block ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                block[(size_t) i] = Vec2d (in0[(size_t) (done + i)], in1[(size_t) (done + i)]);
+            kernel.process (block.data(), n, s);
+            for (int i = 0; i < n; ++i)
+            {
+                const double y0 = threshold * right.step (c.type, c.knee, c.rate, in0[(size_t) (done + i)] / threshold);
+                const double y1 = threshold * left.step (c.type, c.knee, c.rate, in1[(size_t) (done + i)] / threshold);
+                largestError = std::max ({ largestError, std::abs (block[(size_t) i].get0() - y0), std::abs (block[(size_t) i].get1() - y1) });
+                peak = std::max ({ peak, std::abs (y0), std::abs (y1) });
+            }
+            done += n;
+        }
+        EXPECT_GT (peak, 0.5 * threshold);
+        EXPECT_LE (largestError, 1e-5 * peak);
+    }
+
+    std::vector<FastCase> fastCases()
+    {
+        std::vector<FastCase> cases;
+        for (int type : { (int) ClipperKernel::clean, (int) ClipperKernel::cleanII, (int) ClipperKernel::glassy })
+            for (double knee : { 0.0, 0.35, 0.8, 1.0 })
+                for (double thresholdDb : { 0.0, -6.0, -12.0, -24.0 })
+                    for (double rate : { 44100.0, 96000.0, 352800.0, 3072000.0 })
+                        cases.push_back ({ type, knee, thresholdDb, rate });
+        return cases;
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Clipper, FastShape, ::testing::ValuesIn (fastCases()),
+        [] (const auto& info) {
+            return std::string (curveName (info.param.type)) + "_knee" + std::to_string ((int) (info.param.knee * 100))
+                   + "_threshold" + std::to_string ((int) -info.param.thresholdDb) + "_" + std::to_string ((int) info.param.rate);
         });
 }
