@@ -114,7 +114,6 @@ namespace
         auto running = exponent;
         Vec2d input[powerRun], level[powerRun], t[powerRun], inverseP[powerRun], fraction[powerRun];
         auto peak = Vec2d::zero();
-        const auto signBit = Vec2d::broadcast (-0.0);
 
         for (int start = 0; start < n; start += powerRun)
         {
@@ -136,7 +135,7 @@ namespace
                 log2Output[i] = level[i] - ratio;
             }
             for (int i = 0; i < count; ++i)
-                block[start + i] = (powercurve::exp2 (log2Output[i]) | (input[i] & signBit)) * bc.gain;
+                block[start + i] = withSignOf (input[i], powercurve::exp2 (log2Output[i])) * bc.gain;
         }
         exponent = running;
         return peak;

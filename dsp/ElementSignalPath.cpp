@@ -171,26 +171,27 @@ void ElementSignalPath::processOutput (juce::AudioBuffer<float>& buffer, const B
         if (factor != pair.factor)
             continue; // the filters changed under the block: its samples no longer fit them
 
-        const Vec2d* v = pair.oversampled.data();
+        Vec2d* v = pair.oversampled.data();
         if (factor != 1)
         {
             pair.hostRate.resize (n);
             renderer->downsample (pair.oversampled.data(), n, pair.hostRate.data());
             v = pair.hostRate.data();
         }
+        limitToFloatRange (v, n);
 
         // A lone channel takes lane 0; a pair's first channel lane 1 and its second lane 0.
         if (step == 1)
         {
             float* first = buffer.getWritePointer (i, block.start);
             for (int s = 0; s < n; ++s)
-                first[s] = toFloat (v[s].get1());
+                first[s] = (float) v[s].get1();
         }
         if (i + step < m)
         {
             float* second = buffer.getWritePointer (i + step, block.start);
             for (int s = 0; s < n; ++s)
-                second[s] = toFloat (v[s].get0());
+                second[s] = (float) v[s].get0();
         }
     }
 }

@@ -65,13 +65,14 @@ public:
     /** out = wet · out + dry · (the kept dry copy, delayed by the block's effect latency). */
     void mixDryWet (SSE2Buffer& processed, const Block& block) noexcept;
 
-    /** A processed sample as a float. Beyond the float range (the filters overshoot steps
-        of full-scale floats) it is the largest float of its sign, so that finite input
-        never leaves as infinity. */
-    static float toFloat (double x) noexcept
+    /** Limits n processed vectors to the float range before they become floats: beyond it
+        (the filters overshoot steps of full-scale floats) a sample takes the largest float
+        of its sign, so that finite input never leaves as infinity. */
+    static void limitToFloatRange (Vec2d* v, int n) noexcept
     {
-        constexpr double largest = std::numeric_limits<float>::max();
-        return (float) (x < -largest ? -largest : (x > largest ? largest : x));
+        const auto largest = Vec2d::broadcast (std::numeric_limits<float>::max());
+        for (int s = 0; s < n; ++s)
+            v[s] = min (max (v[s], -largest), largest);
     }
 
     /** Pair k's oversampled buffer (for tests and whole-block entries). */

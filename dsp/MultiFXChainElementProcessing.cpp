@@ -171,10 +171,11 @@ void MultiFXChainElement::processOversampled (float* first, float* second, int n
         renderer->upsample (host.data(), n, over.data());
         process (&over, stateStorage);
         renderer->downsample (over.data(), n, host.data());
+        ElementSignalPath::limitToFloatRange (host.data(), n);
         for (int s = 0; s < n; ++s)
         {
-            first[start + s] = ElementSignalPath::toFloat (host[s].get1());
-            second[start + s] = ElementSignalPath::toFloat (host[s].get0());
+            first[start + s] = (float) host[s].get1();
+            second[start + s] = (float) host[s].get0();
         }
     }
 }
