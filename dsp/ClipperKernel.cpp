@@ -46,8 +46,8 @@ namespace
         PowerCurve.h over the whole run before the next; the steps' values wait on the stack. */
     constexpr int powerRun = 32;
 
-    /** Above this an envelope level leaves p where it is in doubles (e/(e + 1) = 1), and
-        the power curves' p = num/den keeps its terms far from overflow. */
+    /** Above this an envelope level leaves p where it is in doubles (e/(e + 1) = 1); held
+        there, the terms of p = num/den stay finite whatever the input. */
     constexpr double largestEnvelope = 1152921504606846976.0; // 2^60
 
     struct BlockConstants
@@ -126,7 +126,9 @@ namespace
                 powercurve::levels (abs (input[i]), num, den, level[i], t[i], inverseP[i]);
             }
             for (int i = 0; i < count; ++i)
-                fraction[i] = powercurve::fraction (t[i]);
+                fraction[i] = powercurve::power (t[i]);
+            for (int i = 0; i < count; ++i)
+                fraction[i] = powercurve::fraction (fraction[i]);
             auto* log2Output = fraction;
             for (int i = 0; i < count; ++i)
             {

@@ -12,17 +12,17 @@
 //   N(w) = w⁴ + 238w³ + 7875w² + 72765w + 135135,  M(w) = 22w³ + 1638w² + 27720w + 135135.
 // So y = a·D(a^(2p))^(-1/p), and with L = log2 a and g = log2 D(2^(2pL)):
 //   y = 2^(L - g/p)   and   a/y = 2^(g/p).
-// That is two base-2 logarithms and two powers of two, each a short polynomial, and three
-// divisions (the first shared by log2 a, p and 1/p), in place of two natural logarithms,
-// two exponentials and the fraction's seven divisions. The result stays within 1e-9 of
-// the exact curve (ClipperCurvesTest measures it against std::pow).
+// That is two base-2 logarithms and two powers of two, each a short polynomial, in place
+// of two natural logarithms, two exponentials and the fraction's seven divisions; five
+// divisions remain, which the divider works through beside the polynomials. The result
+// stays within 5e-9 of the exact curve, relative (PowerCurveTest measures it).
 //
-// The work comes in four steps (levels, fraction, log2Ratio, exp2), so that a kernel can run each over a run of samples
-// before the next: one sample's steps form a chain far longer than the processor can look
-// ahead, while the same step on neighbouring samples is independent work it can overlap.
-// As in ClipperMath, both lanes are computed at once, choices are masks, and there are no
-// reciprocal estimates or fused multiply-adds: the same bits on every machine and for
-// either vector form.
+// The work comes in five steps (levels, power, fraction, log2Ratio, exp2), so that a
+// kernel can run each over a run of samples before the next: one sample's steps form a
+// chain far longer than the processor can look ahead, while the same step on neighbouring
+// samples is independent work it can overlap. As in ClipperMath, both lanes are computed
+// at once, choices are masks, and there are no reciprocal estimates or fused
+// multiply-adds: the same bits on every machine and for either vector form.
 namespace powercurve
 {
     namespace detail
@@ -42,8 +42,7 @@ namespace powercurve
             Lanes mantissa = bits (0x000FFFFFFFFFFFFFull), twoTo52Bits = bits (0x4330000000000000ull);
             Lanes twoTo52Plus1023 = both (4503599627370496.0 + 1023.0);
             Lanes smallestPower = both (-1022.0);
-            // Beyond w = 2^250, D(w) = w/22 to within 2^-245, and N(w) is still finite.
-            Lanes largestPower = both (250.0);
+            Lanes largestPower = both (250.0); // log2 of the largest w (see power)
             // log2((1 + s)/(1 - s)) = s·P(s²) for |s| <= (√2 - 1)/(√2 + 1): a least-squares
             // Chebyshev fit, error below 3.5e-10. Highest power first.
             Lanes log2Series[4] = { both (0.43171769745887384), both (0.57671518601902343), both (0.96179883880211),
@@ -81,18 +80,16 @@ namespace powercurve
         }
 #endif
 
-        /** log2 x for x >= 0 (0 and subnormals give about -1023), with the division of
-            its series shared: the caller passes r = 1/((m + 1)·extra), gets m + 1 back and
-            can recover 1/extra as (m + 1)·r. Error below 3e-12. */
-        template <typename V, typename Divide>
-        inline V log2 (V x, Divide&& divide) noexcept
+        /** log2 x for x >= 0 (0 and subnormals give about -1023); error below 4e-10. */
+        template <typename V>
+        inline V log2 (V x) noexcept
         {
             const auto& t = table;
             const auto shifted = addBits (x, constant<V> (t.toSqrtHalf));
             const auto e = (clippermath::shiftRight52 (shifted) | constant<V> (t.twoTo52Bits)) - constant<V> (t.twoTo52Plus1023);
             const auto m = addBits (shifted & constant<V> (t.mantissa), constant<V> (t.sqrtHalf));
             const auto one = constant<V> (t.one);
-            const auto s = (m - one) * divide (m + one);
+            const auto s = (m - one) / (m + one);
 
             // s·P(s²), P by Estrin's scheme: a shorter chain than Horner's.
             const auto z = s * s;
@@ -102,7 +99,7 @@ namespace powercurve
         }
     }
 
-    /** 2^t for t up to 1023; t below -1022 counts as -1022. Relative error below 6e-11. */
+    /** 2^t for t up to 1023; t below -1022 counts as -1022. Relative error below 2.8e-9. */
     template <typename V>
     inline V exp2 (V t) noexcept
     {
@@ -124,29 +121,29 @@ namespace powercurve
         return clippermath::shiftLeft52 (n + constant<V> (c.twoTo52Plus1023)) * p;
     }
 
-    /** First step, for a >= 0 and p = num/den >= 1 (num and den positive, below 2^60):
-        log2 a, t = log2 of a^(2p), and 1/p, with one division for all three. */
+    /** First step, for a >= 0 and p = num/den >= 1: log2 a, t = log2 of a^(2p), and 1/p. */
     template <typename V>
     inline void levels (V a, V num, V den, V& level, V& t, V& inverseP) noexcept
     {
-        const auto numDen = num * den;
-        V r, q;
-        level = detail::log2 (a, [&] (V mPlusOne) {
-            r = detail::constant<V> (detail::table.one) / (mPlusOne * numDen);
-            q = mPlusOne * r; // 1/(num·den)
-            return numDen * r;
-        });
-        t = (num * num * (q + q)) * level;
-        inverseP = den * den * q;
+        level = detail::log2 (a);
+        t = ((num + num) / den) * level;
+        inverseP = den / num;
     }
 
-    /** Second step: D(2^t), at least 1. */
+    /** Second step: w = a^(2p) = 2^t, held at 2^250: beyond it D(w) = w/22 to within
+        2^-245, and N(w) is still finite. */
     template <typename V>
-    inline V fraction (V t) noexcept
+    inline V power (V t) noexcept
+    {
+        return exp2 (min (t, detail::constant<V> (detail::table.largestPower)));
+    }
+
+    /** Third step: D(w) = N(w)/M(w), at least 1. */
+    template <typename V>
+    inline V fraction (V w) noexcept
     {
         using detail::constant;
         const auto& c = detail::table;
-        const auto w = exp2 (min (t, constant<V> (c.largestPower)));
         auto n = w + constant<V> (c.numerator[0]);
         auto m = constant<V> (c.denominator[0]);
         for (int i = 1; i < 4; ++i)
@@ -157,23 +154,21 @@ namespace powercurve
         return n / m;
     }
 
-    /** Third step: log2 (a/y) = log2 D(a^(2p)) / p, from the fraction, t and 1/p; beyond
-        the largest power log2 D grows as t does. The fourth is y = exp2 (log2 a - that). */
+    /** Fourth step: log2 (a/y) = log2 D(a^(2p)) / p, from the fraction, t and 1/p; where
+        the power was held, log2 D grows on as t does. The fifth is y = exp2 (log2 a - that). */
     template <typename V>
     inline V log2Ratio (V fraction, V t, V inverseP) noexcept
     {
-        using detail::constant;
-        const auto largest = constant<V> (detail::table.largestPower);
-        const auto g = detail::log2 (fraction, [] (V mPlusOne) { return detail::constant<V> (detail::table.one) / mPlusOne; });
-        return (g + (max (t, largest) - largest)) * inverseP;
+        const auto largest = detail::constant<V> (detail::table.largestPower);
+        return (detail::log2 (fraction) + (max (t, largest) - largest)) * inverseP;
     }
 
-    /** All four steps for one vector: y = tanhCF(a^p)^(1/p), p = num/den. */
+    /** All five steps for one vector: y = tanhCF(a^p)^(1/p), p = num/den. */
     template <typename V>
     inline V shape (V a, V num, V den) noexcept
     {
         V level, t, inverseP;
         levels (a, num, den, level, t, inverseP);
-        return exp2 (level - log2Ratio (fraction (t), t, inverseP));
+        return exp2 (level - log2Ratio (fraction (power (t)), t, inverseP));
     }
 }

@@ -68,15 +68,16 @@ namespace
         EXPECT_LE (levelsOf (Vec2d::zero(), 6.0).level.get0(), -1022.0); // silence
     }
 
-    TEST (PowerCurve, FractionIsTheContinuedFractionsDenominator)
+    TEST (PowerCurve, FractionOfThePowerIsTheContinuedFractionsDenominator)
     {
         for (double t = -80.0; t <= 250.0; t += 0.01)
         {
             const auto expected = referenceFraction (std::exp2 ((long double) t));
-            ASSERT_NEAR ((long double) powercurve::fraction (Vec2d::broadcast (t)).get0() / expected, 1.0L, 4e-9L) << t;
+            const auto fraction = powercurve::fraction (powercurve::power (Vec2d::broadcast (t))).get0();
+            ASSERT_NEAR ((long double) fraction / expected, 1.0L, 4e-9L) << t;
         }
-        // Beyond 2^250 the fraction holds; log2Ratio adds what it leaves out.
-        EXPECT_EQ (powercurve::fraction (Vec2d::broadcast (900.0)).get0(), powercurve::fraction (Vec2d::broadcast (250.0)).get0());
+        // Beyond 2^250 the power holds; log2Ratio adds what the fraction leaves out.
+        EXPECT_EQ (powercurve::power (Vec2d::broadcast (900.0)).get0(), std::exp2 (250.0));
     }
 
     // ---- the whole shape, at exponents across both curves' ranges ----
@@ -90,7 +91,7 @@ namespace
         {
             const double a = std::pow (10.0, decade);
             const auto l = levelsOf (Vec2d::broadcast (a), p);
-            const auto octaves = powercurve::log2Ratio (powercurve::fraction (l.t), l.t, l.inverseP);
+            const auto octaves = powercurve::log2Ratio (powercurve::fraction (powercurve::power (l.t)), l.t, l.inverseP);
             const double y = powercurve::exp2 (l.level - octaves).get0();
 
             const auto expected = referenceShape (a, p);
@@ -136,8 +137,8 @@ namespace
             check (tS, tV, "t", a);
             check (inverseS, inverseV, "1/p", a);
 
-            const auto fractionS = powercurve::fraction (tS);
-            const auto fractionV = powercurve::fraction (tV);
+            const auto fractionS = powercurve::fraction (powercurve::power (tS));
+            const auto fractionV = powercurve::fraction (powercurve::power (tV));
             check (fractionS, fractionV, "fraction", a);
             const auto ratioS = powercurve::log2Ratio (fractionS, tS, inverseS);
             const auto ratioV = powercurve::log2Ratio (fractionV, tV, inverseV);
