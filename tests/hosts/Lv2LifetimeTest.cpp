@@ -130,7 +130,8 @@ TEST (Lv2Editor, closedWithItsInstanceAndLibraryWhileItsSkinDecodesLeavesNoThrea
             lv2host::Ui ui (world, *world.findPlugin (uri), *instance, host.window);
             ASSERT_TRUE (ui.isValid());
             ui.idle();
-            // Closed at once: the skin's pictures take longer than this to decode.
+            // Closed at once, while the skin's pictures decode.
+            ASSERT_GT (countThreadsNamed (skinThread), 0) << "round " << round << ": the pictures were not decoding";
         }
         EXPECT_EQ (countThreadsNamed (skinThread), 0) << "round " << round;
     }
