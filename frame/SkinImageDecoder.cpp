@@ -132,6 +132,10 @@ namespace
 
         const int width = (int) header.width, height = (int) header.height;
         const size_t stride = (size_t) width * 4;
+        // The rows are read into buffers of this size: a combination of formats the
+        // transforms do not bring to 8-bit RGBA would write past them.
+        if (png_get_rowbytes (png, info) != stride)
+            return {};
         SkinImageWriter writer (width, height, (header.colorType & PNG_COLOR_MASK_ALPHA) != 0 || numTrans != 0, shrink);
 
         if (passes > 1)
