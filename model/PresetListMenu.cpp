@@ -3,6 +3,7 @@
 #include "model/AsyncMenu.h"
 #include "model/Identifiers.h"
 #include "model/MenuIcons.h"
+#include "model/ParameterGesture.h"
 #include "model/PresetFiles.h"
 #include "model/VEXOHistory.h"
 
@@ -88,9 +89,11 @@ const juce::XmlElement* PresetListBase::presetChosenFromMenu (int result, const 
     auto preset = createPresetFromFile (juce::File (files[result - 1]));
     sendChangeMessage();
 
-    if (history != nullptr)
-        history->beginNewTransaction ("change preset");
-    return applyPreset (std::move (preset), history, XmlAble::preset);
+    // One edit: the transaction, and a held gesture for every parameter the preset changes.
+    ParameterGesture edit (history, "change preset");
+    const juce::XmlElement* applied = nullptr;
+    edit.run ([&] { applied = applyPreset (std::move (preset), history, XmlAble::preset); });
+    return applied;
 }
 
 juce::StringArray PresetListBase::getPresetFiles()
