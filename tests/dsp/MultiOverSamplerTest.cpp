@@ -1,3 +1,5 @@
+#include "../model/ParameterTestSupport.h"
+
 #include "dsp/MultiOverSampler.h"
 
 #include "model/Identifiers.h"
@@ -143,6 +145,41 @@ namespace
         s.setHostSampleRate (48000);
         EXPECT_EQ (leaver.calls, 1);
         EXPECT_EQ (after.rates.size(), 1u);
+    }
+
+    TEST (MultiOverSampler, AFollowingSettingsRowsShowTheValuesInEffect)
+    {
+        MultiOverSampler realtime (48), offline (48);
+        offline.setSyncSource (&realtime);
+        set (realtime.getRatioParameter(), 3);
+        set (realtime.getTypeParameter(), 0);
+        set (realtime.getMinRateParameter(), 96000);
+
+        auto& ratio = offline.getRatioParameter();
+        EXPECT_EQ (ratio.getTextForValue(), "x8");
+        EXPECT_EQ (offline.getTypeParameter().getTextForValue(), "polyphase");
+        EXPECT_EQ (offline.getMinRateParameter().getTextForValue(), realtime.getMinRateParameter().getTextForValue());
+        EXPECT_EQ (ratio.getValue(), 0.0) << "the stored value stays the setting's own";
+
+        // The row hears of every change of what it shows.
+        paramtest::ChangeCounter row (ratio);
+        set (realtime.getRatioParameter(), 2);
+        EXPECT_TRUE (row.settle());
+        EXPECT_EQ (ratio.getTextForValue(), "x4");
+
+        set (offline.getSyncParameter(), 0);
+        EXPECT_TRUE (row.settle());
+        EXPECT_EQ (ratio.getTextForValue(), "x1");
+        EXPECT_EQ (offline.getTypeParameter().getTextForValue(), "linearphase");
+
+        // Another source: the old one's changes no longer reach the rows.
+        set (offline.getSyncParameter(), 1);
+        MultiOverSampler other (48);
+        offline.setSyncSource (&other);
+        row.settle();
+        set (realtime.getRatioParameter(), 5);
+        EXPECT_FALSE (row.settle());
+        EXPECT_EQ (ratio.getTextForValue(), "x1");
     }
 
     TEST (MultiOverSampler, AFollowingSettingTellsItsSourcesRateWhileSyncIsOn)
