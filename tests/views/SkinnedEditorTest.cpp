@@ -71,9 +71,13 @@ namespace
         EXPECT_EQ (editor->getWidth(), page.getWidth());
         ASSERT_NE (editor->getToolbar(), nullptr);
         ASSERT_NE (editor->getStatusBar(), nullptr);
-        EXPECT_EQ (editor->getToolbar()->getBottom(), page.getY());
-        EXPECT_EQ (page.getBottom(), editor->getStatusBar()->getY());
-        EXPECT_EQ (editor->getStatusBar()->getBottom(), editor->getHeight());
+        // Where the bars are drawn (a wide editor scales them): a scaled bar may reach a
+        // pixel under the page.
+        auto drawn = [&] (juce::Component* bar) { return editor->getLocalArea (bar, bar->getLocalBounds().toFloat()); };
+        EXPECT_EQ (drawn (editor->getToolbar()).getY(), 0.0f);
+        EXPECT_NEAR (drawn (editor->getToolbar()).getBottom(), (float) page.getY(), 1.0f);
+        EXPECT_EQ (drawn (editor->getStatusBar()).getY(), (float) page.getBottom());
+        EXPECT_NEAR (drawn (editor->getStatusBar()).getBottom(), (float) editor->getHeight(), 1.0f);
 
         ASSERT_EQ (page.getCompControls().size(), skin.getCompList().size());
         for (auto* holder : page.getCompControls())
