@@ -1,5 +1,7 @@
 #include "model/DataFolders.h"
 
+#include "BuildRevision.h"   // written by the build
+
 #include <link.h>
 
 #include <mutex>
@@ -7,9 +9,6 @@
 namespace
 {
     constexpr const char* makerFolderName = "VEXO";
-    constexpr const char* versionText = "1.9";
-    constexpr const char* revisionText = "11caef1";
-    constexpr juce::int64 buildTimeMs = 1495370610905; // 21 May 2017, 12:43:30.905 UTC
 
     // Product construction may run on several threads at once (hosts describe plug-ins
     // in the background), so the overriding roots are read under a lock.
@@ -187,26 +186,22 @@ ScopedDataFolderRoots::~ScopedDataFolderRoots()
 
 double getVersionNumber()
 {
-    return juce::String (versionText).getDoubleValue();
+    // Presets store this number: it is the major and minor version alone (1.9 for 1.9.0).
+    const auto parts = juce::StringArray::fromTokens (ETORK_BUILD_VERSION, ".", {});
+    return (parts[0] + "." + parts[1]).getDoubleValue();
 }
 
 juce::String getVersionText()
 {
-    return versionText;
-}
-
-juce::int64 getBuildTimeMs()
-{
-    return buildTimeMs;
+    return ETORK_BUILD_VERSION;
 }
 
 juce::String getRevisionText()
 {
-    return revisionText;
+    return ETORK_BUILD_REVISION;
 }
 
 juce::String getBuildString()
 {
-    return juce::String (revisionText) + " built "
-         + juce::Time (buildTimeMs).formatted ("%A %d. %B %H:%M:%S");
+    return "revision " + getRevisionText();
 }

@@ -77,18 +77,16 @@ private:
     juce::File previousCommon, previousUser;
 };
 
-/** The version text "1.9" read as a number. */
+/** The build's major and minor version as a number (1.9 for version 1.9.0): what presets
+    store as their version. */
 double getVersionNumber();
 
-/** The version text itself. */
+/** The build's whole version, "1.9.0", as the project names it. */
 juce::String getVersionText();
 
-/** The build time, milliseconds since 1 January 1970 UTC. */
-juce::int64 getBuildTimeMs();
-
-/** The source revision the build was made from. */
+/** The git revision the build was made from (a short hash), or "unknown" for a build made
+    outside a git checkout. */
 juce::String getRevisionText();
 
-/** The revision, " built " and the build time in the machine's local time zone, as the
-    about box shows it. */
+/** "revision " and the revision, as the about box shows it. */
 juce::String getBuildString();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 TEST (DataFolders, theMakerFolderLiesBelowJuceSpecialLocationsByDefault)
 {
@@ -34,10 +33,24 @@ TEST (DataFolders, productFolderIsAChildOfTheCommonFolderAndIsNotCreated)
     EXPECT_FALSE (product.exists());
 }
 
-TEST (VersionRecord, versionNumberAndBuildText)
+TEST (VersionRecord, namesThisBuildsVersionAndTheRevisionOfItsSources)
 {
-    EXPECT_DOUBLE_EQ (getVersionNumber(), 1.9);
-    // 21 May 2017 12:43:30 UTC is the 20th, 21st or 22nd in any local time zone.
-    const std::regex form ("11caef1 built (Saturday 20|Sunday 21|Monday 22)\\. May \\d\\d:\\d\\d:30");
-    EXPECT_TRUE (std::regex_match (getBuildString().toStdString(), form)) << getBuildString();
+    EXPECT_EQ (getVersionText(), ETORK_PROJECT_VERSION);
+    EXPECT_DOUBLE_EQ (getVersionNumber(), 1.9) << "presets store the major and minor version";
+
+    // The revision of the checkout the build was made from, as git names it; "unknown"
+    // only outside a checkout.
+    juce::ChildProcess git;
+    juce::String head;
+    if (git.start (juce::StringArray { "git", "-C", ETORK_TEST_SOURCE_DIR, "rev-parse", "--short=7", "HEAD" }))
+    {
+        head = git.readAllProcessOutput().trim();
+        if (git.getExitCode() != 0)
+            head = {};
+    }
+    if (head.isEmpty())
+        EXPECT_EQ (getRevisionText(), "unknown");
+    else
+        EXPECT_EQ (getRevisionText(), head) << "rebuild after a commit: the build records its revision";
+    EXPECT_EQ (getBuildString(), "revision " + getRevisionText());
 }
