@@ -70,6 +70,16 @@ namespace
             XFree (children);
     }
 
+    /** Puts the editor into a window of the host's at (20, 20); true once it shows. */
+    bool showInHostWindow (juce::DocumentWindow& window, juce::AudioProcessorEditor& editor)
+    {
+        window.setUsingNativeTitleBar (true);
+        window.setContentNonOwned (&editor, true);
+        window.setTopLeftPosition (20, 20);
+        window.setVisible (true);
+        return MessagePump::runUntil ([&] { return editor.isShowing() && window.getPeer() != nullptr; }, 10000);
+    }
+
     class HostEditor : public ::testing::TestWithParam<Format> {};
 }
 
@@ -89,12 +99,7 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
     ASSERT_NE (editor, nullptr);
     {
         juce::DocumentWindow window ("host", juce::Colours::black, 0);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
-        window.setTopLeftPosition (20, 20);
-        window.setVisible (true);
-
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->isShowing() && window.getPeer() != nullptr; }, 10000));
+        ASSERT_TRUE (showInHostWindow (window, *editor));
         // The plug-in's window is embedded asynchronously; it tells the host its size.
         MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000);
         MessagePump::run (500);
@@ -230,11 +235,7 @@ TEST (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValu
     ASSERT_NE (editor, nullptr);
     {
         juce::DocumentWindow window ("host", juce::Colours::black, 0);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
-        window.setTopLeftPosition (20, 20);
-        window.setVisible (true);
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->isShowing() && window.getPeer() != nullptr; }, 10000));
+        ASSERT_TRUE (showInHostWindow (window, *editor));
         ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
 
         // The plug-in's own window, the deepest one that shows, and where it lies on screen.
