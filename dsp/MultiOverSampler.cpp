@@ -135,10 +135,10 @@ MultiOverSampler::Shown::Shown (MultiOverSampler& o, Getter g, const char* name,
 {
 }
 
-juce::String MultiOverSampler::Shown::getTextForValue()
+juce::String MultiOverSampler::Shown::getDisplayText()
 {
     auto& effective = owner.getEffectiveSetting();
-    return &effective == &owner ? SimpleParameter::getTextForValue() : (effective.*inSource)().getTextForValue();
+    return &effective == &owner ? getTextForValue() : (effective.*inSource)().getTextForValue();
 }
 
 void MultiOverSampler::RowRefresher::parameterChanged (Parameter*, VEXOHistory*)

@@ -111,14 +111,14 @@ public:
     static constexpr double lowestMinRate = 20000.0, highestMinRate = 1000000.0;
 
 private:
-    /** A parameter of the setting whose text, while the setting follows another, is the
-        one of the other's parameter: the row shows the value that is in effect. */
+    /** A parameter of the setting whose controls, while the setting follows another, show
+        the other's value: the row shows the value that is in effect. */
     class Shown : public SimpleParameter
     {
     public:
         using Getter = SimpleParameter& (MultiOverSampler::*)() noexcept;
         Shown (MultiOverSampler& owner, Getter inSource, const char* name, double minimum, double maximum, double defaultValue);
-        juce::String getTextForValue() override;
+        juce::String getDisplayText() override;
 
     private:
         MultiOverSampler& owner;

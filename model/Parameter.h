@@ -114,6 +114,10 @@ public:
 
     /** The option name of the value, or the converter's text. */
     virtual juce::String getTextForValue();
+    /** The text the controls show for the value: getTextForValue, unless a kind shows
+        another (a setting that follows another shows the value in effect). Hosts and
+        files keep getTextForValue. */
+    virtual juce::String getDisplayText() { return getTextForValue(); }
     juce::String convertToText (Parameter* parameter) override;
     juce::String convertToName (Parameter* parameter) override;
 

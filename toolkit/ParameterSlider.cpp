@@ -327,7 +327,7 @@ void ParameterSlider::changeListenerCallback (juce::ChangeBroadcaster*)
         if (p->getIconName().isNotEmpty())
             setIconName (p->getIconName());
         setEnabled (p->isEnabled());
-        setText (p->getTextForValue(), juce::dontSendNotification);
+        setText (p->getDisplayText(), juce::dontSendNotification);
     }
     changedRecently = true;
     startTimer (readoutMs);
@@ -411,7 +411,7 @@ void ParameterSlider::paint (juce::Graphics& g)
     else
     {
         const bool showValue = alwaysShowValue || changedRecently || isMouseOverOrDragging();
-        TarnyLook::drawBoxText (g, showValue ? p->getTextForValue() : getSliderName(), juce::Rectangle<float> (w, h),
+        TarnyLook::drawBoxText (g, showValue ? p->getDisplayText() : getSliderName(), juce::Rectangle<float> (w, h),
                                 juce::Justification::centred, 0.0f, -1.0f);
     }
 

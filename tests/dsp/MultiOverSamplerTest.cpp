@@ -156,21 +156,23 @@ namespace
         set (realtime.getMinRateParameter(), 96000);
 
         auto& ratio = offline.getRatioParameter();
-        EXPECT_EQ (ratio.getTextForValue(), "x8");
-        EXPECT_EQ (offline.getTypeParameter().getTextForValue(), "polyphase");
-        EXPECT_EQ (offline.getMinRateParameter().getTextForValue(), realtime.getMinRateParameter().getTextForValue());
-        EXPECT_EQ (ratio.getValue(), 0.0) << "the stored value stays the setting's own";
+        EXPECT_EQ (ratio.getDisplayText(), "x8");
+        EXPECT_EQ (offline.getTypeParameter().getDisplayText(), "polyphase");
+        EXPECT_EQ (offline.getMinRateParameter().getDisplayText(), realtime.getMinRateParameter().getTextForValue());
+        // What is stored, and what hosts and the command line read, stays the setting's own.
+        EXPECT_EQ (ratio.getValue(), 0.0);
+        EXPECT_EQ (ratio.getTextForValue(), "x1");
 
         // The row hears of every change of what it shows.
         paramtest::ChangeCounter row (ratio);
         set (realtime.getRatioParameter(), 2);
         EXPECT_TRUE (row.settle());
-        EXPECT_EQ (ratio.getTextForValue(), "x4");
+        EXPECT_EQ (ratio.getDisplayText(), "x4");
 
         set (offline.getSyncParameter(), 0);
         EXPECT_TRUE (row.settle());
-        EXPECT_EQ (ratio.getTextForValue(), "x1");
-        EXPECT_EQ (offline.getTypeParameter().getTextForValue(), "linearphase");
+        EXPECT_EQ (ratio.getDisplayText(), "x1");
+        EXPECT_EQ (offline.getTypeParameter().getDisplayText(), "linearphase");
 
         // Another source: the old one's changes no longer reach the rows.
         set (offline.getSyncParameter(), 1);
@@ -179,7 +181,7 @@ namespace
         row.settle();
         set (realtime.getRatioParameter(), 5);
         EXPECT_FALSE (row.settle());
-        EXPECT_EQ (ratio.getTextForValue(), "x1");
+        EXPECT_EQ (ratio.getDisplayText(), "x1");
     }
 
     TEST (MultiOverSampler, AFollowingSettingTellsItsSourcesRateWhileSyncIsOn)

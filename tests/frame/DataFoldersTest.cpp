@@ -38,19 +38,28 @@ TEST (VersionRecord, namesThisBuildsVersionAndTheRevisionOfItsSources)
     EXPECT_EQ (getVersionText(), ETORK_PROJECT_VERSION);
     EXPECT_DOUBLE_EQ (getVersionNumber(), 1.9) << "presets store the major and minor version";
 
-    // The revision of the checkout the build was made from, as git names it; "unknown"
-    // only outside a checkout.
-    juce::ChildProcess git;
-    juce::String head;
-    if (git.start (juce::StringArray { "git", "-C", ETORK_TEST_SOURCE_DIR, "rev-parse", "--short=7", "HEAD" }))
+    // A revision of this checkout, the one the build was made from (commits made since
+    // leave it behind HEAD until the next build); "unknown" only outside a checkout.
+    auto git = [] (juce::StringArray args, juce::String& output)
     {
-        head = git.readAllProcessOutput().trim();
-        if (git.getExitCode() != 0)
-            head = {};
-    }
-    if (head.isEmpty())
+        juce::ChildProcess process;
+        juce::StringArray command { "git", "-C", ETORK_TEST_SOURCE_DIR };
+        command.addArray (args);
+        if (! process.start (command))
+            return false;
+        output = process.readAllProcessOutput().trim();
+        return process.getExitCode() == 0;
+    };
+    juce::String head, ignored;
+    if (! git ({ "rev-parse", "--short=7", "HEAD" }, head))
+    {
         EXPECT_EQ (getRevisionText(), "unknown");
+    }
     else
-        EXPECT_EQ (getRevisionText(), head) << "rebuild after a commit: the build records its revision";
+    {
+        EXPECT_TRUE (getRevisionText().containsOnly ("0123456789abcdef")) << getRevisionText();
+        EXPECT_TRUE (git ({ "merge-base", "--is-ancestor", getRevisionText(), "HEAD" }, ignored))
+            << getRevisionText() << " is no revision of this checkout (HEAD " << head << ")";
+    }
     EXPECT_EQ (getBuildString(), "revision " + getRevisionText());
 }

@@ -54,9 +54,18 @@ namespace
         IconButton button ("user");
         const auto image = paintIn (GetParam().state, button);
 
+        // Under the mouse the box takes the hover wash, blended as the renderer blends it.
         const auto state = GetParam().state;
+        auto washed = [] (juce::Colour wash)
+        {
+            juce::Image pixel (juce::Image::RGB, 1, 1, true);
+            juce::Graphics g (pixel);
+            g.fillAll (Look::baseColour);
+            g.fillAll (wash);
+            return pixel.getPixelAt (0, 0);
+        };
         const auto background = state == State::disabled ? Look::baseColour.overlaidWith (Look::shadeColour)
-                              : state == State::hover || state == State::hoverOn ? Look::baseColour.overlaidWith (Look::hoverColour)
+                              : state == State::hover || state == State::hoverOn ? washed (Look::hoverColour)
                                                                                  : Look::baseColour;
         EXPECT_TRUE (paint::near (paint::dominant (image, background), GetParam().shown))
             << paint::dominant (image, background).toDisplayString (true);
