@@ -238,37 +238,47 @@ TEST (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValu
         ASSERT_TRUE (showInHostWindow (window, *editor));
         ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
 
-        // The plug-in's own window, the deepest one that shows, and where it lies on screen.
+        // The plug-in's own window, the deepest one that shows, once the window manager has
+        // framed the host's window (which moves it).
         Pointer pointer;
         ASSERT_NE (pointer.display, nullptr);
-        juce::Array<XArea> windows;
-        juce::Rectangle<int> plugin;
+        const auto hostWindow = (::Window) window.getPeer()->getNativeHandle();
+        XArea plugin {};
         ASSERT_TRUE (MessagePump::runUntil ([&]
         {
-            windows.clear();
-            collectChildWindows (pointer.display, (::Window) window.getPeer()->getNativeHandle(), {}, 1, windows);
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (pointer.display, hostWindow, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+
+            juce::Array<XArea> windows;
+            collectChildWindows (pointer.display, hostWindow, {}, 1, windows);
             const XArea* deepest = nullptr;
             for (auto& w : windows)
                 if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
                     deepest = &w;
             if (deepest == nullptr || deepest->depth < 2 || deepest->bounds.getWidth() != editor->getWidth())
                 return false;
-            int x = 0, y = 0;
-            ::Window child = 0;
-            XTranslateCoordinates (pointer.display, deepest->window, DefaultRootWindow (pointer.display), 0, 0, &x, &y, &child);
-            plugin = { x, y, deepest->bounds.getWidth(), deepest->bounds.getHeight() };
+            plugin = *deepest;
             return true;
-        }, 10000)) << "the plug-in showed no window of the editor's size";
+        }, 10000)) << "the plug-in showed no window of the editor's size in a framed host window";
 
-        // The skin page fills the width between the toolbar and the status bar, which are
-        // equally high.
-        const double scale = plugin.getWidth() / 1800.0;
-        const int top = (plugin.getHeight() - (int) (720 * scale)) / 2;
+        // Where a point of a skin control lies on screen, asked at each use. The skin page
+        // fills the width between the toolbar and the status bar, which are equally high.
+        const double scale = plugin.bounds.getWidth() / 1800.0;
+        const int top = (plugin.bounds.getHeight() - (int) (720 * scale)) / 2;
         auto at = [&] (const char* id, float fx, float fy)
         {
+            int x = 0, y = 0;
+            ::Window child = 0;
+            XTranslateCoordinates (pointer.display, plugin.window, DefaultRootWindow (pointer.display), 0, 0, &x, &y, &child);
             const auto a = skinControlArea (id).toFloat();
-            return plugin.getPosition() + juce::Point<int> ((int) ((a.getX() + fx * a.getWidth()) * scale),
-                                                            top + (int) ((a.getY() + fy * a.getHeight()) * scale));
+            return juce::Point<int> (x + (int) ((a.getX() + fx * a.getWidth()) * scale),
+                                     y + top + (int) ((a.getY() + fy * a.getHeight()) * scale));
         };
         ASSERT_FALSE (skinControlArea ("threshold").isEmpty());
 
