@@ -1,5 +1,8 @@
 #include "ScreenPointer.h"
 
+#include "../MessagePump.h"
+#include "../toolkit/PaintSupport.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -32,6 +35,18 @@ void ScreenPointer::release (int button)
     XFlush (display);
 }
 
+bool ScreenPointer::pointAt (juce::Component& c, juce::Point<int> local)
+{
+    // Moved again on each round: a move sent before the window was mapped there went to
+    // whatever was under the pointer then.
+    return MessagePump::runUntil ([&]
+    {
+        moveTo (c.localPointToGlobal (local));
+        MessagePump::run (20);
+        return c.isMouseOver (true);
+    }, 10000);
+}
+
 juce::Image ScreenPointer::grab (juce::Rectangle<int> area)
 {
     juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
@@ -49,4 +64,20 @@ juce::Image ScreenPointer::grab (juce::Rectangle<int> area)
         }
     XDestroyImage (shot);
     return image;
+}
+
+bool ScreenPointer::showsAsPainted (juce::Component& c, int tolerance)
+{
+    auto& window = *c.getTopLevelComponent();
+    const auto painted = window.createComponentSnapshot (window.getLocalArea (&c, c.getLocalBounds()));
+    const auto shown = grab (c.getScreenBounds());
+    if (painted.getBounds() != shown.getBounds())
+        return false;
+
+    // The window's image starts transparent black, and the screen has no alpha.
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            if (! paint::near (juce::Colours::black.overlaidWith (painted.getPixelAt (x, y)), shown.getPixelAt (x, y), tolerance))
+                return false;
+    return true;
 }

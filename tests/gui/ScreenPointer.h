@@ -6,7 +6,9 @@ struct _XDisplay;
 
 /** The real pointer of the test display, moved and pressed through the XTest extension
     (as a user would), and the real screen, read back as an image. Each call flushes to
-    the server; the caller then lets JUCE's message loop take the events in. */
+    the server; the caller then lets JUCE's message loop take the events in, and waits for
+    JUCE to show it has seen each one (a press: the component's isMouseButtonDown) before it
+    sends the next that depends on it. */
 class ScreenPointer
 {
 public:
@@ -19,8 +21,19 @@ public:
     void press (int button = 1);
     void release (int button = 1);
 
+    /** Puts the pointer on the point of the component and runs the message loop until JUCE
+        has seen it there, which also waits for the window to be mapped where JUCE thinks;
+        false if that has not happened within ten seconds. */
+    bool pointAt (juce::Component& c, juce::Point<int> local);
+    bool pointAt (juce::Component& c) { return pointAt (c, c.getLocalBounds().getCentre()); }
+
     /** The screen's pixels in the area, opaque. */
     juce::Image grab (juce::Rectangle<int> screenArea);
+
+    /** Whether the screen shows the component as its window paints it now (every pixel within
+        `tolerance` per channel). A window JUCE shows may not have been painted on the screen
+        yet: wait for this before reading a colour as the one the component has. */
+    bool showsAsPainted (juce::Component& c, int tolerance = 4);
 
 private:
     _XDisplay* display = nullptr;
