@@ -4,11 +4,11 @@
 
 struct _XDisplay;
 
-/** The real pointer of the test display, moved and pressed through the XTest extension
-    (as a user would), and the real screen, read back as an image. Each call flushes to
-    the server; the caller then lets JUCE's message loop take the events in, and waits for
-    JUCE to show it has seen each one (a press: the component's isMouseButtonDown) before it
-    sends the next that depends on it. */
+/** The real pointer and keyboard of the test display, moved, pressed and typed on through
+    the XTest extension (as a user would), and the real screen, read back as an image. Each
+    call flushes to the server; the caller then lets JUCE's message loop take the events in,
+    and waits for JUCE to show it has seen each one (a press: the component's
+    isMouseButtonDown) before it sends the next that depends on it. */
 class ScreenPointer
 {
 public:
@@ -20,6 +20,10 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void press (int button = 1);
     void release (int button = 1);
+
+    /** Types a key as the keyboard would: the modifiers go down, the key is pressed and
+        released, the modifiers come up. `keySym` is an X key symbol (XK_...). */
+    void typeKey (unsigned long keySym, bool ctrl = false, bool shift = false);
 
     /** Puts the pointer on the point of the component and runs the message loop until JUCE
         has seen it there, which also waits for the window to be mapped where JUCE thinks;
