@@ -100,9 +100,32 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
     {
         juce::DocumentWindow window ("host", juce::Colours::black, 0);
         ASSERT_TRUE (showInHostWindow (window, *editor));
-        // The plug-in's window is embedded asynchronously; it tells the host its size.
-        MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000);
-        MessagePump::run (500);
+
+        // The X windows below the host's: the embedding ones and, deepest, the plug-in's own.
+        // That is embedded asynchronously and tells the host its size: the test goes on once
+        // the editor has grown to hold the page and a window of the plug-in's inside the
+        // embedding one has the editor's size.
+        auto* display = XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr);
+        juce::Array<XArea> windows;
+        auto shows = [] (const XArea& w) { return w.mapped && w.bounds.getWidth() > 1 && w.bounds.getHeight() > 1; };   // not a one-pixel helper
+        auto deepestShown = [&]
+        {
+            const XArea* deepest = nullptr;
+            for (auto& w : windows)
+                if (shows (w) && (deepest == nullptr || w.depth > deepest->depth))
+                    deepest = &w;
+            return deepest;
+        };
+        MessagePump::runUntil ([&]
+        {
+            windows.clear();
+            collectChildWindows (display, (::Window) window.getPeer()->getNativeHandle(), {}, 1, windows);
+            const auto* deepest = deepestShown();
+            return editor->getHeight() >= page.getHeight() + minimumBars && deepest != nullptr && deepest->depth >= 2
+                && deepest->bounds.getWidth() == editor->getWidth() && deepest->bounds.getHeight() == editor->getHeight();
+        }, 10000);
+        XCloseDisplay (display);
 
         // Truncated to whole pixels, the page settles a few pixels below the opening size.
         EXPECT_LE (editor->getWidth(), page.getWidth()) << "page " << page.toString();
@@ -113,26 +136,19 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
             if (child->isVisible())
                 EXPECT_TRUE (editor->getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
 
-        // The X windows below the host's: the embedding ones and, deepest, the plug-in's own.
-        // Every one that shows must lie inside the editor, and the plug-in's must be the
+        // Every window that shows must lie inside the editor, and the plug-in's must be the
         // editor's whole size.
-        auto* display = XOpenDisplay (nullptr);
-        ASSERT_NE (display, nullptr);
-        juce::Array<XArea> windows;
         const auto editorArea = window.getLocalArea (editor.get(), editor->getLocalBounds());
-        collectChildWindows (display, (::Window) window.getPeer()->getNativeHandle(), {}, 1, windows);
-        XCloseDisplay (display);
-
-        const XArea* plugin = nullptr;
         for (auto& w : windows)
         {
-            if (! w.mapped || w.bounds.getWidth() <= 1 || w.bounds.getHeight() <= 1)
-                continue;   // hidden, or a one-pixel helper window
-            EXPECT_TRUE (editorArea.contains (w.bounds))
-                << w.bounds.toString() << " outside the editor at " << editorArea.toString();
-            if (plugin == nullptr || w.depth > plugin->depth)
-                plugin = &w;
+            if (shows (w))
+            {
+                EXPECT_TRUE (editorArea.contains (w.bounds))
+                    << w.bounds.toString() << " outside the editor at " << editorArea.toString();
+            }
         }
+
+        const auto* plugin = deepestShown();
         ASSERT_NE (plugin, nullptr) << "the plug-in showed no window";
         EXPECT_GE (plugin->depth, 2) << "no window of the plug-in's inside the host's embedding window";
         EXPECT_EQ (plugin->bounds.getWidth(), editor->getWidth()) << plugin->bounds.toString();
