@@ -23,7 +23,8 @@ class VEXOHistory;
     history the change of the current preset is an undo step and the listeners record
     their own steps in the same transaction. A preset whose root does not name this list's
     type is not applied. The list saves itself inside the plug-in state as
-    <presetlistbase type="(list type)" id=".." lastfile=".."> state preset, <snapshots/>.
+    <presetlistbase type="(list type)" id=".." lastfile=".."> state preset, <snapshots/>,
+    the last file named by its place in the data folders ("common/e-tork/presets/init.xml").
     Message thread only. */
 class PresetListBase : public XmlAble,
                        public juce::ChangeListener,
@@ -148,9 +149,10 @@ private:
                           int firstId, int depth);
     void setCurrentPreset (std::unique_ptr<Preset> preset);
     void setLastFile (const juce::File& file);
-    /** A "lastfile" from a stored element: kept only when it is a regular file inside one
-        of the two preset folders. */
-    juce::File acceptedLastFile (const juce::String& path) const;
+    /** A "lastfile" from a stored element, a full path or a name below a data folder
+        (portableNameOf): kept only when it is a regular file inside one of the two preset
+        folders. */
+    juce::File acceptedLastFile (const juce::String& name) const;
     int indexOfLastFile();
 
     std::vector<std::unique_ptr<Preset>> snapshots; // oldest first

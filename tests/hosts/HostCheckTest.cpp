@@ -542,7 +542,8 @@ namespace
 TEST_P (HostCheck, TheInstalledBundleCarriesTheFactoryPresets)
 {
     // A new instance's preset list starts at the factory "init" preset, which it names in
-    // its state: found inside the bundle the host loaded, with nothing installed elsewhere.
+    // its state: found inside the bundle the host loaded, with nothing installed elsewhere,
+    // and named by its place among the data, not by where this bundle lies.
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
     juce::MemoryBlock state;
@@ -553,5 +554,6 @@ TEST_P (HostCheck, TheInstalledBundleCarriesTheFactoryPresets)
     const auto init = bundle.getChildFile ("e-tork/presets/init.xml");
     ASSERT_TRUE (init.existsAsFile()) << init.getFullPathName();
     const auto texts = statesTexts (state).joinIntoString ("\n");
-    EXPECT_TRUE (texts.contains ("lastfile=\"" + init.getFullPathName() + "\"")) << texts.substring (0, 3000);
+    EXPECT_TRUE (texts.contains ("lastfile=\"common/e-tork/presets/init.xml\"")) << texts.substring (0, 3000);
+    EXPECT_FALSE (texts.contains (HostCheckConfig::get().prefix.getFullPathName())) << texts.substring (0, 3000);
 }
