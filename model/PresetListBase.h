@@ -91,6 +91,9 @@ public:
 
     /** The preset files in menu order: user folder first, then factory folder. */
     juce::StringArray getPresetFiles();
+    /** The files of the menu's "factory" part in its order (its sub-menus' files where they
+        stand), each with the text of its item. */
+    void listFactoryPresets (juce::StringArray& files, juce::StringArray& names);
     juce::File getNextPresetFile();
     juce::File getPreviousPresetFile();
     bool hasNextPreset();
@@ -146,7 +149,7 @@ public:
 
 private:
     void addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& files, const juce::File& folder,
-                          int firstId, int depth);
+                          int firstId, int depth, juce::StringArray* texts = nullptr);
     void setCurrentPreset (std::unique_ptr<Preset> preset);
     void setLastFile (const juce::File& file);
     /** A "lastfile" from a stored element, a full path or a name below a data folder
