@@ -1,16 +1,13 @@
 // A session saved on one machine opens the same on another, where the plug-in (and the
 // data that ships inside it) lies somewhere else.
-#include "frame/PluginFixture.h"
+#include "frame/ShippedInstance.h"
 
 #include "frame/VEXOSkin.h"
-#include "model/PresetListBase.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    const juce::File shippedData { ETORK_SHIPPED_DATA_DIR };
-
     juce::MemoryBlock stateOf (juce::AudioProcessor& p)
     {
         juce::MemoryBlock block;

@@ -1,9 +1,7 @@
 // The factory presets as the host's programs: listed as the preset menu lists them, and
 // chosen from the host as the preset menu chooses them, whichever thread the host calls on.
-#include "frame/PluginFixture.h"
-
 #include "frame/PresetListFixture.h"
-#include "model/PresetListBase.h"
+#include "frame/ShippedInstance.h"
 #include "model/VEXOHistory.h"
 
 #include "MessagePump.h"
@@ -15,8 +13,6 @@
 
 namespace
 {
-    const juce::File shippedData { ETORK_SHIPPED_DATA_DIR };
-
     PresetListBase& presetsOf (PluginInstance& plugin) { return *plugin.product().getPresetList(); }
 
     /** Every value of the effect a preset sets, as text, to compare two instances. */
@@ -45,14 +41,6 @@ namespace
         }
         return texts;
     }
-
-    /** An instance that sees the presets shipped with the plug-in and nothing installed. */
-    struct ShippedInstance
-    {
-        TemporaryDataFolders folders;
-        ScopedShippedDataFolder shipped { shippedData };
-        PluginInstance plugin { false };
-    };
 
     /** The index of the program named `name`, or -1. */
     int programNamed (juce::AudioProcessor& processor, const juce::String& name)
@@ -105,15 +93,6 @@ TEST (Programs, WithoutFactoryPresetsOneProgramNamedLikeTheProductChangesNothing
 namespace
 {
     class ShippedProgram : public ::testing::TestWithParam<juce::String> {};
-
-    std::vector<juce::String> shippedPresetNames()
-    {
-        juce::StringArray names;
-        for (const auto& file : shippedData.getChildFile ("e-tork/presets").findChildFiles (juce::File::findFiles, false, "*.xml"))
-            names.add (file.getFileNameWithoutExtension());
-        names.sort (true);
-        return { names.begin(), names.end() };
-    }
 }
 
 TEST_P (ShippedProgram, ChosenByTheHostDoesWhatThePresetMenuDoes)
