@@ -131,6 +131,52 @@ juce::File withShippedFallbackFolder (const juce::File& folder)
     return shipped.isDirectory() ? shipped : folder;
 }
 
+namespace
+{
+    constexpr const char* userPrefix = "user/";
+    constexpr const char* commonPrefix = "common/";
+
+    /** The path of `file` below `folder`; empty when it is not below. */
+    juce::String pathBelow (const juce::File& file, const juce::File& folder)
+    {
+        if (folder == juce::File() || ! file.isAChildOf (folder))
+            return {};
+        return file.getRelativePathFrom (folder);
+    }
+}
+
+juce::String portableNameOf (const juce::File& file)
+{
+    if (file == juce::File())
+        return {};
+    if (const auto below = pathBelow (file, getUserDataFolder()); below.isNotEmpty())
+        return userPrefix + below;
+    for (const auto& folder : { getCommonDataFolder(), getShippedDataFolder() })
+        if (const auto below = pathBelow (file, folder); below.isNotEmpty())
+            return commonPrefix + below;
+    return file.getFullPathName();
+}
+
+juce::File fileFromPortableName (const juce::String& name)
+{
+    if (juce::File::isAbsolutePath (name))
+        return juce::File (name);
+
+    const bool user = name.startsWith (userPrefix);
+    if (! user && ! name.startsWith (commonPrefix))
+        return {};
+
+    // Only names below the folder: nothing absolute, and no step out of it.
+    const auto below = name.fromFirstOccurrenceOf ("/", false, false);
+    const auto steps = juce::StringArray::fromTokens (below, "/", {});
+    if (below.isEmpty() || below.startsWithChar ('/') || steps.contains ("..") || steps.contains ("."))
+        return {};
+
+    if (user)
+        return getUserDataFolder().getChildFile (below);
+    return withShippedFallback (getCommonDataFolder().getChildFile (below));
+}
+
 ScopedShippedDataFolder::ScopedShippedDataFolder (const juce::File& folder)
 {
     auto& r = roots();

@@ -8,7 +8,7 @@
 #include "model/VEXOHistory.h"
 
 void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& files, const juce::File& folder,
-                                      int firstId, int depth)
+                                      int firstId, int depth, juce::StringArray* texts)
 {
     for (const auto& entry : PresetFiles::listFolder (folder))
     {
@@ -20,7 +20,7 @@ void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& 
                 continue;
 
             juce::PopupMenu subMenu;
-            addFolderToMenu (menu != nullptr ? &subMenu : nullptr, files, entry, firstId, depth + 1);
+            addFolderToMenu (menu != nullptr ? &subMenu : nullptr, files, entry, firstId, depth + 1, texts);
             if (menu != nullptr && subMenu.getNumItems() > 0)
                 menu->addSubMenu (entry.getFileName(), subMenu);
             continue;
@@ -33,10 +33,12 @@ void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& 
         if (root == nullptr || ! isPresetOfThisType (*root))
             continue;
 
+        const auto text = root->hasAttribute (ids::presetName) ? root->getStringAttribute (ids::presetName)
+                                                               : root->getStringAttribute (ids::name);
+        if (texts != nullptr)
+            texts->add (text);
         if (menu != nullptr)
         {
-            const auto text = root->hasAttribute (ids::presetName) ? root->getStringAttribute (ids::presetName)
-                                                                   : root->getStringAttribute (ids::name);
             std::unique_ptr<juce::Drawable> icon;
             if (currentPreset != nullptr && entry == getLastFile())
                 icon = MenuIcons::createIconDrawable (isPresetUnmodified() ? "checked" : "semiChecked", false);
@@ -94,6 +96,11 @@ const juce::XmlElement* PresetListBase::presetChosenFromMenu (int result, const 
     const juce::XmlElement* applied = nullptr;
     edit.run ([&] { applied = applyPreset (std::move (preset), history, XmlAble::preset); });
     return applied;
+}
+
+void PresetListBase::listFactoryPresets (juce::StringArray& files, juce::StringArray& names)
+{
+    addFolderToMenu (nullptr, files, getFactoryFolder(), 1, 0, &names);
 }
 
 juce::StringArray PresetListBase::getPresetFiles()
