@@ -268,11 +268,13 @@ namespace
         auto* page = dynamic_cast<SkinGUI*> (editor->getProductView());
         ASSERT_NE (page, nullptr);
         auto* bar = editor->getStatusBar();
+        // A wide editor draws its bars scaled: where the bar lies is its transformed area.
         ASSERT_TRUE (MessagePump::runUntil ([&]
         {
+            const auto barArea = bar->getBoundsInParent();
             return page->getWidth() == (int) (skin.getWidth() * skin.getScale()) && editor->getWidth() == page->getWidth()
-                && page->getBottom() == bar->getY() && bar->getBottom() == editor->getHeight();
-        })) << editor->getBounds().toString() << " " << page->getBounds().toString();
+                && page->getBottom() == barArea.getY() && barArea.getBottom() == editor->getHeight();
+        })) << editor->getBounds().toString() << " " << page->getBounds().toString() << " " << bar->getBoundsInParent().toString();
 
         const auto area = display.getWorkArea();
         EXPECT_LE (editor->getWidth(), area.getWidth());
