@@ -100,7 +100,7 @@ namespace
 
         for (int x = 0; x < width; ++x, src += 4)
         {
-            float value[4] = { src[0], src[1], src[2], src[3] };
+            float value[4] = { (float) src[0], (float) src[1], (float) src[2], (float) src[3] };
             if constexpr (channels == 4)
             {
                 if (const int a = src[3]; a < 255)
