@@ -6,6 +6,7 @@
 #include <lv2/patch/patch.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -139,6 +140,30 @@ std::string stateKey() { return Config::get().uri + ":StateString"; }
 
 namespace
 {
+    /** --save-state=FOLDER name=value...: a state of an instance with those parameter values,
+        saved as LV2 hosts save one (jalv -l FOLDER loads it). */
+    int saveState (const std::string& folder, const std::vector<std::string>& assignments)
+    {
+        auto instance = lv2check::makeInstance();
+        if (instance == nullptr)
+            return 1;
+        for (auto& a : assignments)
+            lv2check::sendSet (*instance, a.substr (0, a.find ('=')), std::stof (a.substr (a.find ('=') + 1)));
+        instance->run (64);
+
+        auto& world = lv2check::world();
+        auto& urids = world.urids();
+        LilvState* state = lilv_state_new_from_instance (lv2check::plugin(), instance->get(), urids.mapFeatureData(),
+                                                         nullptr, nullptr, nullptr, folder.c_str(),
+                                                         [] (const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; },
+                                                         nullptr, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr);
+        const int failed = state == nullptr
+                        || lilv_state_save (world.get(), urids.mapFeatureData(), urids.unmapFeatureData(), state,
+                                            nullptr, folder.c_str(), "state.ttl");
+        lilv_state_free (state);
+        return failed ? 1 : 0;
+    }
+
     bool readConfig (const std::string& file)
     {
         std::ifstream in (file);
@@ -158,18 +183,28 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     auto& config = lv2check::Config::get();
-    config.program = argv[0];
-    std::string probe;
+    char self[4096] = {};
+    config.program = readlink ("/proc/self/exe", self, sizeof (self) - 1) > 0 ? self : argv[0];
+    std::string stateFolder;
+    std::vector<std::string> assignments;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a (argv[i]);
-        if (a.rfind ("--config=", 0) == 0 && ! readConfig (a.substr (9)))
+        if (a.rfind ("--save-state=", 0) == 0)
+            stateFolder = a.substr (13);
+        else if (a.find ('=') != std::string::npos && a.rfind ("--", 0) != 0)
+            assignments.push_back (a);
+        if (a.rfind ("--config=", 0) == 0)
         {
-            std::fprintf (stderr, "cannot read %s\n", a.c_str() + 9);
-            return 2;
+            config.file = a.substr (9);
+            if (! readConfig (config.file))
+            {
+                std::fprintf (stderr, "cannot read %s\n", config.file.c_str());
+                return 2;
+            }
         }
     }
-    if (config.uri.empty())
+    if (config.uri.empty() && ! ::testing::GTEST_FLAG (list_tests))
     {
         std::fprintf (stderr, "usage: %s --config=FILE [gtest options]\n", argv[0]);
         return 2;
@@ -179,5 +214,7 @@ int main (int argc, char** argv)
     ::setenv ("LV2_PATH", (config.prefix + "/lib/lv2").c_str(), 1);
     if (! config.home.empty())
         ::setenv ("HOME", config.home.c_str(), 1);
+    if (! stateFolder.empty())
+        return saveState (stateFolder, assignments);
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,7 @@ namespace lv2check
         std::string home;
         std::vector<std::string> parameters;  // the parameters' names, in host order
         std::string program;                  // this program, to run it again as a child
+        std::string file;                     // the configuration file
 
         static Config& get();
     };
