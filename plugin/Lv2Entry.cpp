@@ -209,11 +209,26 @@ LV2_State_Status restore (LV2_Handle handle, LV2_State_Retrieve_Function retriev
     }
 }
 
+/** What JUCE's build-time helper asks for to write the plug-in's description. */
+struct Recall
+{
+    int (*doRecall) (const char* libraryPath);
+};
+
+int recall (const char* libraryPath)
+{
+    const etork::PluginRuntime::Describing describing;
+    return static_cast<const Recall*> (juceDescriptor().extension_data (JUCE_TURTLE_RECALL_URI))->doRecall (libraryPath);
+}
+
 const void* extensionData (const char* uri)
 {
     static const LV2_State_Interface state { save, restore };
+    static const Recall description { recall };
     if (std::strcmp (uri, LV2_STATE__interface) == 0)
         return &state;
+    if (std::strcmp (uri, JUCE_TURTLE_RECALL_URI) == 0)
+        return &description;
     return juceDescriptor().extension_data (uri);
 }
 

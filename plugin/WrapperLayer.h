@@ -43,6 +43,15 @@ namespace etork
 
         PluginRuntime (const PluginRuntime&) = delete;
         PluginRuntime& operator= (const PluginRuntime&) = delete;
+
+        /** While one lives on a thread, a runtime started there starts JUCE alone: JUCE's
+            build-time description of the LV2 plug-in makes a processor and an editor on its
+            own thread, which must stay JUCE's message thread. */
+        struct Describing
+        {
+            Describing() noexcept;
+            ~Describing();
+        };
     };
 
     /** JUCE's processor creation with the plug-in's message thread held still: JUCE writes

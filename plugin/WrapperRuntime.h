@@ -12,11 +12,19 @@ namespace etork
 {
     namespace runtime
     {
+        inline thread_local bool describing = false;
+
         /** JUCE and the message thread, up while the runtime has users. */
         struct Running
         {
             juce::ScopedJuceInitialiser_GUI juce;
-            juce::SharedResourcePointer<juce::MessageThread> messageThread; // stopped before JUCE
+            std::optional<juce::SharedResourcePointer<juce::MessageThread>> messageThread; // stopped before JUCE
+
+            Running()
+            {
+                if (! describing)
+                    messageThread.emplace();
+            }
         };
 
         struct State
@@ -50,4 +58,7 @@ namespace etork
         if (--s.users == 0)
             s.running.reset();
     }
+
+    inline PluginRuntime::Describing::Describing() noexcept { runtime::describing = true; }
+    inline PluginRuntime::Describing::~Describing() { runtime::describing = false; }
 }
