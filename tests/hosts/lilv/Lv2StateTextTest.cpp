@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace lv2check;
 
 namespace
@@ -19,13 +21,20 @@ namespace
 
     std::string fixed (const char* text) { return text; }
 
+    /** A text that once ended the host (tests/crashes). */
+    std::string crash (const char* name)
+    {
+        std::ifstream in (std::string (ETORK_TEST_SOURCE_DIR) + "/crashes/" + name, std::ios::binary);
+        return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+    }
+
     std::string count (const std::string& saved) { return saved.substr (0, saved.find ('.')); }
     std::string payload (const std::string& saved) { return saved.substr (saved.find ('.')); }
 
     const TextCase textCases[] = {
-        { "NegativeCount", [] (const std::string&) { return fixed ("-1.AAAA"); }, false },
-        { "CountOfFourGigabytes", [] (const std::string&) { return fixed ("4294967295.A"); }, false },
-        { "CountOverflowingEveryInteger", [] (const std::string&) { return fixed ("99999999999999999999.AAAA"); }, false },
+        { "NegativeCount", [] (const std::string&) { return crash ("lv2-state-negative-count.txt"); }, false },
+        { "CountOfFourGigabytes", [] (const std::string&) { return crash ("lv2-state-count-of-four-gigabytes.txt"); }, false },
+        { "CountOverflowingEveryInteger", [] (const std::string&) { return crash ("lv2-state-count-overflowing.txt"); }, false },
         { "CountJustAboveTheLargestInt", [] (const std::string&) { return fixed ("2147483648.AAAA"); }, false },
         { "CountAboveTheLargestStateRead", [] (const std::string& s) { return "16777217" + payload (s); }, false },
         { "NegativeCountBeforeGoodData", [] (const std::string& s) { return "-" + s; }, false },
