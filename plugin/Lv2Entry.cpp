@@ -8,19 +8,13 @@
 // - JUCE's start-up, shut-down, message thread and display (WrapperLayer.h).
 #include "plugin/WrapperLayer.h"
 
+// JUCE's descriptors under other names: the host sees the ones at the end of this file.
 #define lv2_descriptor juceLv2Descriptor
 #define lv2ui_descriptor juceLv2UiDescriptor
-#define ScopedJuceInitialiser_GUI ::etork::PluginRuntime
-#define createPluginFilterOfType ::etork::createProcessorOfType
-#define XWindowSystem ::etork::NoDisplayYet
-#include <juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp>
-#undef XWindowSystem
-#undef createPluginFilterOfType
-#undef ScopedJuceInitialiser_GUI
+#define ETORK_JUCE_WRAPPER_SOURCE <juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp>
+#include "plugin/JuceWrapperSource.h"
 #undef lv2ui_descriptor
 #undef lv2_descriptor
-
-#include "plugin/WrapperRuntime.h"
 #include "plugin/Lv2ParameterMessages.h"
 #include "plugin/Lv2StateString.h"
 #include "frame/AudioProcessorLight.h"

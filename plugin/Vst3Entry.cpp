@@ -2,12 +2,5 @@
 // JUCE's start-up, shut-down, message thread and display handled as WrapperLayer.h says.
 #include "plugin/WrapperLayer.h"
 
-#define ScopedJuceInitialiser_GUI ::etork::PluginRuntime
-#define createPluginFilterOfType ::etork::createProcessorOfType
-#define XWindowSystem ::etork::NoDisplayYet
-#include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
-#undef XWindowSystem
-#undef createPluginFilterOfType
-#undef ScopedJuceInitialiser_GUI
-
-#include "plugin/WrapperRuntime.h"
+#define ETORK_JUCE_WRAPPER_SOURCE <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
+#include "plugin/JuceWrapperSource.h"

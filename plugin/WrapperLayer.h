@@ -1,18 +1,14 @@
 #pragma once
 
-// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts around JUCE's wrapper source,
-// which it compiles itself in place of JUCE's own copy:
+// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts in place of three names in
+// JUCE's wrapper source, which it compiles itself instead of JUCE's own copy:
 //
 //   #include "plugin/WrapperLayer.h"
-//   #define ScopedJuceInitialiser_GUI ::etork::PluginRuntime
-//   #define createPluginFilterOfType ::etork::createProcessorOfType
-//   #define XWindowSystem ::etork::NoDisplayYet
-//   #include <juce_audio_plugin_client/juce_audio_plugin_client_<FORMAT>.cpp>
-//   #undef ...
-//   #include "plugin/WrapperRuntime.h"
+//   #define ETORK_JUCE_WRAPPER_SOURCE <juce_audio_plugin_client/juce_audio_plugin_client_<FORMAT>.cpp>
+//   #include "plugin/JuceWrapperSource.h"
 //
 // JUCE's module headers are included here first, without the X11 declarations, so that the
-// names above are replaced in the wrapper's own code only.
+// names are replaced in the wrapper's own code only.
 #define JUCE_CORE_INCLUDE_NATIVE_HEADERS 1
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The definitions of PluginRuntime (WrapperLayer.h). Included once per plug-in binary, by
-// the format's entry, after JUCE's wrapper source: they need JUCE's plug-in message thread,
+// JuceWrapperSource.h after JUCE's wrapper source: they need JUCE's plug-in message thread,
 // which that source defines.
 #include "plugin/WrapperLayer.h"
 
