@@ -63,8 +63,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-# Line by line: the dump is read while jalv runs.
-stdbuf -oL jalv.gtk3 -g -d -l "$work/state" -n etork-ui-check "$uri" >"$work/jalv.log" 2>&1 9>&- &
+# Line by line: the dump is read while jalv runs. In a sanitizer build jalv.gtk3 (not
+# instrumented) loads the sanitizer's runtime first.
+LD_PRELOAD="${ETORK_JALV_PRELOAD:-}" stdbuf -oL jalv.gtk3 -g -d -l "$work/state" -n etork-ui-check "$uri" >"$work/jalv.log" 2>&1 9>&- &
 jalv_pid=$!
 
 # Every value the UI is told after it asked, property name -> value.
