@@ -47,6 +47,17 @@ function(etork_add_plugin target)
     set_source_files_properties(${ARG_SOURCES} TARGET_DIRECTORY ${target}
         PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
 
+    # Each format's wrapper is JUCE's, compiled inside an entry of our own that mends what
+    # hosts meet (plugin/WrapperLayer.h); JUCE's own copies of those sources stay out.
+    set(plugin_dir "${ETORK_CMAKE_DIR}/../plugin")
+    target_sources(${target}_LV2 PRIVATE ${plugin_dir}/Lv2Entry.cpp)
+    target_sources(${target}_VST3 PRIVATE ${plugin_dir}/Vst3Entry.cpp)
+    get_target_property(juce_client_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set_source_files_properties(
+        ${juce_client_dir}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp
+        ${juce_client_dir}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY TRUE)
+
     # Debian's patched LV2 client names the plug-in by its product name unless the URI
     # is given on the command line; the generated header alone comes too late.
     target_compile_definitions(${target} PUBLIC

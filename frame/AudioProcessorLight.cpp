@@ -32,13 +32,18 @@ void AudioProcessorLight::getStateInformation (juce::MemoryBlock& destination)
 
 void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool AudioProcessorLight::restoreState (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes <= 0)
-        return;
-    if (auto state = XmlReading::parseBinary (data, (size_t) sizeInBytes))
-    {
-        const juce::MessageManagerLock messageThreadStill;
-        readState (*state);
-    }
+        return false;
+    auto state = XmlReading::parseBinary (data, (size_t) sizeInBytes);
+    if (state == nullptr)
+        return false;
+    const juce::MessageManagerLock messageThreadStill;
+    return readState (*state);
 }
 
 const juce::String AudioProcessorLight::getInputChannelName (int channelIndex) const
@@ -90,8 +95,9 @@ bool AudioProcessorLight::isParameterWritable (int index)
     return p != nullptr && ! p->isReadOnly();
 }
 
-void AudioProcessorLight::readState (const juce::XmlElement&)
+bool AudioProcessorLight::readState (const juce::XmlElement&)
 {
+    return false;
 }
 
 std::unique_ptr<juce::XmlElement> AudioProcessorLight::createStateXml()

@@ -55,10 +55,14 @@ public:
     /** createStateXml in JUCE's binary XML form; the block is left alone when there is no
         state element. The message thread is held still meanwhile. */
     void getStateInformation (juce::MemoryBlock& destination) override;
+    /** restoreState, for hosts that are not told the outcome. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
     /** Unwraps the block through the safe XML reader and hands the element to readState;
         a block that does not unwrap (wrong magic, truncated, too deep, unparsable) changes
-        nothing. The message thread is held still meanwhile. */
-    void setStateInformation (const void* data, int sizeInBytes) override;
+        nothing. The message thread is held still meanwhile. True when readState took the
+        element: the host's restore succeeded. */
+    bool restoreState (const void* data, int sizeInBytes);
 
     /** "In 1 L", "In 1 R", "In 2 L", ... */
     const juce::String getInputChannelName (int channelIndex) const override;
@@ -87,8 +91,9 @@ public:
     bool isParameterWritable (int index);
 
     //==============================================================================
-    /** Restores the plug-in from a state element; nothing here. */
-    virtual void readState (const juce::XmlElement& state);
+    /** Restores the plug-in from a state element; false (nothing read) when it is not this
+        plug-in's state. Nothing here. */
+    virtual bool readState (const juce::XmlElement& state);
 
     /** A new state element for the host's chunk, or null; null here. */
     virtual std::unique_ptr<juce::XmlElement> createStateXml();

@@ -191,7 +191,7 @@ std::unique_ptr<juce::XmlElement> MultiFxFrame::createStateXml()
     return PluginState::write (*this);
 }
 
-void MultiFxFrame::readState (const juce::XmlElement& state)
+bool MultiFxFrame::readState (const juce::XmlElement& state)
 {
-    PluginState::read (*this, state);
+    return PluginState::read (*this, state);
 }

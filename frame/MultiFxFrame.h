@@ -41,8 +41,9 @@ public:
 
     /** The plug-in state: one element, tagged with the product's name. */
     std::unique_ptr<juce::XmlElement> createStateXml() override;
-    /** Restores a state element; an element that is not this product's changes nothing. */
-    void readState (const juce::XmlElement& state) override;
+    /** Restores a state element; an element that is not this product's changes nothing
+        (false). */
+    bool readState (const juce::XmlElement& state) override;
 
     //==============================================================================
     /** The product calls this from its constructor; the frame keeps a weak reference. */

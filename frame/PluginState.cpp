@@ -27,8 +27,7 @@ std::unique_ptr<juce::XmlElement> PluginState::write (VEXOFrame& frame)
         return nullptr;
 
     auto state = std::make_unique<juce::XmlElement> (product->getName());
-    if (auto mappings = frame.getKeyMappings()->createXml (true))
-        state->addChildElement (mappings.release());
+    state->addChildElement (frame.createKeyMappingsXml().release());
 
     state->setAttribute (ids::guiw, frame.getEditorWidth());
     state->setAttribute (ids::guih, frame.getEditorHeight());
@@ -62,7 +61,7 @@ bool PluginState::read (VEXOFrame& frame, const juce::XmlElement& state)
 
         // JUCE's key-mapping reader takes only its own element; anything else is left alone.
         if (auto* mappings = state.getFirstChildElement(); mappings != nullptr && mappings->getTagName() == ids::keyMappings)
-            frame.getKeyMappings()->restoreFromXml (*mappings);
+            frame.restoreKeyMappings (*mappings);
 
         if (auto* presets = product->getPresetList())
         {

@@ -6,6 +6,7 @@
 #include "model/VEXOHistory.h"
 #include "model/XmlReading.h"
 
+#include <atomic>
 #include <cmath>
 
 Skin::Skin()
@@ -67,7 +68,10 @@ void Skin::readSkin (const juce::XmlElement& root)
         }
 
     viewBounds.setSize (0, 0);
-    setScale (getDefaultScale(), true);
+    if (isDisplayInUse())
+        setScale (getDefaultScale(), true);
+    else
+        scale = -1.0;
     updateImages();
 }
 
@@ -101,6 +105,14 @@ void Skin::setScale (double newScale, bool notifyAll)
         sendChangeToComps (false);
     }
 }
+
+namespace
+{
+    std::atomic<bool> displayInUse { false };
+}
+
+void Skin::setDisplayInUse (bool inUse) noexcept { displayInUse = inUse; }
+bool Skin::isDisplayInUse() noexcept { return displayInUse; }
 
 double Skin::getDefaultScale() const
 {

@@ -140,8 +140,15 @@ public:
     void setFitArea (const juce::Rectangle<int>& area);
     juce::Rectangle<int> getFitArea() const;
     /** The scale that fits the skin into its screen ratio of the main display (or of a
-        1920 × 1080 display when there is none). */
+        1920 × 1080 display when there is none). Asking connects to the display. */
     double getDefaultScale() const;
+
+    /** Set when the first editor opens: from then on a skin that is read takes the
+        default scale at once. Before, nothing may connect to the display (an instance
+        without an editor would depend on an X server), so a skin read stays unscaled and
+        the page that first shows it gives it that scale. */
+    static void setDisplayInUse (bool inUse) noexcept;
+    static bool isDisplayInUse() noexcept;
     /** The default scale for the given display area. */
     double getDefaultScaleFor (const juce::Rectangle<int>& display) const;
     void resetScale();

@@ -73,8 +73,6 @@ VEXOFrame::VEXOFrame()
 
     AudioFormatManagerEx::getInstance()->ensureBasicFormats();
 
-    setApplicationCommandManagerToWatch (this);
-
     fullScreen = false;
     editorWidth = defaultEditorWidth;
     editorHeight = defaultEditorHeight;
@@ -100,6 +98,8 @@ VEXOFrame::~VEXOFrame()
     contextEditorManager.reset();
     showHelp.reset();
     power.reset();
+    setApplicationCommandManagerToWatch (nullptr);
+    commandManager.reset();
 }
 
 //==============================================================================
@@ -162,16 +162,51 @@ bool VEXOFrame::isBusesLayoutSupported (const BusesLayout& layouts) const
 }
 
 //==============================================================================
+juce::ApplicationCommandManager& VEXOFrame::getCommandManager()
+{
+    if (commandManager == nullptr)
+    {
+        commandManager = std::make_unique<juce::ApplicationCommandManager>();
+        setApplicationCommandManagerToWatch (commandManager.get());
+        if (auto mappings = std::move (keyMappingsToRestore))
+            commandManager->getKeyMappings()->restoreFromXml (*mappings);
+    }
+    return *commandManager;
+}
+
+std::unique_ptr<juce::XmlElement> VEXOFrame::createKeyMappingsXml()
+{
+    if (commandManager != nullptr)
+        return commandManager->getKeyMappings()->createXml (true);
+
+    // What JUCE's set writes without a command: the frame registers none, so nothing that
+    // was restored into a manager not made yet could be written back either.
+    auto mappings = std::make_unique<juce::XmlElement> (ids::keyMappings);
+    mappings->setAttribute ("basedOnDefaults", true);
+    return mappings;
+}
+
+void VEXOFrame::restoreKeyMappings (const juce::XmlElement& mappings)
+{
+    if (! mappings.hasTagName (ids::keyMappings))
+        return;
+    if (commandManager != nullptr)
+        commandManager->getKeyMappings()->restoreFromXml (mappings);
+    else
+        keyMappingsToRestore = std::make_unique<juce::XmlElement> (mappings);
+}
+
 juce::StringArray VEXOFrame::getMenuBarNames()
 {
-    return getCommandCategories();
+    return commandManager != nullptr ? commandManager->getCommandCategories() : juce::StringArray();
 }
 
 juce::PopupMenu VEXOFrame::getMenuForIndex (int, const juce::String& menuName)
 {
     juce::PopupMenu menu;
-    for (auto command : getCommandsInCategory (menuName))
-        menu.addCommandItem (this, command);
+    if (commandManager != nullptr)
+        for (auto command : commandManager->getCommandsInCategory (menuName))
+            menu.addCommandItem (commandManager.get(), command);
     return menu;
 }
 

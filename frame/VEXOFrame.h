@@ -24,11 +24,15 @@ class VEXOHistory;
     editor on request. Views find the history, the lock and the layout slots by walking up
     to the editor, which hands out this frame's.
 
+    The command manager is made when first asked for (the editor asks): JUCE's command
+    manager and key-mapping set make JUCE's desktop, which connects to the X display, and
+    an instance without an editor must not (a host would die with a display that goes
+    away). Until then the state carries the key mappings a new manager would have.
+
     Deletion order matters: the product (and with it the effect element) goes first, while
     the history, the lock and the switches still exist. */
 class VEXOFrame : public AudioProcessorLight,
                   public juce::ChangeListener,
-                  public juce::ApplicationCommandManager,
                   public juce::MenuBarModel,
                   public PropertySource,
                   public LayoutStore,
@@ -77,6 +81,18 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
+    /** The command manager, made at the first call. Message thread (or with it held). */
+    juce::ApplicationCommandManager& getCommandManager();
+    /** The command manager's key mappings (making the manager). */
+    juce::KeyPressMappingSet* getKeyMappings() { return getCommandManager().getKeyMappings(); }
+
+    /** The key mappings' element for the state, as JUCE writes it (differences from the
+        defaults), without making the manager. */
+    std::unique_ptr<juce::XmlElement> createKeyMappingsXml();
+    /** Restores the key mappings from their state element, or keeps it for the manager
+        not made yet. Elements that are not JUCE's key mappings are ignored. */
+    void restoreKeyMappings (const juce::XmlElement& mappings);
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
     /** The command manager's categories. */
@@ -160,6 +176,8 @@ public:
 
 private:
     juce::CriticalSection processingLock;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::unique_ptr<juce::XmlElement> keyMappingsToRestore;   // for the manager not made yet
     std::unique_ptr<ContextEditorManager> contextEditorManager;
     std::unique_ptr<ContextEditorManagerScene> contextEditorScene;
     std::unique_ptr<VEXOHistory> history;

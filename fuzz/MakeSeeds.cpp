@@ -162,6 +162,17 @@ namespace
                    chunkOf (juce::String::fromUTF8 (static_cast<const char*> (crashInput ("state-text-before-element.xml").getData()),
                                                     (int) crashInput ("state-text-before-element.xml").getSize())));
         seeds.add ("state", "deep-behind-a-stray-quote", chunkOf ("<e-tork><p t=\"v\"x\">" + nested (300) + "</p></e-tork>"));
+
+        // The same as LV2 hosts keep them: JUCE's text of the chunk, and texts around it.
+        const auto text = chunk.toBase64Encoding();
+        const auto data = text.fromFirstOccurrenceOf (".", true, false);
+        seeds.add ("lv2state", "new-instance", stateOf (*fresh).toBase64Encoding());
+        seeds.add ("lv2state", "edited", text);
+        seeds.add ("lv2state", "count-one-more-than-the-data", juce::String ((int) chunk.getSize() + 1) + data);
+        seeds.add ("lv2state", "truncated", text.substring (0, text.length() / 2));
+        seeds.add ("lv2state", "no-dot", juce::String ("no dot here"));
+        for (auto* crash : { "lv2-state-negative-count.txt", "lv2-state-count-of-four-gigabytes.txt", "lv2-state-count-overflowing.txt" })
+            seeds.add ("lv2state", "crash-" + juce::File (crash).getFileNameWithoutExtension(), crashInput (crash));
     }
 
     void presetSeeds (Seeds& seeds)

@@ -8,6 +8,7 @@
 namespace fuzz
 {
     int state (const uint8_t* data, size_t size);
+    int lv2State (const uint8_t* data, size_t size);
     int preset (const uint8_t* data, size_t size);
     int skin (const uint8_t* data, size_t size);
     int image (const uint8_t* data, size_t size);

@@ -396,10 +396,11 @@ namespace
             e->setAttribute ("x", x);
             return e;
         }
-        void readState (const juce::XmlElement& state) override
+        bool readState (const juce::XmlElement& state) override
         {
             ++reads;
             x = state.getIntAttribute ("x", x);
+            return true;
         }
 
         bool hasState = true;

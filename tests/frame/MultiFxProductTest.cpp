@@ -366,8 +366,7 @@ namespace
 TEST_P (StoredScale, setsTheSkinsScaleUnlessItWasNeverScaled)
 {
     ProductWithSkins plugin ({ "default" });
-    const double opened = plugin.product().getSkin().getScale();
-    ASSERT_GT (opened, 0.0);
+    const double opened = plugin.product().getSkin().getScale(); // -1 when no editor has scaled it
 
     auto state = plugin.product().createXml();
     plugin.product().writeXml (*state, XmlAble::fullState);

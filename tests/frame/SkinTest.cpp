@@ -49,6 +49,7 @@ TEST (Skin, MissingAttributesAndCompsGiveAnEmptySkin)
     EXPECT_EQ (skin.getBoundsDriver().getBounds(), juce::Rectangle<int>());
     EXPECT_EQ (skin.getCompList().size(), 0);
     // Width and height 0 make both quotients infinite: the upper limit.
+    skin.resetScale();
     EXPECT_DOUBLE_EQ (skin.getScale(), Skin::maxScale);
 }
 
@@ -108,7 +109,21 @@ TEST (Skin, WithoutADisplayTheDefaultScaleUsesTheFallbackDisplay)
     Skin skin;
     skin.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
     EXPECT_NEAR (skin.getDefaultScale(), 540.0 / 556, 1e-12);
-    EXPECT_NEAR (skin.getScale(), 540.0 / 556, 1e-12);
+}
+
+TEST (Skin, ASkinReadBeforeAnyEditorOpenedStaysUnscaled)
+{
+    // Scaling to the display would connect to it: only an editor may.
+    const bool wasInUse = Skin::isDisplayInUse();
+    Skin skin;
+    Skin::setDisplayInUse (false);
+    skin.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
+    EXPECT_EQ (skin.getScale(), -1.0) << "never scaled: the page that shows it scales it";
+
+    Skin::setDisplayInUse (true);
+    skin.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
+    EXPECT_DOUBLE_EQ (skin.getScale(), skin.getDefaultScale());
+    Skin::setDisplayInUse (wasInUse);
 }
 
 struct ScaleCase

@@ -39,6 +39,7 @@ bool HostCheckConfig::load (const juce::File& file, juce::String& error)
         return false;
     }
 
+    config.file = file;
     config.name = json["name"].toString();
     config.lv2Uri = json["lv2uri"].toString();
     config.prefix = juce::File (json["prefix"].toString());

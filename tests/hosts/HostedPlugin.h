@@ -17,6 +17,7 @@ struct HostCheckConfig
     juce::StringArray parameters;   // the host parameter names in host order
     juce::StringArray settings;     // "name=value" assignments used for renders and state
     juce::File workFolder;          // where the checks may write files
+    juce::File file;                // this configuration's file
 
     static const HostCheckConfig& get();
     static bool load (const juce::File& file, juce::String& error);

@@ -267,7 +267,7 @@ TEST_P (Restore, ReadsWhatItShouldAndNothingElse)
     GetParam().edit (*state);
 
     PluginInstance target;
-    target.frame().registerCommand (juce::ApplicationCommandInfo (testCommand));
+    target.frame().getCommandManager().registerCommand (juce::ApplicationCommandInfo (testCommand));
     target.frame().getKeyMappings()->addKeyPress (testCommand, testKey);
     ASSERT_TRUE (target.frame().getKeyMappings()->containsMapping (testCommand, testKey));
     auto& skin = target.product().getSkin();

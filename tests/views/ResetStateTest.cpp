@@ -3,6 +3,7 @@
 #include "../MessagePump.h"
 #include "../frame/PluginFixture.h"
 
+#include "frame/Skin.h"
 #include "frame/VEXOSkin.h"
 #include "model/OkCancelBox.h"
 #include "model/PresetListBase.h"
@@ -105,6 +106,12 @@ namespace
 
     TEST_P (ResetToDefault, fromAChangedStateIsTheDefaultStateOnceTheUserAgrees)
     {
+        // The reset runs with an editor open: new instances then open their skins at the
+        // default scale, as a new instance made beside that editor does.
+        const bool displayWasInUse = Skin::isDisplayInUse();
+        Skin::setDisplayInUse (true);
+        const juce::ScopeGuard restoreDisplay { [displayWasInUse] { Skin::setDisplayInUse (displayWasInUse); } };
+
         if (GetParam().userDefault)
         {
             PluginInstance saver (false);

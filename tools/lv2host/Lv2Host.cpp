@@ -94,10 +94,11 @@ std::vector<std::pair<std::string, std::string>> World::findPresets (const LilvP
     return found;
 }
 
-Instance::Instance (World& world, const LilvPlugin& plugin, double sampleRate,
+Instance::Instance (World& world, const LilvPlugin& plugin, double sampleRateIn,
                     uint32_t maxBlockIn, uint32_t atomCapacityIn)
     : uridMap (world.urids()), maxBlock (maxBlockIn),
-      atomCapacity (std::max<uint32_t> (atomCapacityIn, sizeof (LV2_Atom_Sequence)))
+      atomCapacity (std::max<uint32_t> (atomCapacityIn, sizeof (LV2_Atom_Sequence))),
+      sampleRate (sampleRateIn), sequenceType (uridMap.map (LV2_ATOM__Sequence))
 {
     LilvWorld* w = world.get();
     const Node audioClass (w, LILV_URI_AUDIO_PORT), controlClass (w, LILV_URI_CONTROL_PORT),
@@ -133,6 +134,35 @@ Instance::Instance (World& world, const LilvPlugin& plugin, double sampleRate,
             p.value = defaults[i];
     }
 
+    if (char* path = lilv_file_uri_parse (lilv_node_as_uri (lilv_plugin_get_bundle_uri (&plugin)), nullptr))
+    {
+        bundlePath = path;
+        lilv_free (path);
+    }
+
+    setUpFeatures();
+    instance = lilv_plugin_instantiate (&plugin, sampleRate, features.data());
+    connectPorts();
+}
+
+Instance::Instance (const Instance& model, Sibling)
+    : uridMap (model.uridMap), maxBlock (model.maxBlock), atomCapacity (model.atomCapacity),
+      sampleRate (model.sampleRate), bundlePath (model.bundlePath), sequenceType (model.sequenceType),
+      ports (model.ports)
+{
+    if (model.instance == nullptr)
+        return;
+    setUpFeatures();
+    const auto* descriptor = model.instance->lv2_descriptor;
+    sibling.lv2_descriptor = descriptor;
+    sibling.lv2_handle = descriptor->instantiate (descriptor, sampleRate, bundlePath.c_str(), features.data());
+    if (sibling.lv2_handle != nullptr)
+        instance = &sibling;
+    connectPorts();
+}
+
+void Instance::setUpFeatures()
+{
     blockLengthValue = (int32_t) maxBlock;
     sequenceSizeValue = (int32_t) atomCapacity;
     sampleRateValue = (float) sampleRate;
@@ -154,12 +184,14 @@ Instance::Instance (World& world, const LilvPlugin& plugin, double sampleRate,
     for (auto& f : featureStorage)
         features.push_back (&f);
     features.push_back (nullptr);
+}
 
-    instance = lilv_plugin_instantiate (&plugin, sampleRate, features.data());
+void Instance::connectPorts()
+{
     if (instance == nullptr)
         return;
 
-    for (uint32_t i = 0; i < numPorts; ++i)
+    for (uint32_t i = 0; i < ports.size(); ++i)
     {
         auto& p = ports[i];
         void* data = p.kind == Kind::control ? static_cast<void*> (&p.value)
@@ -173,7 +205,9 @@ Instance::Instance (World& world, const LilvPlugin& plugin, double sampleRate,
 
 Instance::~Instance()
 {
-    if (instance != nullptr)
+    if (instance == &sibling)
+        sibling.lv2_descriptor->cleanup (sibling.lv2_handle);
+    else if (instance != nullptr)
         lilv_instance_free (instance);
 }
 
@@ -193,12 +227,12 @@ void Instance::run (uint32_t frames)
 
     for (auto& p : ports)
         if (p.kind == Kind::atom && p.input)
-            emptySequence (*reinterpret_cast<LV2_Atom_Sequence*> (p.buffer.data()), uridMap.map (LV2_ATOM__Sequence));
+            emptySequence (*reinterpret_cast<LV2_Atom_Sequence*> (p.buffer.data()), sequenceType);
 }
 
 void Instance::resetAtomPorts()
 {
-    const LV2_URID sequence = uridMap.map (LV2_ATOM__Sequence), chunk = uridMap.map (LV2_ATOM__Chunk);
+    const LV2_URID sequence = sequenceType, chunk = uridMap.map (LV2_ATOM__Chunk);
     for (auto& p : ports)
     {
         if (p.kind != Kind::atom)

@@ -79,6 +79,9 @@ struct StateValue
 /** key URI → value */
 using State = std::map<std::string, StateValue>;
 
+/** Asks for an instance made like another one (Instance's constructor). */
+struct Sibling {};
+
 /** One instance of a plug-in, with a buffer connected to every port: audio and CV ports to
     `maxBlock` floats, control ports to their default values, atom ports to sequences of
     `atomCapacity` bytes (inputs empty before each run unless filled). Not thread-safe:
@@ -88,6 +91,12 @@ class Instance
 public:
     Instance (World& world, const LilvPlugin& plugin, double sampleRate,
               uint32_t maxBlock, uint32_t atomCapacity = 65536);
+
+    /** Another instance of the same plug-in, with the same settings, made through the
+        plug-in's descriptor without touching lilv (whose world takes no lock), as a host
+        that makes instances on several threads at once does. The model must outlive it. */
+    Instance (const Instance& model, Sibling);
+
     ~Instance();
     Instance (const Instance&) = delete;
     Instance& operator= (const Instance&) = delete;
@@ -98,7 +107,8 @@ public:
     void activate();
     void deactivate();
     /** Runs `frames` ≤ maxBlock frames. Atom inputs are reset to empty sequences afterwards,
-        atom outputs to their full capacity before. */
+        atom outputs to their full capacity before. Allocates nothing itself, so that the
+        allocations counted on the calling thread around it are the plug-in's. */
     void run (uint32_t frames);
 
     uint32_t getNumPorts() const noexcept { return (uint32_t) ports.size(); }
@@ -147,11 +157,16 @@ private:
         float value = 0.0f;
     };
 
+    void setUpFeatures();
+    void connectPorts();
     void resetAtomPorts();
 
     UridMap& uridMap;
     uint32_t maxBlock;
     uint32_t atomCapacity;
+    double sampleRate;
+    std::string bundlePath;
+    LV2_URID sequenceType = 0;
     std::vector<Port> ports;
 
     // Feature data; must outlive the instance.
@@ -162,6 +177,7 @@ private:
     std::vector<const LV2_Feature*> features;
 
     LilvInstance* instance = nullptr;
+    LilvInstance sibling {};   // the instance of one made from a model: never lilv's to free
     const LV2_State_Interface* stateInterface = nullptr;
 };
 

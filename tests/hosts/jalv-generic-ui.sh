@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# jalv.gtk3's generic controls show the plug-in's values: an instance restored from a saved
+# state (jalv.gtk3 -l) opens with jalv's generic UI, which asks the plug-in for every value
+# (patch:Get); the answer must carry every parameter's value, those the state changed and
+# those it left at their defaults. jalv's dump of what passes between the plug-in and its
+# UI (-d) shows it. Run on an X server of its own (scripts/with-xvfb).
+#   jalv-generic-ui.sh PREFIX URI CHECKS CONFIG STATE... -- EXPECTED...
+# STATE and EXPECTED are NAME=VALUE in plain units: the values the saved state sets, and
+# every value the UI must then be told. CHECKS is the lilv checks program, which saves the
+# state (--save-state) with CONFIG.
+set -uo pipefail
+prefix=$1 uri=$2 checks=$3 config=$4
+shift 4
+state=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    state+=("$1")
+    shift
+done
+shift
+values=("$@")
+
+export LV2_PATH="$prefix/lib/lv2"
+export JACK_NO_AUDIO_RESERVATION=1
+export JACK_NO_START_SERVER=1
+export JACK_DEFAULT_SERVER="etork-ui-check-$$"
+
+work=$(mktemp -d)
+jackd_pid="" jalv_pid=""
+stop() {   # asks a process to quit, and makes it after five seconds
+    kill -INT "$1" 2>/dev/null || return
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+cleanup() {
+    [ -n "$jalv_pid" ] && stop "$jalv_pid"
+    [ -n "$jackd_pid" ] && stop "$jackd_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAILED: $*"
+    for f in jackd.log jalv.log; do
+        [ -f "$work/$f" ] && { echo "--- $f"; cat "$work/$f"; }
+    done
+    exit 1
+}
+
+"$checks" --config="$config" --save-state="$work/state" "${state[@]}" >"$work/save.log" 2>&1 \
+    || { cat "$work/save.log"; fail "cannot save a state to load"; }
+
+# One JACK server at a time on this machine (see jalv-check.sh).
+exec 9>"${TMPDIR:-/tmp}/etork-jalv-check-$(id -u).lock"
+flock -w 120 9 || fail "another JACK check kept the machine for two minutes"
+jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 9>&- &
+jackd_pid=$!
+for _ in $(seq 100); do
+    jack_lsp >/dev/null 2>&1 && break
+    kill -0 "$jackd_pid" 2>/dev/null || fail "jackd did not start"
+    sleep 0.1
+done
+
+# Line by line: the dump is read while jalv runs. In a sanitizer build jalv.gtk3 (not
+# instrumented) loads the sanitizer's runtime first.
+LD_PRELOAD="${ETORK_JALV_PRELOAD:-}" stdbuf -oL jalv.gtk3 -g -d -l "$work/state" -n etork-ui-check "$uri" >"$work/jalv.log" 2>&1 9>&- &
+jalv_pid=$!
+
+# Every value the UI is told after it asked, property name -> value.
+answered() {
+    awk '/a patch:Get/ { asked = 1 }
+         asked && /patch:property/ { sub(/.*:/, "", $2); sub(/>.*/, "", $2); name = $2 }
+         asked && /patch:value/ && name != "" { v = $2; gsub(/"|\^\^.*/, "", v); print name "=" v; name = "" }' \
+        "$work/jalv.log" | sort -u
+}
+for _ in $(seq 300); do
+    [ "$(answered | wc -l)" -ge "${#values[@]}" ] && break
+    kill -0 "$jalv_pid" 2>/dev/null || fail "jalv.gtk3 quit"
+    sleep 0.2
+done
+grep -q "a patch:Get" "$work/jalv.log" || fail "the generic UI never asked for the values"
+
+for assignment in "${values[@]}"; do
+    name=${assignment%%=*} expected=${assignment#*=}
+    got=$(answered | awk -F= -v n="$name" '$1 == n { print $2 }' | tail -n1)
+    [ -n "$got" ] || fail "the UI was not told the value of $name"
+    awk -v a="$got" -v b="$expected" 'BEGIN { exit !(a + 0 == b + 0) }' \
+        || fail "the UI was told $name = $got, not $expected"
+done
+echo "jalv.gtk3's generic UI was told every value after loading ${state[*]}: ${values[*]}"
