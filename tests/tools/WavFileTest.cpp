@@ -13,7 +13,7 @@ namespace
     void put (Bytes& b, juce::uint64 value, int size)
     {
         for (int i = 0; i < size; ++i)
-            b.push_back ((juce::uint8) (value >> (8 * i)));
+            b.push_back (i < 8 ? (juce::uint8) (value >> (8 * i)) : 0);   // wider fields: zeros above 64 bits
     }
 
     void put (Bytes& b, const char* id) { b.insert (b.end(), id, id + 4); }
