@@ -17,13 +17,6 @@ namespace
         return Vec2d::broadcast (1.0) - (cmpLt (x, Vec2d::zero()) & Vec2d::broadcast (2.0));
     }
 
-    /** s·q for a non-negative q, with s the sign of x as signOf gives it: a sign bit where
-        x < 0, so the same value without a multiplication. */
-    inline Vec2d withSignOf (Vec2d x, Vec2d q) noexcept
-    {
-        return q | (cmpLt (x, Vec2d::zero()) & Vec2d::broadcast (-0.0));
-    }
-
     /** Writes y × gain in place and returns the input/output ratio (1 where y = 0; the
         division's inf or NaN in such lanes is replaced, never used). */
     inline Vec2d finish (Vec2d* out, Vec2d x, Vec2d y, Vec2d gain) noexcept
@@ -35,10 +28,10 @@ namespace
     /** The larger lane of the running maximum. */
     inline double largerLane (Vec2d v) noexcept { return std::max (v.get0(), v.get1()); }
 
-    /** The ratio 2^octaves for the power curves' largest gain reduction, kept finite. */
-    inline double ratioOf (Vec2d octaves) noexcept
+    /** The ratio 2^-octaves for the power curves' lowest gain in octaves (<= 0), kept finite. */
+    inline double ratioOf (Vec2d lowestGain) noexcept
     {
-        const auto largest = std::min (largerLane (octaves), 1023.0);
+        const auto largest = std::min (-std::min (lowestGain.get0(), lowestGain.get1()), 1023.0);
         return powercurve::exp2 (Vec2d::broadcast (largest)).get0();
     }
 
@@ -62,21 +55,22 @@ namespace
     };
 
     /** The exponent of "clean" (two envelope steps per sample) and "cleanII" (one), from
-        the envelope's mean level e: p = 1 + depth·e/(e + 1) = ((1 + depth)·e + 1)/(e + 1). */
+        the envelope's mean level e: p = 1 + depth·e/(e + 1) = ((1 + depth)·e + 1)/(e + 1).
+        Two steps on the same input are one: e·k² + c·(1 + k)·|x|, with k = 1 - c, so that
+        the next sample waits on one multiplication and one addition. */
     template <bool twoSteps>
     struct LevelExponent
     {
         Vec2d e, keep, c, steepness;
 
         LevelExponent (Vec2d envelope, double coefficient, double knee) noexcept
-            : e (envelope), keep (Vec2d::broadcast (1.0 - coefficient)), c (Vec2d::broadcast (coefficient)),
+            : e (envelope),
+              keep (Vec2d::broadcast (twoSteps ? (1.0 - coefficient) * (1.0 - coefficient) : 1.0 - coefficient)),
+              c (Vec2d::broadcast (twoSteps ? coefficient * (2.0 - coefficient) : coefficient)),
               steepness (Vec2d::broadcast (1.0 + 5.0 * (1.0 - knee))) {}
 
-        void next (Vec2d x, Vec2d& num, Vec2d& den) noexcept
+        void next (Vec2d, Vec2d magnitude, Vec2d& num, Vec2d& den) noexcept
         {
-            const auto magnitude = abs (x);
-            if (twoSteps)
-                e = keep * e + c * magnitude;
             e = keep * e + c * magnitude;
             const auto level = min (e, Vec2d::broadcast (largestEnvelope));
             num = steepness * level + Vec2d::broadcast (1.0);
@@ -95,7 +89,7 @@ namespace
             : e (envelope), loud (Vec2d::broadcast (1.0 + 5.0 * (1.0 - knee) * (1.0 - 0.61))),
               swing (Vec2d::broadcast (5.0 * (1.0 - knee) * (0.61 * (1.0 - knee)))) {}
 
-        void next (Vec2d x, Vec2d& num, Vec2d& den) noexcept
+        void next (Vec2d x, Vec2d, Vec2d& num, Vec2d& den) noexcept
         {
             e = Vec2d::broadcast (1.0 - 0.03333) * e + Vec2d::broadcast (0.03333) * x;
             den = Vec2d::broadcast (1.0) + min (Vec2d::broadcast (5.0) * abs (e), Vec2d::broadcast (largestEnvelope));
@@ -105,42 +99,42 @@ namespace
 
     /** Shapes block[0 … n) in place: scales each vector by the threshold, lets the
         exponent advance its envelope and give that sample's p = num/den, and writes the
-        shaped output × gain. Returns the largest log2 ratio per lane. */
+        shaped output × gain. Returns the lowest gain in octaves per lane. */
     template <typename Exponent>
     Vec2d shapeRuns (Vec2d* block, int n, const BlockConstants& bc, Exponent& exponent) noexcept
     {
         // Kept in locals that nothing else can reach, so that the compiler holds the
         // envelope in a register and the constants where it loaded them.
         auto running = exponent;
-        Vec2d input[powerRun], level[powerRun], t[powerRun], inverseP[powerRun], fraction[powerRun];
-        auto peak = Vec2d::zero();
+        Vec2d gained[powerRun], t[powerRun], negativeInverseP[powerRun], octaves[powerRun], quotient[powerRun];
+        auto lowest = Vec2d::zero();
 
         for (int start = 0; start < n; start += powerRun)
         {
             const int count = std::min (powerRun, n - start);
             for (int i = 0; i < count; ++i)
             {
-                input[i] = block[start + i] * bc.inputScale;
+                const auto input = block[start + i] * bc.inputScale;
+                const auto magnitude = powercurve::magnitude (input);
                 Vec2d num, den;
-                running.next (input[i], num, den);
-                powercurve::levels (abs (input[i]), num, den, level[i], t[i], inverseP[i]);
+                running.next (input, magnitude, num, den);
+                gained[i] = input * bc.gain;
+                powercurve::levels (magnitude, num, den, t[i], negativeInverseP[i]);
             }
             for (int i = 0; i < count; ++i)
-                fraction[i] = powercurve::power (t[i]);
+                quotient[i] = powercurve::power (t[i]);
             for (int i = 0; i < count; ++i)
-                fraction[i] = powercurve::fraction (fraction[i]);
-            auto* log2Output = fraction;
+                powercurve::quotient (quotient[i], octaves[i], quotient[i]);
             for (int i = 0; i < count; ++i)
             {
-                const auto ratio = powercurve::log2Ratio (fraction[i], t[i], inverseP[i]);
-                peak = max (ratio, peak);
-                log2Output[i] = level[i] - ratio;
+                octaves[i] = powercurve::log2Gain (octaves[i], quotient[i], t[i], negativeInverseP[i]);
+                lowest = min (octaves[i], lowest);
             }
             for (int i = 0; i < count; ++i)
-                block[start + i] = withSignOf (input[i], powercurve::exp2 (log2Output[i])) * bc.gain;
+                block[start + i] = powercurve::output (gained[i], octaves[i]);
         }
         exponent = running;
-        return peak;
+        return lowest;
     }
 }
 

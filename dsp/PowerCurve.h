@@ -10,15 +10,19 @@
 //
 // tanhCF(z) = z/D(z²), where D, the continued fraction's denominator, is N(w)/M(w) with
 //   N(w) = w⁴ + 238w³ + 7875w² + 72765w + 135135,  M(w) = 22w³ + 1638w² + 27720w + 135135.
-// So y = a·D(a^(2p))^(-1/p), and with L = log2 a and g = log2 D(2^(2pL)):
-//   y = 2^(L - g/p)   and   a/y = 2^(g/p).
-// That is two base-2 logarithms and two powers of two, each a short polynomial, in place
-// of two natural logarithms, two exponentials and the fraction's seven divisions; five
-// divisions remain, which the divider works through beside the polynomials. The result
-// stays within 5e-9 of the exact curve, relative (PowerCurveTest measures it).
+// So y = a·D(a^(2p))^(-1/p): with t = 2p·log2 a, the curve's gain y/a is 2^(-log2 D(2^t)/p).
+// That is two base-2 logarithms and two powers of two, each a short polynomial, and three
+// divisions, the slowest work a divider does:
+//  - log2 a needs the quotient (m - 1)/(m + 1) of its mantissa m;
+//  - p and 1/p need num/den and den/num, which one reciprocal of num·den gives;
+//  - log2 D needs no N/M: from N = 2^i·n and M = 2^j·m (n, m in [1, 2)),
+//    log2 (N/M) = i - j + log2 (n/m), and log2 (n/m) comes from (n - m)/(n + m).
+// The output is the signed input times 2^gain, so that neither log2 a nor the sign is
+// carried to the end. It stays within 1e-8 of the exact curve, relative (PowerCurveTest
+// measures it).
 //
-// The work comes in five steps (levels, power, fraction, log2Ratio, exp2), so that a
-// kernel can run each over a run of samples before the next: one sample's steps form a
+// The work comes in five steps (levels, power, quotient, log2Gain, output), so that
+// a kernel can run each over a run of samples before the next: one sample's steps form a
 // chain far longer than the processor can look ahead, while the same step on neighbouring
 // samples is independent work it can overlap. As in ClipperMath, both lanes are computed
 // at once, choices are masks, and there are no reciprocal estimates or fused
@@ -31,9 +35,12 @@ namespace powercurve
         using clippermath::detail::both;
         using clippermath::detail::bits;
 
+        constexpr uint64_t roundingMagicBits = 0x4338000000000000ull; // 2^52 + 2^51
+
         struct Table
         {
-            Lanes one = both (1.0);
+            Lanes one = both (1.0), minusOne = both (-1.0), minusTwo = both (-2.0);
+            Lanes signBit = bits (0x8000000000000000ull);
             // x = 2^e·m with m in [√½, √2): the bits of x plus (bits of 1 - bits of √½)
             // carry e + 1023 in the exponent field; the mantissa field plus the bits of
             // √½ is m.
@@ -41,18 +48,27 @@ namespace powercurve
             Lanes sqrtHalf = bits (0x3FE6A09E667F3BCDull);
             Lanes mantissa = bits (0x000FFFFFFFFFFFFFull), twoTo52Bits = bits (0x4330000000000000ull);
             Lanes twoTo52Plus1023 = both (4503599627370496.0 + 1023.0);
+            // t + 2^52 + 2^51 holds round(t) in its low bits; adding these bits (wrapping)
+            // leaves round(t) + 1023 there, the exponent field of 2^round(t).
+            Lanes roundingMagic = both (6755399441055744.0);
+            Lanes exponentBias = bits (1023ull - roundingMagicBits);
             Lanes smallestPower = both (-1022.0);
             Lanes largestPower = both (250.0); // log2 of the largest w (see power)
-            // log2((1 + s)/(1 - s)) = s·P(s²) for |s| <= (√2 - 1)/(√2 + 1): a least-squares
-            // Chebyshev fit, error below 3.5e-10. Highest power first.
-            Lanes log2Series[4] = { both (0.43171769745887384), both (0.57671518601902343), both (0.96179883880211),
-                                    both (2.8853900798033363) };
-            // 2^f for |f| <= 0.5, the same kind of fit, relative error below 2.8e-9.
-            Lanes exp2Series[7] = { both (0.00015461444698569129), both (0.0013400428177615838), both (0.0096180566785246381),
-                                    both (0.055503272266703021), both (0.24022650922288758), both (0.6931472067028326),
+            Lanes heldOffset = both (250.0 + 4.4594316186372973); // largestPower + log2 22
+            // log2 ((1 + s)/(1 - s)) = s·P(s²): near-minimax fits, highest power first.
+            // For |s| <= (√2 - 1)/(√2 + 1), error below 2e-10:
+            Lanes log2Series[4] = { both (0.43425595999807398), both (0.57658454057623199), both (0.96180075922099306),
+                                    both (2.8853900727521324) };
+            // For |s| < 1/3, error below 2.1e-9:
+            Lanes ratioSeries[5] = { both (0.41650637621171532), both (0.40089001092523835), both (0.57764557848243481),
+                                     both (0.9617851833872213), both (2.885390146897421) };
+            // 2^f for |f| <= 0.5, the same kind of fit with the constant term held at 1 (so
+            // that whole powers come out exact), relative error below 2e-9.
+            Lanes exp2Series[7] = { both (0.0001535336206403464), both (0.0013398874557208795), both (0.0096184373582316116),
+                                    both (0.055503324707833604), both (0.24022647913615675), both (0.6931472028552117),
                                     both (1.0) };
             Lanes numerator[4] = { both (238.0), both (7875.0), both (72765.0), both (135135.0) }; // N after w⁴
-            Lanes denominator[4] = { both (22.0), both (1638.0), both (27720.0), both (135135.0) }; // M
+            Lanes monicDenominator[3] = { both (1638.0 / 22.0), both (27720.0 / 22.0), both (135135.0 / 22.0) }; // M/22 after w³
         };
 
         /** Read from memory, as clippermath::detail::storedTable is. Nothing writes it. */
@@ -80,54 +96,96 @@ namespace powercurve
         }
 #endif
 
-        /** log2 x for x >= 0 (0 and subnormals give about -1023); error below 4e-10. */
+        /** The exponent field of a positive x as 2^52 + that field, exactly: the
+            difference of two such values is the difference of their exponents. */
         template <typename V>
-        inline V log2 (V x) noexcept
+        inline V biasedExponent (V x) noexcept
         {
-            const auto& t = table;
-            const auto shifted = addBits (x, constant<V> (t.toSqrtHalf));
-            const auto e = (clippermath::shiftRight52 (shifted) | constant<V> (t.twoTo52Bits)) - constant<V> (t.twoTo52Plus1023);
-            const auto m = addBits (shifted & constant<V> (t.mantissa), constant<V> (t.sqrtHalf));
-            const auto one = constant<V> (t.one);
-            const auto s = (m - one) / (m + one);
+            return clippermath::shiftRight52 (x) | constant<V> (table.twoTo52Bits);
+        }
 
-            // s·P(s²), P by Estrin's scheme: a shorter chain than Horner's.
-            const auto z = s * s;
-            const auto low = constant<V> (t.log2Series[3]) + constant<V> (t.log2Series[2]) * z;
-            const auto high = constant<V> (t.log2Series[1]) + constant<V> (t.log2Series[0]) * z;
-            return e + s * (low + high * (z * z));
+        /** c[0]·x^(n-1) + c[1]·x^(n-2) + … + c[n-1], by Horner's rule: the fewest
+            operations, and a kernel's runs give the processor other samples to work on
+            while each waits on the previous term. */
+        template <typename V, int n>
+        inline V polynomial (const Lanes (&c)[n], V x) noexcept
+        {
+            auto p = constant<V> (c[0]);
+            for (int i = 1; i < n; ++i)
+                p = p * x + constant<V> (c[i]);
+            return p;
+        }
+
+        /** The same by Estrin's scheme: pairs of terms, combined by x², x⁴, …: a few more
+            multiplications and a chain about half as long, for the steps whose chains are
+            long enough to fill the processor's queues. */
+        template <typename V, int n>
+        inline V estrin (const Lanes (&c)[n], V x) noexcept
+        {
+            // Terms from the constant up: q[k] = c[n-1-2k] + c[n-2-2k]·x.
+            V q[(n + 1) / 2];
+            for (int k = 0; k < (n + 1) / 2; ++k)
+            {
+                const int low = n - 1 - 2 * k;
+                q[k] = low > 0 ? constant<V> (c[low]) + constant<V> (c[low - 1]) * x : constant<V> (c[0]);
+            }
+            auto power = x * x;
+            for (int count = (n + 1) / 2; count > 1; count = (count + 1) / 2)
+            {
+                for (int k = 0; 2 * k < count; ++k)
+                    q[k] = 2 * k + 1 < count ? q[2 * k] + q[2 * k + 1] * power : q[2 * k];
+                if (count > 2)
+                    power = power * power;
+            }
+            return q[0];
+        }
+
+        /** x^n + c[0]·x^(n-1) + … + c[n-1]. */
+        template <typename V, int n>
+        inline V monic (const Lanes (&c)[n], V x) noexcept
+        {
+            auto p = x + constant<V> (c[0]);
+            for (int i = 1; i < n; ++i)
+                p = p * x + constant<V> (c[i]);
+            return p;
         }
     }
 
-    /** 2^t for t up to 1023; t below -1022 counts as -1022. Relative error below 2.8e-9. */
+    /** |x|, with the sign bit cleared by a mask read from memory. */
+    template <typename V>
+    inline V magnitude (V x) noexcept { return andNot (detail::constant<V> (detail::table.signBit), x); }
+
+    /** 2^t for t up to 1023; t below -1022 counts as -1022. Relative error below 2e-9. */
     template <typename V>
     inline V exp2 (V t) noexcept
     {
         using detail::constant;
         const auto& c = detail::table;
         const auto limited = max (t, constant<V> (c.smallestPower));
-        const auto n = clippermath::roundNearest (limited);
-        const auto f = limited - n;
-
-        // Estrin's scheme, as in log2.
-        const auto f2 = f * f;
-        const auto f4 = f2 * f2;
-        const auto p01 = constant<V> (c.exp2Series[6]) + constant<V> (c.exp2Series[5]) * f;
-        const auto p23 = constant<V> (c.exp2Series[4]) + constant<V> (c.exp2Series[3]) * f;
-        const auto p45 = constant<V> (c.exp2Series[2]) + constant<V> (c.exp2Series[1]) * f;
-        const auto p = (p01 + p23 * f2) + (p45 + constant<V> (c.exp2Series[0]) * f2) * f4;
-
-        // 2^n from its exponent field: the low bits of n + 1023 + 2^52 are n + 1023.
-        return clippermath::shiftLeft52 (n + constant<V> (c.twoTo52Plus1023)) * p;
+        const auto shifted = limited + constant<V> (c.roundingMagic);
+        const auto n = shifted - constant<V> (c.roundingMagic);
+        const auto p = detail::estrin (c.exp2Series, limited - n);
+        return clippermath::shiftLeft52 (detail::addBits (shifted, constant<V> (c.exponentBias))) * p;
     }
 
-    /** First step, for a >= 0 and p = num/den >= 1: log2 a, t = log2 of a^(2p), and 1/p. */
+    /** First step, for a >= 0 and p = num/den >= 1 (num and den positive and below 2^64):
+        t = log2 of a^(2p) (about -2046·p for a = 0) and -1/p. */
     template <typename V>
-    inline void levels (V a, V num, V den, V& level, V& t, V& inverseP) noexcept
+    inline void levels (V a, V num, V den, V& t, V& negativeInverseP) noexcept
     {
-        level = detail::log2 (a);
-        t = ((num + num) / den) * level;
-        inverseP = den / num;
+        using detail::constant;
+        const auto& c = detail::table;
+        const auto shifted = detail::addBits (a, constant<V> (c.toSqrtHalf));
+        const auto e = detail::biasedExponent (shifted) - constant<V> (c.twoTo52Plus1023);
+        const auto m = detail::addBits (shifted & constant<V> (c.mantissa), constant<V> (c.sqrtHalf));
+        const auto s = (m - constant<V> (c.one)) / (m + constant<V> (c.one));
+        const auto level = e + s * detail::estrin (c.log2Series, s * s);
+
+        // One division for p and 1/p, taken of -1: r·num = -1/den and r·den = -1/num.
+        // Signs and factors go into multiplications, which have units to spare here.
+        const auto r = constant<V> (c.minusOne) / (num * den);
+        t = ((num * constant<V> (c.minusTwo)) * (num * r)) * level;
+        negativeInverseP = den * (den * r);
     }
 
     /** Second step: w = a^(2p) = 2^t, held at 2^250: beyond it D(w) = w/22 to within
@@ -138,37 +196,53 @@ namespace powercurve
         return exp2 (min (t, detail::constant<V> (detail::table.largestPower)));
     }
 
-    /** Third step: D(w) = N(w)/M(w), at least 1. */
+    /** Third step: from the power w, log2 D(w) + log2 22 = octaves + log2 ((1 + s)/(1 - s))
+        as the fourth step reads it. */
     template <typename V>
-    inline V fraction (V w) noexcept
+    inline void quotient (V w, V& octaves, V& s) noexcept
     {
         using detail::constant;
         const auto& c = detail::table;
-        auto n = w + constant<V> (c.numerator[0]);
-        auto m = constant<V> (c.denominator[0]);
-        for (int i = 1; i < 4; ++i)
-        {
-            n = n * w + constant<V> (c.numerator[i]);
-            m = m * w + constant<V> (c.denominator[i]);
-        }
-        return n / m;
+        // N and M/22 in pairs of terms: the same additions as Horner's rule, a shorter chain.
+        const auto w2 = w * w;
+        const auto n = (w2 + constant<V> (c.numerator[0]) * w + constant<V> (c.numerator[1])) * w2
+                     + (constant<V> (c.numerator[2]) * w + constant<V> (c.numerator[3]));
+        const auto m = (w + constant<V> (c.monicDenominator[0])) * w2
+                     + (constant<V> (c.monicDenominator[1]) * w + constant<V> (c.monicDenominator[2]));
+        octaves = detail::biasedExponent (n) - detail::biasedExponent (m);
+        const auto nMantissa = (n & constant<V> (c.mantissa)) | constant<V> (c.one);
+        const auto mMantissa = (m & constant<V> (c.mantissa)) | constant<V> (c.one);
+        s = (nMantissa - mMantissa) / (nMantissa + mMantissa);
     }
 
-    /** Fourth step: log2 (a/y) = log2 D(a^(2p)) / p, from the fraction, t and 1/p; where
-        the power was held, log2 D grows on as t does. The fifth is y = exp2 (log2 a - that). */
+    /** Fourth step: the gain in octaves, log2 (y/a) = -log2 D(a^(2p))/p <= 0, from the
+        quotient, t and -1/p; where the power was held, log2 D grows on as t does. */
     template <typename V>
-    inline V log2Ratio (V fraction, V t, V inverseP) noexcept
+    inline V log2Gain (V octaves, V s, V t, V negativeInverseP) noexcept
     {
-        const auto largest = detail::constant<V> (detail::table.largestPower);
-        return (detail::log2 (fraction) + (max (t, largest) - largest)) * inverseP;
+        using detail::constant;
+        const auto& c = detail::table;
+        const auto log2NOverM = octaves + s * detail::estrin (c.ratioSeries, s * s);
+        return (log2NOverM + (max (t, constant<V> (c.largestPower)) - constant<V> (c.heldOffset))) * negativeInverseP;
     }
 
-    /** All five steps for one vector: y = tanhCF(a^p)^(1/p), p = num/den. */
+    /** Last step: x·2^gain, for the signed input x (or x times a gain) and the level's
+        gain. Below -1022 octaves, which only levels beyond 2^511 reach, the output is
+        0, where the curve gives less than 2^-1000. */
+    template <typename V>
+    inline V output (V x, V gain) noexcept
+    {
+        const auto smallest = detail::constant<V> (detail::table.smallestPower);
+        return (x * exp2 (gain)) & cmpGe (gain, smallest);
+    }
+
+    /** All steps for one vector: y = tanhCF(a^p)^(1/p), p = num/den. */
     template <typename V>
     inline V shape (V a, V num, V den) noexcept
     {
-        V level, t, inverseP;
-        levels (a, num, den, level, t, inverseP);
-        return exp2 (level - log2Ratio (fraction (power (t)), t, inverseP));
+        V t, negativeInverseP, octaves, s;
+        levels (a, num, den, t, negativeInverseP);
+        quotient (power (t), octaves, s);
+        return output (a, log2Gain (octaves, s, t, negativeInverseP));
     }
 }

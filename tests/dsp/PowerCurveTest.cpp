@@ -24,13 +24,21 @@ namespace
         return std::pow (z / referenceFraction (z * z), 1 / p);
     }
 
-    struct Levels { Vec2d level, t, inverseP; };
+    struct Levels { Vec2d t, negativeInverseP; };
 
     Levels levelsOf (Vec2d a, double p)
     {
         Levels l;
-        powercurve::levels (a, Vec2d::broadcast (p * 3.0), Vec2d::broadcast (3.0), l.level, l.t, l.inverseP);
+        powercurve::levels (a, Vec2d::broadcast (p * 3.0), Vec2d::broadcast (3.0), l.t, l.negativeInverseP);
         return l;
+    }
+
+    /** The remaining steps: the gain in octaves for the levels. */
+    Vec2d gainOf (const Levels& l)
+    {
+        Vec2d octaves, s;
+        powercurve::quotient (powercurve::power (l.t), octaves, s);
+        return powercurve::log2Gain (octaves, s, l.t, l.negativeInverseP);
     }
 
     TEST (PowerCurve, Exp2StaysWithinItsBoundAndHoldsBelowTheSmallestNormal)
@@ -49,34 +57,35 @@ namespace
         EXPECT_EQ (powercurve::exp2 (Vec2d::broadcast (-5000.0)).get0(), DBL_MIN);
     }
 
-    TEST (PowerCurve, LevelsGiveTheLogarithmTheExponentsProductAndItsReciprocal)
+    TEST (PowerCurve, LevelsGiveTheLogarithmOfThePowerAndMinusTheReciprocalExponent)
     {
         std::mt19937 rng (43);
         std::uniform_real_distribution<double> decades (-300.0, 300.0), exponent (1.0, 6.0), scale (0.01, 1e6);
         for (int i = 0; i < 50000; ++i)
         {
             const double a = std::pow (10.0, decades (rng)), p = exponent (rng), den = scale (rng);
-            Vec2d level, t, inverseP;
-            powercurve::levels (Vec2d (a, 1.0 / a), Vec2d::broadcast (p * den), Vec2d::broadcast (den), level, t, inverseP);
-            ASSERT_NEAR (level.get0(), std::log2 (a), 1e-9) << a;
-            ASSERT_NEAR (level.get1(), std::log2 (1.0 / a), 1e-9) << a;
-            ASSERT_NEAR (t.get0(), 2.0 * p * level.get0(), 1e-14 * std::abs (t.get0()));
-            ASSERT_NEAR (inverseP.get1() * p, 1.0, 1e-14);
+            Vec2d t, negativeInverseP;
+            powercurve::levels (Vec2d (a, 1.0 / a), Vec2d::broadcast (p * den), Vec2d::broadcast (den), t, negativeInverseP);
+            ASSERT_NEAR (t.get0(), 2.0 * p * std::log2 (a), 2.0 * p * 2e-10 + 1e-14 * std::abs (t.get0())) << a;
+            ASSERT_NEAR (t.get1(), -2.0 * p * std::log2 (a), 2.0 * p * 2e-10 + 1e-14 * std::abs (t.get1())) << a;
+            ASSERT_NEAR (negativeInverseP.get1() * p, -1.0, 1e-14);
         }
-        EXPECT_EQ (levelsOf (Vec2d::broadcast (1.0), 2.0).level.get0(), 0.0);
-        EXPECT_EQ (levelsOf (Vec2d::broadcast (0.25), 2.0).level.get0(), -2.0);
-        EXPECT_LE (levelsOf (Vec2d::zero(), 6.0).level.get0(), -1022.0); // silence
+        EXPECT_EQ (levelsOf (Vec2d::broadcast (1.0), 2.0).t.get0(), 0.0);
+        EXPECT_NEAR (levelsOf (Vec2d::broadcast (0.25), 2.0).t.get0(), -8.0, 1e-14);
+        EXPECT_LE (levelsOf (Vec2d::zero(), 6.0).t.get0(), -2.0 * 6.0 * 1022.0); // silence
     }
 
-    TEST (PowerCurve, FractionOfThePowerIsTheContinuedFractionsDenominator)
+    TEST (PowerCurve, AtExponentOneTheGainIsMinusTheLogarithmOfTheContinuedFractionsDenominator)
     {
-        for (double t = -80.0; t <= 250.0; t += 0.01)
+        // Also beyond 2^250, where the power holds and the gain grows on with t. The bound
+        // adds the power's error (2e-9 relative: up to 2.9e-9 in log2 D) to the
+        // logarithm's (2.1e-9).
+        for (double t = -80.0; t <= 900.0; t += 0.01)
         {
-            const auto expected = referenceFraction (std::exp2 ((long double) t));
-            const auto fraction = powercurve::fraction (powercurve::power (Vec2d::broadcast (t))).get0();
-            ASSERT_NEAR ((long double) fraction / expected, 1.0L, 4e-9L) << t;
+            const Levels l { Vec2d::broadcast (t), Vec2d::broadcast (-1.0) };
+            const auto expected = -std::log2 (referenceFraction (std::exp2 ((long double) t)));
+            ASSERT_NEAR ((long double) gainOf (l).get0(), expected, 5e-9L) << t;
         }
-        // Beyond 2^250 the power holds; log2Ratio adds what the fraction leaves out.
         EXPECT_EQ (powercurve::power (Vec2d::broadcast (900.0)).get0(), std::exp2 (250.0));
     }
 
@@ -84,30 +93,38 @@ namespace
 
     class ShapeAtExponent : public ::testing::TestWithParam<double> {};
 
-    TEST_P (ShapeAtExponent, FollowsTheCurveOverEveryLevelWithTheRatioItReports)
+    TEST_P (ShapeAtExponent, FollowsTheCurveOverEveryLevelWithTheGainItReports)
     {
         const double p = GetParam();
         for (double decade = -12.0; decade <= 12.0; decade += 0.0007)
         {
             const double a = std::pow (10.0, decade);
-            const auto l = levelsOf (Vec2d::broadcast (a), p);
-            const auto octaves = powercurve::log2Ratio (powercurve::fraction (powercurve::power (l.t)), l.t, l.inverseP);
-            const double y = powercurve::exp2 (l.level - octaves).get0();
+            const auto gain = gainOf (levelsOf (Vec2d::broadcast (a), p));
+            const double y = powercurve::output (Vec2d::broadcast (a), gain).get0();
 
             const auto expected = referenceShape (a, p);
-            ASSERT_NEAR ((long double) y / expected, 1.0L, 5e-9L) << "a = " << a;
-            ASSERT_NEAR (std::exp2 (octaves.get0()) * y / a, 1.0, 5e-9) << "a = " << a;
+            ASSERT_NEAR ((long double) y / expected, 1.0L, 1e-8L) << "a = " << a;
+            ASSERT_NEAR (std::exp2 (-gain.get0()) * y / a, 1.0, 1e-8) << "a = " << a;
             ASSERT_EQ (y, powercurve::shape (Vec2d::broadcast (a), Vec2d::broadcast (p * 3.0), Vec2d::broadcast (3.0)).get0());
         }
-        // Far above the threshold the curve has fallen to 22^(1/p)/a; silence stays silent.
-        for (double a : { 1e30, 1e100, 1e300 })
+        // Far above the threshold the curve has fallen to 22^(1/p)/a; the sign of the input
+        // carries through; silence stays silent.
+        for (double a : { 1e30, 1e100, 1e150 })
         {
             const double y = powercurve::shape (Vec2d::broadcast (a), Vec2d::broadcast (p), Vec2d::broadcast (1.0)).get0();
-            EXPECT_NEAR (y * a / std::pow (22.0, 1.0 / p), 1.0, 5e-9) << a;
+            EXPECT_NEAR (y * a / std::pow (22.0, 1.0 / p), 1.0, 1e-8) << a;
         }
-        const double silent = powercurve::shape (Vec2d::zero(), Vec2d::broadcast (p), Vec2d::broadcast (1.0)).get0();
-        EXPECT_GE (silent, 0.0);
-        EXPECT_LT (silent, 1e-300);
+        const auto negative = powercurve::output (Vec2d::broadcast (-0.5), gainOf (levelsOf (Vec2d::broadcast (0.5), p))).get0();
+        EXPECT_NEAR (negative / (double) -referenceShape (0.5, p), 1.0, 1e-8);
+        EXPECT_EQ (powercurve::shape (Vec2d::zero(), Vec2d::broadcast (p), Vec2d::broadcast (1.0)).get0(), 0.0);
+        // Beyond 2^511 the gain passes -1022 octaves and the output is 0 (the curve's is
+        // below 2^-1000), never a·2^-1022.
+        for (double a : { 1e160, 1e300, 1.7e308 })
+        {
+            const double y = powercurve::shape (Vec2d::broadcast (a), Vec2d::broadcast (p), Vec2d::broadcast (1.0)).get0();
+            EXPECT_GE (y, 0.0) << a;
+            EXPECT_LE (y, 2.0 * std::pow (22.0, 1.0 / p) / a) << a;
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P (Clipper, ShapeAtExponent, ::testing::Values (1.0, 1.37, 2.0, 2.95, 4.5, 6.0),
@@ -119,7 +136,7 @@ namespace
     TEST (PowerCurve, PortableAndSse2FormsAgreeBitForBit)
     {
         std::mt19937 rng (47);
-        std::uniform_real_distribution<double> decades (-30.0, 30.0), exponent (1.0, 6.0), unit (0.0, 1.0);
+        std::uniform_real_distribution<double> decades (-30.0, 300.0), exponent (1.0, 6.0), unit (0.0, 1.0);
         auto check = [] (Vec2dScalar s, Vec2dSse2 v, const char* what, double a) {
             ASSERT_EQ (bitsOf (s.get0()), bitsOf (v.get0())) << what << " " << a;
             ASSERT_EQ (bitsOf (s.get1()), bitsOf (v.get1())) << what << " " << a;
@@ -129,21 +146,21 @@ namespace
             const double a = i == 0 ? 0.0 : std::pow (10.0, decades (rng)), b = unit (rng) * 3.0;
             const double num = exponent (rng) * 1.7, den = 1.7;
 
-            Vec2dScalar levelS, tS, inverseS;
-            Vec2dSse2 levelV, tV, inverseV;
-            powercurve::levels (Vec2dScalar (a, b), Vec2dScalar::broadcast (num), Vec2dScalar::broadcast (den), levelS, tS, inverseS);
-            powercurve::levels (Vec2dSse2 (a, b), Vec2dSse2::broadcast (num), Vec2dSse2::broadcast (den), levelV, tV, inverseV);
-            check (levelS, levelV, "level", a);
+            Vec2dScalar tS, inverseS, octavesS, quotientS;
+            Vec2dSse2 tV, inverseV, octavesV, quotientV;
+            powercurve::levels (Vec2dScalar (a, b), Vec2dScalar::broadcast (num), Vec2dScalar::broadcast (den), tS, inverseS);
+            powercurve::levels (Vec2dSse2 (a, b), Vec2dSse2::broadcast (num), Vec2dSse2::broadcast (den), tV, inverseV);
             check (tS, tV, "t", a);
-            check (inverseS, inverseV, "1/p", a);
+            check (inverseS, inverseV, "-1/p", a);
 
-            const auto fractionS = powercurve::fraction (powercurve::power (tS));
-            const auto fractionV = powercurve::fraction (powercurve::power (tV));
-            check (fractionS, fractionV, "fraction", a);
-            const auto ratioS = powercurve::log2Ratio (fractionS, tS, inverseS);
-            const auto ratioV = powercurve::log2Ratio (fractionV, tV, inverseV);
-            check (ratioS, ratioV, "ratio", a);
-            check (powercurve::exp2 (levelS - ratioS), powercurve::exp2 (levelV - ratioV), "output", a);
+            powercurve::quotient (powercurve::power (tS), octavesS, quotientS);
+            powercurve::quotient (powercurve::power (tV), octavesV, quotientV);
+            check (octavesS, octavesV, "octaves", a);
+            check (quotientS, quotientV, "quotient", a);
+            const auto gainS = powercurve::log2Gain (octavesS, quotientS, tS, inverseS);
+            const auto gainV = powercurve::log2Gain (octavesV, quotientV, tV, inverseV);
+            check (gainS, gainV, "gain", a);
+            check (powercurve::output (Vec2dScalar (-a, b), gainS), powercurve::output (Vec2dSse2 (-a, b), gainV), "output", a);
         }
     }
 #endif
