@@ -109,10 +109,7 @@ void MultiFXChainElement::readXml (const juce::XmlElement& element, int mode, VE
 {
     AudioItem::readXml (element, mode, history);
     if (mode == fullState)
-    {
-        realtimeOversampler.load (element, fullState, history);
-        offlineOversampler.load (element, fullState, history);
-    }
+        readOversamplerSettings (element, history);
     for (auto* p : { static_cast<Parameter*> (&mono), static_cast<Parameter*> (dry.get()), static_cast<Parameter*> (wet.get()) })
         p->readFromXml (element, mode, history, {});
 
@@ -131,6 +128,12 @@ void MultiFXChainElement::readXml (const juce::XmlElement& element, int mode, VE
         }
     }
     parameters.readFromXml (element, mode, history);
+}
+
+void MultiFXChainElement::readOversamplerSettings (const juce::XmlElement& element, VEXOHistory* history)
+{
+    realtimeOversampler.load (element, fullState, history);
+    offlineOversampler.load (element, fullState, history);
 }
 
 //==============================================================================
@@ -169,6 +172,12 @@ void MultiFXChainElement::setNonRealtime (bool offline)
 
 void MultiFXChainElement::offlineSyncChanged()
 {
+    if (settingsChanges.load (std::memory_order_relaxed) > 0)
+    {
+        syncChangeHeld.store (true, std::memory_order_relaxed); // the change re-attaches them
+        return;
+    }
+
     const juce::ScopedLock realtimeLock (realtimeOversampler.getLock());
     const juce::ScopedLock offlineLock (offlineOversampler.getLock());
     for (auto* r : renderers[1])
@@ -187,12 +196,17 @@ void MultiFXChainElement::offlineSyncChanged()
 
 void MultiFXChainElement::settingAnnounced (bool fromOffline, double rate)
 {
-    if (fromOffline == offlineInUse())
+    // While held back, the renderers have not changed yet: the change resets on handover.
+    if (settingsChanges.load (std::memory_order_relaxed) == 0 && fromOffline == offlineInUse())
         oversampledRateChanged (rate);
 }
 
 int MultiFXChainElement::getLatencySamples()
 {
+    // The settings' latency is what the renderers will have after their rebuild; while a
+    // change holds the rebuild back, the blocks still run (and delay by) the old ones.
+    if (settingsChanges.load (std::memory_order_relaxed) > 0)
+        return rendererInUse().getLayout().latencySamples();
     return getOversamplerInUse().getLatencySamples();
 }
 
@@ -204,7 +218,12 @@ int MultiFXChainElement::getMaximumLatencySamples()
 
 double MultiFXChainElement::getOversampledRate()
 {
-    return getOversamplerInUse().getRenderedFactor() * sampleRate;
+    return rendererInUse().getRenderedFactor() * sampleRate;
+}
+
+OversamplingRenderer& MultiFXChainElement::rendererInUse() noexcept
+{
+    return *rendererPointers[rendererSetInUse.load (std::memory_order_relaxed)].getUnchecked (0);
 }
 
 void MultiFXChainElement::addOversamplerListener (MultiOverSampler::Listener* listener)

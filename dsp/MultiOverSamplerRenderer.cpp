@@ -26,6 +26,8 @@ void MultiOverSampler::Renderer::attachTo (MultiOverSampler* setting)
 
 void MultiOverSampler::Renderer::oversampledRateChanged (double)
 {
-    if (auto* t = target.get())
+    if (held.load (std::memory_order_relaxed))
+        markStale();
+    else if (auto* t = target.get())
         rebuild (t->getLayout());
 }
