@@ -145,7 +145,17 @@ namespace
         const auto chunk = stateOf (*edited);
         seeds.add ("state", "edited", chunk);
         if (auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize()))
+        {
             seeds.add ("state", "edited-as-text", xml->toString());
+
+            // Values the chunk holds as references of every kind, some with more ampersands
+            // and quotes than are left for JUCE's parser to decode.
+            xml->setAttribute ("presetName", juce::String::fromUTF8 ("d\xc3\xa9j\xc3\xa0 \"vu\" & 'l\xc3\xa0' \xf0\x9f\x8e\xb5 <\t>"));
+            xml->setAttribute ("lastfile", juce::String::repeatedString ("&\"'", 40));
+            juce::MemoryBlock referencing;
+            juce::AudioProcessor::copyXmlToBinary (*xml, referencing);
+            seeds.add ("state", "references", referencing);
+        }
 
         seeds.add ("state", "crash-invalid-utf8", crashInput ("state-invalid-utf8.bin"));
         seeds.add ("state", "crash-text-before-element",

@@ -1,8 +1,13 @@
 #include "model/XmlReading.h"
 
+#include "model/XmlAttributeValues.h"
+
 #include <expat.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <sys/stat.h>
@@ -11,8 +16,9 @@ namespace XmlReading
 {
 namespace
 {
-    /** What expat finds in a document: whether it passes, how deep it goes, and the byte
-        offset at which its root element starts. */
+    /** What expat finds in a document: whether it passes, how deep it goes, the byte
+        offset at which its root element starts, and the start tags whose attribute values
+        hold references. */
     struct DocumentCheck
     {
         explicit DocumentCheck (int depthLimit) : limit (depthLimit) {}
@@ -20,8 +26,22 @@ namespace
         XML_Parser parser = nullptr;
         int limit;
         int depth = 0, deepest = 0;
+        int elements = 0;
         XML_Index rootOffset = -1;
         bool refused = false;
+        const char* text = nullptr;   // the document run reads
+        std::unordered_set<std::string> names;
+        XmlAttributeValues attributeValues;
+
+        void addName (const XML_Char* name)
+        {
+            // JUCE keeps every tag and attribute name in one sorted table for the life of the
+            // program, and inserts a new one by moving all that sort after it.
+            if (names.size() < (size_t) maxNames || names.count (name) > 0)
+                names.emplace (name);
+            else
+                refuse();
+        }
 
         void refuse()
         {
@@ -29,16 +49,26 @@ namespace
             XML_StopParser (parser, XML_FALSE);
         }
 
-        static void XMLCALL startElement (void* data, const XML_Char*, const XML_Char**)
+        static void XMLCALL startElement (void* data, const XML_Char* name, const XML_Char** attributes)
         {
             auto& check = *static_cast<DocumentCheck*> (data);
             if (check.refused)
                 return;
+            const auto offset = XML_GetCurrentByteIndex (check.parser);
             if (check.rootOffset < 0)
-                check.rootOffset = XML_GetCurrentByteIndex (check.parser);
+                check.rootOffset = offset;
             check.deepest = std::max (check.deepest, ++check.depth);
             if (check.depth > check.limit)
                 check.refuse();
+
+            check.addName (name);
+            for (auto** a = attributes; *a != nullptr; a += 2)
+                check.addName (*a);
+
+            const auto size = (size_t) XML_GetCurrentByteCount (check.parser);
+            if (offset >= 0 && std::memchr (check.text + offset, '&', size) != nullptr)
+                check.attributeValues.noteStartTag ((size_t) offset, size, check.elements);
+            ++check.elements;
         }
 
         static void XMLCALL endElement (void* data, const XML_Char*)
@@ -75,6 +105,7 @@ namespace
         {
             if (size > (size_t) maxFileBytes)
                 return false;
+            text = utf8;
 
             // The text is UTF-8 whatever the document declares, as for JUCE's parser.
             parser = XML_ParserCreate ("UTF-8");
@@ -125,10 +156,24 @@ namespace
         if (! check.run (utf8, size))
             return nullptr;
 
-        juce::XmlDocument document (juce::String (juce::CharPointer_UTF8 (utf8 + check.rootOffset)));
+        juce::String fromRoot;
+        if (check.attributeValues.isEmpty())
+        {
+            fromRoot = juce::String (juce::CharPointer_UTF8 (utf8 + check.rootOffset));
+        }
+        else
+        {
+            std::string rewritten;
+            if (! check.attributeValues.rewrite (utf8, (size_t) check.rootOffset, size, rewritten))
+                return nullptr;
+            fromRoot = juce::String::fromUTF8 (rewritten.data(), (int) rewritten.size());
+        }
+
+        juce::XmlDocument document (fromRoot);
         auto root = document.getDocumentElement (rootOnly);
-        if (root != nullptr)
-            dropTextBesideElements (*root);
+        if (root == nullptr || ! check.attributeValues.restore (*root, rootOnly))
+            return nullptr;
+        dropTextBesideElements (*root);
         return root;
     }
 }

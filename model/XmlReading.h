@@ -11,10 +11,16 @@
     files of bounded size are opened, bytes become text only when they are valid UTF-8,
     and every document is first read by expat (a streaming parser that does not recurse):
     only a well-formed document without entity declarations or unresolved entities, without
-    processing instructions inside its root element and at most maxDepth elements deep,
-    reaches JUCE's parser, which then reads its root element
+    processing instructions inside its root element, at most maxDepth elements deep and
+    with at most maxNames different tag and attribute names, reaches JUCE's parser, which
+    then reads its root element
     (whatever comes before it, a document type included, is not JUCE's to read). A
     document that fails a check yields null, and the caller keeps what it has.
+
+    JUCE's parser takes time in the square of a document's size where an attribute value
+    holds many references (&#233;, &amp;) or a document many different names: references
+    are decoded beforehand (XmlAttributeValues), and the names are bounded, so that reading
+    takes time in proportion to the size.
 
     Text beside child elements (mixed content) is dropped from what is returned: nothing
     in the system reads it, and JUCE's single-line writer, which state chunks go through,
@@ -23,6 +29,8 @@ namespace XmlReading
 {
     inline constexpr juce::int64 maxFileBytes = 16 * 1024 * 1024;
     inline constexpr int maxDepth = 200;
+    /** Different tag and attribute names in one document (the system's own use a few dozen). */
+    inline constexpr int maxNames = 1024;
 
     /** True when the path names an existing regular file (after following links) of at
         most `maxBytes` bytes: no directories, devices, pipes or sockets. */
@@ -42,7 +50,8 @@ namespace XmlReading
 
     /** The deepest element nesting of a well-formed document, or -1 when it is not
         well-formed, declares or uses entities other than XML's own, holds a processing
-        instruction inside its root element, or is deeper than `limit`. */
+        instruction inside its root element, has more than maxNames different names, or is
+        deeper than `limit`. */
     int nestingDepth (const juce::String& text, int limit = maxDepth);
 
     /** Parses a document held in memory; null when it fails the checks or does not parse. */

@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P (
                        TextCase { "nameIgnoresCase", "GAIN=3", "", "3.00db" },
                        TextCase { "choiceIgnoresCase", "shape=SOFT", "", "soft" },
                        TextCase { "switch", "invert=On", "", "On" },
+                       TextCase { "unitInAnyCase", "gain=-6 DB", "", "-6.00db" },
+                       TextCase { "wordAfterTheNumber", "gain=-6banana", "unknown value \"-6banana\" for gain; give a value from -24.00db to 24.00db", "0.00db" },
+                       TextCase { "anotherUnit", "gain=-6hz", "unknown value \"-6hz\" for gain; give a value", "0.00db" },
                        TextCase { "outOfRange", "gain=30", "outside the range of gain (-24.00db to 24.00db)", "0.00db" },
                        TextCase { "notANumber", "gain=loud", "unknown value \"loud\" for gain; give a value from -24.00db to 24.00db", "0.00db" },
                        TextCase { "unknownChoice", "shape=medium", "choose one of: hard, soft", "hard" },
@@ -65,13 +68,18 @@ TEST (ValueText, ReadsTheLeadingNumberAndItsDecimals)
 {
     double n = 0.0;
     int decimals = -1;
-    ASSERT_TRUE (ValueText::readNumber ("-6.00db", n, decimals));
+    juce::String unit;
+    ASSERT_TRUE (ValueText::readNumber ("-6.00db", n, decimals, unit));
     EXPECT_EQ (n, -6.0);
     EXPECT_EQ (decimals, 2);
-    ASSERT_TRUE (ValueText::readNumber (" 50 % ", n, decimals));
+    EXPECT_EQ (unit, "db");
+    ASSERT_TRUE (ValueText::readNumber (" 50 % ", n, decimals, unit));
     EXPECT_EQ (n, 50.0);
     EXPECT_EQ (decimals, 0);
-    EXPECT_FALSE (ValueText::readNumber ("db", n, decimals));
-    EXPECT_FALSE (ValueText::readNumber ("1-2", n, decimals));
-    EXPECT_FALSE (ValueText::readNumber ("inf", n, decimals));
+    EXPECT_EQ (unit, "%");
+    ASSERT_TRUE (ValueText::readNumber ("20000", n, decimals, unit));
+    EXPECT_EQ (unit, "");
+    EXPECT_FALSE (ValueText::readNumber ("db", n, decimals, unit));
+    EXPECT_FALSE (ValueText::readNumber ("1-2", n, decimals, unit));
+    EXPECT_FALSE (ValueText::readNumber ("inf", n, decimals, unit));
 }

@@ -189,6 +189,13 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (RenderSettings& s, const juce::File&) { s.assignments = { "shape=medium" }; } },
         FailureCase { "valueOutOfRange", 2, "outside the range",
                       [] (RenderSettings& s, const juce::File&) { s.assignments = { "gain=-100" }; } },
+        FailureCase { "demoLongerThanABufferHolds", 2, "at this rate give at most 2796.2 s",
+                      [] (RenderSettings& s, const juce::File&)
+                      {
+                          s.input = juce::File();
+                          s.demoRate = 768000.0;
+                          s.demoSeconds = 3600.0;
+                      } },
         FailureCase { "stateMissing", 1, "cannot read state",
                       [] (RenderSettings& s, const juce::File& f) { s.state = f.getChildFile ("none.xml"); } },
         FailureCase { "stateNotXml", 1, "neither a state chunk nor an XML state",
@@ -210,6 +217,14 @@ INSTANTIATE_TEST_SUITE_P (
                           f.getChildFile ("deep.state").replaceWithText ("<e-tork><p t=\"v\"x\">"
                                                                         + juce::String::repeatedString ("<a>", 100000));
                           s.state = f.getChildFile ("deep.state");
+                      } },
+        FailureCase { "stateTooLargeAsAChunk", 1, "more than the 16777216 a state chunk may hold",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          // Each quote becomes "&quot;" in the chunk: 3 MB of text, 18 MB of chunk.
+                          f.getChildFile ("quotes.xml").replaceWithText ("<e-tork-probe gain='"
+                                                                        + juce::String::repeatedString ("\"", 3000000) + "'/>");
+                          s.state = f.getChildFile ("quotes.xml");
                       } },
         FailureCase { "stateOfAnotherProduct", 1, "it belongs to \"other-fx\"",
                       [] (RenderSettings& s, const juce::File& f)
@@ -293,7 +308,11 @@ INSTANTIATE_TEST_SUITE_P (
                        ArgumentCase { "setWithoutEquals", { "--set", "gain" }, "NAME=VALUE" },
                        ArgumentCase { "unknownOption", { "--loud" }, "unknown option --loud" },
                        ArgumentCase { "twoInputs", { "a.wav", "b.wav" }, "only one input" },
-                       ArgumentCase { "threeChannels", { "--channels", "3" }, "from 1 to 2" }),
+                       ArgumentCase { "threeChannels", { "--channels", "3" }, "from 1 to 2" },
+                       ArgumentCase { "channelsFraction", { "--channels", "1.5" }, "--channels needs a whole number from 1 to 2, got \"1.5\"" },
+                       ArgumentCase { "secondsWithTextAfter", { "--seconds", "1-2" }, "--seconds needs a number from 0.01 to 3600" },
+                       ArgumentCase { "rateWithAnExponentSign", { "--rate=48000e" }, "--rate needs a number from 8000 to 768000" },
+                       ArgumentCase { "rateWithAnExponent", { "--rate", "4.8e4" }, "" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (RenderArguments, ReadsValuesIntoSettings)

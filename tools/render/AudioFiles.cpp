@@ -1,4 +1,5 @@
 #include "AudioFiles.h"
+#include "WavFile.h"
 
 #include <filesystem>
 #include <limits>
@@ -31,23 +32,43 @@ juce::String AudioFiles::read (const juce::File& file, Audio& audio)
     if (! std::filesystem::is_regular_file (path.toStdString(), error))
         return "cannot read input \"" + path + "\": not a regular file";
 
-    juce::AudioFormatManager manager;
-    registerFormats (manager);
-    std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (file));
-    if (reader == nullptr)
-        return "cannot read input \"" + path + "\": not a readable WAV, FLAC or Ogg Vorbis file";
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return "cannot read input \"" + path + "\": " + in.getStatus().getErrorMessage();
 
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        return "cannot use input \"" + path + "\": it has " + juce::String (reader->numChannels)
+    // WAV files are read here, and checked against their size first; other formats by JUCE.
+    WavFile::Layout wav;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    const bool isWav = WavFile::isWav (in);
+    if (isWav)
+    {
+        if (auto error = WavFile::readLayout (in, in.getTotalLength(), wav); error.isNotEmpty())
+            return "cannot read input \"" + path + "\": " + error;
+    }
+    else
+    {
+        juce::AudioFormatManager manager;
+        registerFormats (manager);
+        reader.reset (manager.createReaderFor (file));
+        if (reader == nullptr)
+            return "cannot read input \"" + path + "\": not a readable WAV, FLAC or Ogg Vorbis file";
+    }
+
+    const auto channels = isWav ? (juce::int64) wav.channels : (juce::int64) reader->numChannels;
+    const auto frames = isWav ? wav.frames : reader->lengthInSamples;
+    const auto sampleRate = isWav ? wav.sampleRate : reader->sampleRate;
+    if (channels < 1 || channels > 2)
+        return "cannot use input \"" + path + "\": it has " + juce::String (channels)
                + " channels; mono and stereo files are supported";
-    if (reader->lengthInSamples <= 0 || reader->lengthInSamples > std::numeric_limits<int>::max())
+    if (frames <= 0 || frames > std::numeric_limits<int>::max())
         return "cannot use input \"" + path + "\": it holds no samples or too many";
-    if (! (reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
-        return "cannot use input \"" + path + "\": unsupported sample rate " + juce::String (reader->sampleRate);
+    if (! (sampleRate >= 8000.0 && sampleRate <= 768000.0))
+        return "cannot use input \"" + path + "\": unsupported sample rate " + juce::String (sampleRate);
 
-    audio.sampleRate = reader->sampleRate;
-    audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-    if (! reader->read (&audio.samples, 0, (int) reader->lengthInSamples, 0, true, true))
+    audio.sampleRate = sampleRate;
+    audio.samples.setSize ((int) channels, (int) frames);
+    if (isWav ? ! WavFile::readSamples (in, wav, audio.samples)
+              : ! reader->read (&audio.samples, 0, (int) frames, 0, true, true))
         return "cannot read input \"" + path + "\": the file is damaged";
     return {};
 }

@@ -8,7 +8,7 @@ namespace
     constexpr int maxNameLength = 1024;
 }
 
-bool ValueText::readNumber (const juce::String& text, double& number, int& decimals)
+bool ValueText::readNumber (const juce::String& text, double& number, int& decimals, juce::String& unit)
 {
     const auto trimmed = text.trim().toStdString();
     if (trimmed.empty())
@@ -30,6 +30,7 @@ bool ValueText::readNumber (const juce::String& text, double& number, int& decim
         if (! (std::isalpha ((unsigned char) *c) || *c == '%' || *c == ' '))
             return false;
 
+    unit = juce::String (end).trim();
     return true;
 }
 
@@ -111,8 +112,11 @@ juce::String HostParameters::setFromText (int index, const juce::String& text)
 
     double wanted = 0.0, got = 0.0;
     int wantedDecimals = 0, shownDecimals = 0;
-    if (! accepted && ValueText::readNumber (text, wanted, wantedDecimals)
-        && ValueText::readNumber (shown, got, shownDecimals))
+    juce::String wantedUnit, shownUnit;
+    // A unit, when given, must be the parameter's own ("-6db" or "-6 dB", never "-6hz").
+    if (! accepted && ValueText::readNumber (text, wanted, wantedDecimals, wantedUnit)
+        && ValueText::readNumber (shown, got, shownDecimals, shownUnit)
+        && (wantedUnit.isEmpty() || wantedUnit.equalsIgnoreCase (shownUnit)))
     {
         // The shown text is rounded: accept anything that rounds to what was asked.
         const auto tolerance = 0.5 * std::pow (10.0, -shownDecimals) + 1.0e-9 * std::abs (wanted);

@@ -34,9 +34,9 @@ public:
     juce::StringArray getChoices (int index) const;
 
     /** Sets a parameter from a value text as a host would (one gesture). The text must
-        name one of a discrete parameter's values, or give a number within the range
-        (a unit after it is ignored). Returns an error message and changes nothing when
-        the text is not a value of the parameter. */
+        name one of a discrete parameter's values, or give a number within the range,
+        optionally followed by the unit the parameter shows (in any case). Returns an error
+        message and changes nothing when the text is not a value of the parameter. */
     juce::String setFromText (int index, const juce::String& text);
 
     /** Sets "name=text"; an unknown name or value gives an error message. */
@@ -50,7 +50,8 @@ private:
 
 namespace ValueText
 {
-    /** Reads the number a value text starts with ("-6", "-6.00db", "50%"); false when it
-        does not start with one or has more than a unit after it. */
-    bool readNumber (const juce::String& text, double& number, int& decimals);
+    /** Reads the number a value text starts with ("-6", "-6.00db", "50%") and the unit
+        after it ("", "db", "%"); false when it does not start with one or has more than a
+        unit after it. */
+    bool readNumber (const juce::String& text, double& number, int& decimals, juce::String& unit);
 }

@@ -66,18 +66,33 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             return true;
         };
 
+        // The whole text must be the number: "1-2" or "48000e" are no numbers.
         auto takeNumber = [&] (double low, double high, double& number) -> bool
         {
             if (! takeValue())
                 return false;
             const auto text = value.trim();
-            number = leadingNumber (text);
-            if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE") || ! (number >= low && number <= high))
+            if (! text.containsOnly ("0123456789.-+eE") || ! textToNumber (text, number) || ! (number >= low && number <= high))
             {
                 parsed.error = option + " needs a number from " + juce::String (low) + " to " + juce::String (high)
                                + ", got \"" + value + "\"";
                 return false;
             }
+            return true;
+        };
+
+        auto takeWholeNumber = [&] (int low, int high, int& whole) -> bool
+        {
+            double number = 0.0;
+            if (! takeNumber (low, high, number))
+                return false;
+            if (number != std::floor (number))
+            {
+                parsed.error = option + " needs a whole number from " + juce::String (low) + " to " + juce::String (high)
+                               + ", got \"" + value + "\"";
+                return false;
+            }
+            whole = (int) number;
             return true;
         };
 
@@ -90,12 +105,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
                 s.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         }
         else if (option == "-b" || option == "--block")
-        {
-            if (takeNumber (1, maxBlockSize, number))
-                s.blockSize = (int) number;
-            if (parsed.error.isEmpty() && number != std::floor (number))
-                parsed.error = option + " needs a whole number, got \"" + value + "\"";
-        }
+            takeWholeNumber (1, maxBlockSize, s.blockSize);
         else if (option == "-s" || option == "--set")
         {
             if (takeValue())
@@ -134,10 +144,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
                 s.demoSeconds = number;
         }
         else if (option == "--channels")
-        {
-            if (takeNumber (1, 2, number))
-                s.demoChannels = (int) number;
-        }
+            takeWholeNumber (1, 2, s.demoChannels);
         else if (option.startsWith ("-") && option != "-")
             parsed.error = "unknown option " + option;
         else if (haveInput)

@@ -6,6 +6,7 @@
 #include "model/XmlReading.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -52,6 +53,13 @@ juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& f
             return "cannot read state \"" + path + "\": neither a state chunk nor an XML state";
         data.reset();
         juce::AudioProcessor::copyXmlToBinary (*xml, data);
+
+        // The chunk writes every character outside ASCII as a reference (up to six times
+        // its bytes in the file): a plug-in's reader would refuse one that outgrew its limit.
+        if (data.getSize() > (size_t) XmlReading::maxFileBytes)
+            return "cannot use state \"" + path + "\": as a state chunk it takes "
+                   + juce::String ((juce::int64) data.getSize()) + " bytes, more than the "
+                   + juce::String (XmlReading::maxFileBytes) + " a state chunk may hold";
     }
 
     // The state's root is named after the product that wrote it.
@@ -183,6 +191,12 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     }
     else
     {
+        // A buffer counts its samples in an int.
+        constexpr auto maxFrames = (double) std::numeric_limits<int>::max();
+        if (settings.demoRate * settings.demoSeconds > maxFrames)
+            return failure (2, "--seconds " + juce::String (settings.demoSeconds) + " at --rate "
+                                   + juce::String (settings.demoRate) + " is more than a buffer holds; at this rate give at most "
+                                   + juce::String (std::floor (maxFrames / settings.demoRate * 100.0) / 100.0) + " s");
         audio.sampleRate = settings.demoRate;
         audio.samples = makeDemoSignal (settings.demoRate, settings.demoChannels, settings.demoSeconds);
     }

@@ -79,7 +79,8 @@ juce::String describeResult (const RenderSettings& settings, const RenderResult&
 
 /** Loads a state chunk (JUCE's binary form) or a saved state (an XML file) into the
     processor; returns an error message. A state whose root is not named after the
-    processor (another product's) is refused. */
+    processor (another product's) is refused, and so is a saved state that would not fit a
+    state chunk (XmlReading::maxFileBytes) once its text is written as the chunk's XML. */
 juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file);
 
 class HostParameters;
