@@ -289,8 +289,10 @@ namespace
 
 // Hosts restore states while audio runs (autosave, undo): the plug-in plays on through
 // every restore, also when the oversampling changes (no block comes out silent, as it
-// would while processing were suspended; VST3 hosting runs the blocks right beside the
-// restore), and the last state restored is the one kept.
+// would while processing were suspended), and the last state restored is the one kept.
+// The blocks hold the instance's callback lock, as JUCE's audio players do: JUCE's VST3
+// hosting restores beside them, its LV2 hosting (the plug-in does not declare a restore
+// safe beside run()) keeps them apart.
 TEST_P (InstanceStress, RestoresBesideProcessingLeaveNoSilence)
 {
     juce::String error;
@@ -317,7 +319,10 @@ TEST_P (InstanceStress, RestoresBesideProcessingLeaveNoSilence)
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < blockSize; ++i)
                     buffer.setSample (ch, i, 0.5f * (float) std::sin (0.05 * (i + b * blockSize) + ch));
-            instance->processBlock (buffer, midi);
+            {
+                const juce::ScopedLock callback (instance->getCallbackLock());
+                instance->processBlock (buffer, midi);
+            }
             silent += buffer.getMagnitude (0, blockSize) == 0.0f && buffer.getMagnitude (1, blockSize) == 0.0f ? 1 : 0;
         }
     });
