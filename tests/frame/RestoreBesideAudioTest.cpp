@@ -141,6 +141,8 @@ TEST (RestoreBesideAudio, BlocksPlayTheOldStateWhileTheRestoreDesignsAndTheNewOn
     int waited = 0, silenced = 0, silent = 0, played = 0;
     long allocations = 0;
     int latencyMeanwhile = -1;
+    juce::AudioBuffer<float> heardMeanwhile (2, during * blockSize);
+    heardMeanwhile.clear();
     std::thread audio ([&]
     {
         designing.wait();
@@ -170,6 +172,8 @@ TEST (RestoreBesideAudio, BlocksPlayTheOldStateWhileTheRestoreDesignsAndTheNewOn
             plugin.processor->processBlock (block, midi);
             allocations += counter.count();
             silent += isSilent (block) ? 1 : 0;
+            for (int ch = 0; ch < 2; ++ch)
+                heardMeanwhile.copyFrom (ch, (b - before) * blockSize, block, ch, 0, blockSize);
             ++played;
         }
         latencyMeanwhile = plugin.processor->getLatencySamples();
@@ -188,6 +192,14 @@ TEST (RestoreBesideAudio, BlocksPlayTheOldStateWhileTheRestoreDesignsAndTheNewOn
     EXPECT_EQ (silent, 0);
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (latencyMeanwhile, oldLatency) << "the host hears of the new latency only with the new filters";
+
+    PluginInstance unrestored;
+    unrestored.prepare (rate, blockSize);
+    const auto old = play (unrestored, input, 0, (before + during) * blockSize, { blockSize });
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < heardMeanwhile.getNumSamples(); ++i)
+            ASSERT_EQ (heardMeanwhile.getSample (ch, i), old.getSample (ch, before * blockSize + i))
+                << "meanwhile: channel " << ch << " sample " << i;
 
     const int after = (before + during) * blockSize;
     const int length = input.getNumSamples() - after;
