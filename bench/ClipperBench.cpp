@@ -2,7 +2,7 @@
 // for each curve at 1x, 8x (each filter family) and 64x (half-band IIR), with knee 0
 // and 0.5, on a stereo sine peaking about 5 dB above the threshold.
 // `scripts/bench --instructions` counts the instructions of runClipperBlock under
-// callgrind.
+// callgrind and prints them beside each case's CPU time per frame.
 
 #include "dsp/ETork.h"
 

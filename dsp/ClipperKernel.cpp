@@ -2,6 +2,7 @@
 
 #include "ClipperMath.h"
 #include "NoiseMap.h"
+#include "PowerCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,6 @@ namespace
         return q | (cmpLt (x, Vec2d::zero()) & Vec2d::broadcast (-0.0));
     }
 
-    /** a^(1/p) of tanhCF (|x|^p): the shared core of the power curves. */
-    inline Vec2d powerCurve (Vec2d magnitude, Vec2d p, Vec2d inverseP) noexcept
-    {
-        return vecExp (inverseP * vecLog (tanhCF (vecExp (p * vecLog (magnitude)))));
-    }
-
     /** Writes y × gain in place and returns the input/output ratio (1 where y = 0; the
         division's inf or NaN in such lanes is replaced, never used). */
     inline Vec2d finish (Vec2d* out, Vec2d x, Vec2d y, Vec2d gain) noexcept
@@ -40,14 +35,113 @@ namespace
     /** The larger lane of the running maximum. */
     inline double largerLane (Vec2d v) noexcept { return std::max (v.get0(), v.get1()); }
 
+    /** The ratio 2^octaves for the power curves' largest gain reduction, kept finite. */
+    inline double ratioOf (Vec2d octaves) noexcept
+    {
+        const auto largest = std::min (largerLane (octaves), 1023.0);
+        return powercurve::exp2 (Vec2d::broadcast (largest)).get0();
+    }
+
+    /** The power curves work through a block in runs of this many vectors, each step of
+        PowerCurve.h over the whole run before the next; the steps' values wait on the stack. */
+    constexpr int powerRun = 32;
+
+    /** Above this an envelope level leaves p where it is in doubles (e/(e + 1) = 1); held
+        there, the terms of p = num/den stay finite whatever the input. */
+    constexpr double largestEnvelope = 1152921504606846976.0; // 2^60
+
     struct BlockConstants
     {
         Vec2d inputScale, gain;
+        double knee; // 0 … 1, so that every power curve keeps p >= 1
 
         explicit BlockConstants (const ClipperSettings& s) noexcept
             : inputScale (Vec2d::broadcast (1.0 / s.threshold)),
-              gain (Vec2d::broadcast (s.outputGain)) {}
+              gain (Vec2d::broadcast (s.outputGain)),
+              knee (s.knee > 0.0 ? (s.knee < 1.0 ? s.knee : 1.0) : 0.0) {}
     };
+
+    /** The exponent of "clean" (two envelope steps per sample) and "cleanII" (one), from
+        the envelope's mean level e: p = 1 + depth·e/(e + 1) = ((1 + depth)·e + 1)/(e + 1). */
+    template <bool twoSteps>
+    struct LevelExponent
+    {
+        Vec2d e, keep, c, steepness;
+
+        LevelExponent (Vec2d envelope, double coefficient, double knee) noexcept
+            : e (envelope), keep (Vec2d::broadcast (1.0 - coefficient)), c (Vec2d::broadcast (coefficient)),
+              steepness (Vec2d::broadcast (1.0 + 5.0 * (1.0 - knee))) {}
+
+        void next (Vec2d x, Vec2d& num, Vec2d& den) noexcept
+        {
+            const auto magnitude = abs (x);
+            if (twoSteps)
+                e = keep * e + c * magnitude;
+            e = keep * e + c * magnitude;
+            const auto level = min (e, Vec2d::broadcast (largestEnvelope));
+            num = steepness * level + Vec2d::broadcast (1.0);
+            den = level + Vec2d::broadcast (1.0);
+        }
+    };
+
+    /** The exponent of "glassy", from its envelope's signed mean e, with u = 5·|e|:
+        p = 1 + depth·((1 - 0.61) + 0.61·(1 - k)·(1 - u/(1 + u))) = loud + swing/(1 + u)
+          = (loud·(1 + u) + swing)/(1 + u). */
+    struct MeanExponent
+    {
+        Vec2d e, loud, swing;
+
+        MeanExponent (Vec2d envelope, double knee) noexcept
+            : e (envelope), loud (Vec2d::broadcast (1.0 + 5.0 * (1.0 - knee) * (1.0 - 0.61))),
+              swing (Vec2d::broadcast (5.0 * (1.0 - knee) * (0.61 * (1.0 - knee)))) {}
+
+        void next (Vec2d x, Vec2d& num, Vec2d& den) noexcept
+        {
+            e = Vec2d::broadcast (1.0 - 0.03333) * e + Vec2d::broadcast (0.03333) * x;
+            den = Vec2d::broadcast (1.0) + min (Vec2d::broadcast (5.0) * abs (e), Vec2d::broadcast (largestEnvelope));
+            num = loud * den + swing;
+        }
+    };
+
+    /** Shapes block[0 … n) in place: scales each vector by the threshold, lets the
+        exponent advance its envelope and give that sample's p = num/den, and writes the
+        shaped output × gain. Returns the largest log2 ratio per lane. */
+    template <typename Exponent>
+    Vec2d shapeRuns (Vec2d* block, int n, const BlockConstants& bc, Exponent& exponent) noexcept
+    {
+        // Kept in locals that nothing else can reach, so that the compiler holds the
+        // envelope in a register and the constants where it loaded them.
+        auto running = exponent;
+        Vec2d input[powerRun], level[powerRun], t[powerRun], inverseP[powerRun], fraction[powerRun];
+        auto peak = Vec2d::zero();
+
+        for (int start = 0; start < n; start += powerRun)
+        {
+            const int count = std::min (powerRun, n - start);
+            for (int i = 0; i < count; ++i)
+            {
+                input[i] = block[start + i] * bc.inputScale;
+                Vec2d num, den;
+                running.next (input[i], num, den);
+                powercurve::levels (abs (input[i]), num, den, level[i], t[i], inverseP[i]);
+            }
+            for (int i = 0; i < count; ++i)
+                fraction[i] = powercurve::power (t[i]);
+            for (int i = 0; i < count; ++i)
+                fraction[i] = powercurve::fraction (fraction[i]);
+            auto* log2Output = fraction;
+            for (int i = 0; i < count; ++i)
+            {
+                const auto ratio = powercurve::log2Ratio (fraction[i], t[i], inverseP[i]);
+                peak = max (ratio, peak);
+                log2Output[i] = level[i] - ratio;
+            }
+            for (int i = 0; i < count; ++i)
+                block[start + i] = withSignOf (input[i], powercurve::exp2 (log2Output[i])) * bc.gain;
+        }
+        exponent = running;
+        return peak;
+    }
 }
 
 void ClipperKernel::reset (Vec2d noiseSeed) noexcept
@@ -169,60 +263,31 @@ double ClipperKernel::processClean (Vec2d* block, int n, const ClipperSettings& 
     const BlockConstants bc (s);
     const auto c = cleanCoefficient (s.rate);
 
-    const auto one = Vec2d::broadcast (1.0);
-    const auto cv = Vec2d::broadcast (c);
-    const auto keep = Vec2d::broadcast (1.0 - c);
-    const auto depth = Vec2d::broadcast (5.0 * (1.0 - s.knee));
-
-    auto e = envelopeA;
-    auto peak = Vec2d::zero();
-
-    for (int i = 0; i < n; ++i)
+    // A level, never negative: "glassy" leaves its signed mean in the shared envelope,
+    // which read as a level gives p <= 0, and an output without bound. Its magnitude is
+    // the level of a steady signal, so the change stays smooth.
+    const auto level = abs (envelopeA);
+    Vec2d peak;
+    if (twoStepEnvelope)
     {
-        const auto x = block[i] * bc.inputScale;
-        const auto magnitude = abs (x);
-        if (twoStepEnvelope)
-            e = keep * e + cv * magnitude;
-        e = keep * e + cv * magnitude;
-
-        const auto p = one + depth * (e / (e + one));
-        const auto y = withSignOf (x, powerCurve (magnitude, p, one / p));
-        peak = max (finish (block + i, x, y, bc.gain), peak);
+        LevelExponent<true> exponent (level, c, bc.knee);
+        peak = shapeRuns (block, n, bc, exponent);
+        envelopeA = exponent.e;
     }
-
-    envelopeA = e;
-    return largerLane (peak);
+    else
+    {
+        LevelExponent<false> exponent (level, c, bc.knee);
+        peak = shapeRuns (block, n, bc, exponent);
+        envelopeA = exponent.e;
+    }
+    return ratioOf (peak);
 }
 
 double ClipperKernel::processGlassy (Vec2d* block, int n, const ClipperSettings& s) noexcept
 {
     const BlockConstants bc (s);
-
-    const auto one = Vec2d::broadcast (1.0);
-    const auto zero = Vec2d::zero();
-    const auto cv = Vec2d::broadcast (0.03333);
-    const auto keep = Vec2d::broadcast (1.0 - 0.03333);
-    const auto depth = Vec2d::broadcast (5.0 * (1.0 - s.knee));
-    const auto floor = Vec2d::broadcast (1.0 - 0.61);
-    const auto swing = Vec2d::broadcast (0.61 * (1.0 - s.knee));
-    const auto five = Vec2d::broadcast (5.0);
-
-    auto e = envelopeA;
-    auto peak = Vec2d::zero();
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto x = block[i] * bc.inputScale;
-        e = keep * e + cv * x;
-        const auto u = five * abs (e);
-        const auto p = one + depth * (floor + swing * (one - u / (one + u)));
-
-        const auto pIsZero = cmpEq (p, zero);
-        const auto inverseP = andNot (pIsZero, one / select (pIsZero, one, p));
-        const auto y = withSignOf (x, powerCurve (abs (x), p, inverseP));
-        peak = max (finish (block + i, x, y, bc.gain), peak);
-    }
-
-    envelopeA = e;
-    return largerLane (peak);
+    MeanExponent exponent (envelopeA, bc.knee);
+    const auto peak = shapeRuns (block, n, bc, exponent);
+    envelopeA = exponent.e;
+    return ratioOf (peak);
 }

@@ -27,8 +27,11 @@ struct ClipperSettings
     largest input/output ratio for the gain-reduction meter.
 
     Curves that need memory keep it here: envelope A (all but "classic"), envelope B
-    (the low-passed noise of "noisy") and the noise map's state. Each curve has its own
-    loop; per-sample branch choices are masks on both lanes. No latency. */
+    (the low-passed noise of "noisy") and the noise map's state. A change of curve keeps
+    envelope A: "clean" and "cleanII" read it as a level (the magnitude of the signed mean
+    "glassy" leaves), so that a change never takes them outside their own curves. Each
+    curve has its own loop (the power curves' is a few passes over runs of vectors, see
+    PowerCurve.h); per-sample branch choices are masks on both lanes. No latency. */
 class ClipperKernel
 {
 public:

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-// The clipper's own functions on two-lane vectors: the continued-fraction tangent,
-// the natural logarithm and the exponential. Both lanes are computed at once and every
+// The clipper's own functions on two-lane vectors: the continued-fraction tangent, the
+// exponential and the hyperbolic tangent (the power curves' shape is in PowerCurve.h).
+// Both lanes are computed at once and every
 // per-lane choice is made by masks, so the results are bit-identical on every machine
 // and for either vector form (true divisions, no reciprocal estimates, no fused
 // multiply-adds).
@@ -21,23 +22,11 @@ namespace clippermath
         /** The constants of the functions below, in one place. */
         struct Table
         {
-            Lanes one = both (1.0), half = both (0.5), two = both (2.0), five = both (5.0);
+            Lanes one = both (1.0), two = both (2.0);
             Lanes oddNumbers[7] = { both (1.0), both (3.0), both (5.0), both (7.0), both (9.0), both (11.0), both (13.0) };
             Lanes largestTanhArgument = both (1.0e150);
             Lanes roundingMagic = both (6755399441055744.0); // 2^52 + 2^51
-            Lanes twoTo52 = both (4503599627370496.0);
             Lanes twoTo52Plus1023 = both (4503599627370496.0 + 1023.0);
-            Lanes exponentBias = both (1022.0);
-            Lanes mantissaAndSign = bits (0x800FFFFFFFFFFFFFull), halfExponent = bits (0x3FE0000000000000ull);
-            Lanes exponentMask = bits (0x7FFull), twoTo52Bits = bits (0x4330000000000000ull);
-            Lanes sqrtHalf = both (0.7071067811865475);
-            Lanes ln2High = both (0.693359375), ln2Low = both (-2.121944400546905827679e-4);
-            Lanes logR[3] = { both (-7.89580278884799154124e-1), both (1.63866645699558079767e1), both (-6.41409952958715622951e1) };
-            Lanes logS[3] = { both (-3.56722798256324312549e1), both (3.12093766372244180303e2), both (-7.69691943550460008604e2) };
-            Lanes logP[6] = { both (1.01875663804580931796e-4), both (4.97494994976747001425e-1), both (4.70579119878881725854e0),
-                              both (1.44989225341610930846e1), both (1.79368678507819816313e1), both (7.70838733755885391666e0) };
-            Lanes logQ[5] = { both (1.12873587189167450590e1), both (4.52279145837532221105e1), both (8.29875266912776603211e1),
-                              both (7.11544750618563894466e1), both (2.31251620126765340583e1) };
             Lanes tanhSeriesLimit = both (0.625);
             Lanes tanhP[3] = { both (-9.64399179425052238628e-1), both (-9.92877231001918586564e1), both (-1.61468768441708447952e3) };
             Lanes tanhQ[3] = { both (1.12811678491632931402e2), both (2.23548839060100448583e3), both (4.84406305325125486048e3) };
@@ -117,75 +106,6 @@ namespace clippermath
         return z / d;
     }
 
-    namespace detail
-    {
-        /** Cephes' form for m·2^e far from 1: log(m) = 2 atanh(z/y) with the R/S ratio. */
-        template <typename V>
-        inline V logFar (V m, V e, V low) noexcept
-        {
-            const auto& t = table;
-            const auto one = get<V> (t.one), half = get<V> (t.half);
-            const auto z = select (low, m - half, m - one);
-            const auto y = select (low, half * z + half, half * m + half);
-            const auto x = z / y;
-            const auto x2 = x * x;
-            const auto r = (stored<V> (storedTable.logR[0]) * x2 + stored<V> (storedTable.logR[1])) * x2 + stored<V> (storedTable.logR[2]);
-            const auto s = ((x2 + stored<V> (storedTable.logS[0])) * x2 + stored<V> (storedTable.logS[1])) * x2 + stored<V> (storedTable.logS[2]);
-            auto result = x * (x2 * r / s);
-            result = result + e * get<V> (t.ln2Low);
-            result = result + x;
-            return result + e * get<V> (t.ln2High);
-        }
-
-        /** Cephes' form near 1: log(1 + x) = x - x²/2 + x³·P(x)/Q(x). */
-        template <typename V>
-        inline V logNear (V m, V e, V low) noexcept
-        {
-            const auto& t = table;
-            const auto one = get<V> (t.one);
-            const auto x = select (low, (m + m) - one, m - one);
-            const auto z = x * x;
-            auto p = stored<V> (storedTable.logP[0]);
-            for (int i = 1; i < 6; ++i)
-                p = p * x + stored<V> (storedTable.logP[i]);
-            auto q = x + stored<V> (storedTable.logQ[0]);
-            for (int i = 1; i < 5; ++i)
-                q = q * x + stored<V> (storedTable.logQ[i]);
-            auto y = x * (z * p / q);
-            y = y + e * get<V> (t.ln2Low);
-            y = y - get<V> (t.half) * z;
-            return (x + y) + e * get<V> (t.ln2High);
-        }
-    }
-
-    /** Natural logarithm of non-negative lanes, after the Cephes double-precision log:
-        v = m·2^e; lanes with |e| > 2 take its R/S form, the others its P/Q form. A form
-        that no lane needs is not computed, which saves time and changes no result.
-        0 (and subnormals) give -1023·ln 2 ≈ -709.09, which vecExp turns back into 0
-        or a tiny positive value. */
-    template <typename V>
-    inline V vecLog (V v) noexcept
-    {
-        using detail::get;
-        const auto& t = detail::table;
-
-        // m in [0.5, 1) and the exponent, both from the bits.
-        const auto m = (v & get<V> (t.mantissaAndSign)) | get<V> (t.halfExponent);
-        const auto exponentBits = shiftRight52 (v) & get<V> (t.exponentMask);
-        auto e = ((exponentBits | get<V> (t.twoTo52Bits)) - get<V> (t.twoTo52)) - get<V> (t.exponentBias);
-
-        const auto low = cmpLt (m, get<V> (t.sqrtHalf));
-        e = e - (low & get<V> (t.one));
-
-        const auto far = cmpGt (abs (e), get<V> (t.two));
-        switch (far.signBits())
-        {
-            case 0:  return detail::logNear (m, e, low);
-            case 3:  return detail::logFar (m, e, low);
-            default: return select (far, detail::logFar (m, e, low), detail::logNear (m, e, low));
-        }
-    }
-
     /** e^w, relative error about 5e-14. Lanes at or below ln 2^-1022 give 0; w is
         limited to 709 so that the result stays finite. */
     template <typename V>
@@ -241,8 +161,4 @@ namespace clippermath
             default: return select (small, series(), viaExp());
         }
     }
-
-    /** a^p for a >= 0 as vecExp (p·vecLog (a)). */
-    template <typename V>
-    inline V vecPow (V a, V p) noexcept { return vecExp (p * vecLog (a)); }
 }

@@ -171,13 +171,14 @@ void ElementSignalPath::processOutput (juce::AudioBuffer<float>& buffer, const B
         if (factor != pair.factor)
             continue; // the filters changed under the block: its samples no longer fit them
 
-        const Vec2d* v = pair.oversampled.data();
+        Vec2d* v = pair.oversampled.data();
         if (factor != 1)
         {
             pair.hostRate.resize (n);
             renderer->downsample (pair.oversampled.data(), n, pair.hostRate.data());
             v = pair.hostRate.data();
         }
+        limitToFloatRange (v, n);
 
         // A lone channel takes lane 0; a pair's first channel lane 1 and its second lane 0.
         if (step == 1)

@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
 #include <vector>
 
 /** The block path around an effect kernel: the host's float channels become channel
@@ -63,6 +64,16 @@ public:
 
     /** out = wet · out + dry · (the kept dry copy, delayed by the block's effect latency). */
     void mixDryWet (SSE2Buffer& processed, const Block& block) noexcept;
+
+    /** Limits n processed vectors to the float range before they become floats: beyond it
+        (the filters overshoot steps of full-scale floats) a sample takes the largest float
+        of its sign, so that finite input never leaves as infinity. */
+    static void limitToFloatRange (Vec2d* v, int n) noexcept
+    {
+        const auto largest = Vec2d::broadcast (std::numeric_limits<float>::max());
+        for (int s = 0; s < n; ++s)
+            v[s] = min (max (v[s], -largest), largest);
+    }
 
     /** Pair k's oversampled buffer (for tests and whole-block entries). */
     SSE2Buffer& getOversampledBuffer (int k) noexcept { return pairs[(size_t) k].oversampled; }

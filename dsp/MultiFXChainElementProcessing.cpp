@@ -171,6 +171,7 @@ void MultiFXChainElement::processOversampled (float* first, float* second, int n
         renderer->upsample (host.data(), n, over.data());
         process (&over, stateStorage);
         renderer->downsample (over.data(), n, host.data());
+        ElementSignalPath::limitToFloatRange (host.data(), n);
         for (int s = 0; s < n; ++s)
         {
             first[start + s] = (float) host[s].get1();

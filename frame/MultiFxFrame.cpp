@@ -35,6 +35,12 @@ MultiFxFrame::MultiFxFrame()
       delayLine (std::make_unique<DelayLine>())
 {
     compensate->setLabel ("compensate latency on bypass");
+    readTexts();
+}
+
+void MultiFxFrame::readTexts()
+{
+    VEXOFrame::readTexts();
     compensate->setHelpText (Translate::getInstance()->getText ("shared", "compensateLatencyBypass"));
 }
 
@@ -104,8 +110,11 @@ void MultiFxFrame::setNonRealtime (bool isNonRealtime) noexcept
 void MultiFxFrame::setEditorShown (bool shown)
 {
     if (auto* p = getMultiFxProduct())
+    {
         if (auto* element = p->getElement())
             element->setReadingsShown (shown);
+        p->watchPresetState (shown);
+    }
 }
 
 //==============================================================================

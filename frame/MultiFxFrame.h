@@ -35,7 +35,8 @@ public:
         the processing lock; the same flag again returns at once. */
     void setNonRealtime (bool isNonRealtime) noexcept override;
 
-    /** The element's readings (the meter) run while the editor is open. */
+    /** The element's readings (the meter) run while the editor is open, and the preset list
+        follows the state. */
     void setEditorShown (bool shown) override;
 
     /** The plug-in state: one element, tagged with the product's name. */
@@ -54,6 +55,9 @@ public:
         processing lock and then takes theirs), and it may run on the audio thread. */
     void setLatency (int samples);
     int getLatency() const noexcept { return latency.load (std::memory_order_relaxed); }
+
+    /** The help texts of "power" and "compensate". */
+    void readTexts() override;
 
     /** "compensate": when on, the bypassed output is the input delayed by the latency. */
     OnOffParameter& getCompensate() noexcept { return *compensate; }

@@ -38,17 +38,43 @@ MultiFxProduct::MultiFxProduct (MultiFxFrame& f, std::unique_ptr<MultiFXChainEle
 
     skin = std::make_unique<VEXOSkin>();
     selectSkin (defaultSkinName);
+    factoryState = createPreset (nullptr, XmlAble::fullState);
     loadDefaultState();
 }
 
 MultiFxProduct::~MultiFxProduct()
 {
+    watchPresetState (false);
     masterReference.clear();
     frame = nullptr;
     skinsParameter.reset();
     element.reset();
     factory.reset();
     skin.reset();
+}
+
+void MultiFxProduct::watchPresetState (bool watch)
+{
+    if (element == nullptr || watch == presetStateWatched)
+        return;
+    presetStateWatched = watch;
+
+    auto watched = element->getParameters();
+    watched.add (&element->getMonoParameter(), &element->getDryParameter(), &element->getWetParameter());
+    for (auto* parameter : watched)
+    {
+        // What the element measures is no part of a preset, and changes with every block.
+        if (parameter->isReadOnly())
+            continue;
+        if (watch)
+            parameter->addChangeListener (&presetList);
+        else
+            parameter->removeChangeListener (&presetList);
+    }
+
+    // The state may have changed unheard meanwhile.
+    if (watch)
+        presetList.changeListenerCallback (nullptr);
 }
 
 //==============================================================================
@@ -72,6 +98,14 @@ void MultiFxProduct::releaseResources()
 {
     if (element != nullptr)
         element->releaseResources();
+}
+
+void MultiFxProduct::reset()
+{
+    // Whatever default.xml leaves out stays as a new instance has it.
+    loadPreset (nullptr, factoryState.get(), nullptr, XmlAble::fullState);
+    loadDefaultState();
+    presetList.forgetCurrentPreset();
 }
 
 void MultiFxProduct::updateLatency()
@@ -156,7 +190,7 @@ juce::Rectangle<float> MultiFxProduct::getEditorSize()
     // A skin that no page has scaled yet opens at the scale a new page gives it.
     double scale = skin->getScale();
     if (! (scale > 0.0))
-        scale = juce::jlimit (Skin::minScale, Skin::maxScale, skin->getDefaultScale());
+        scale = juce::jlimit (Skin::minScale, skin->getLargestScale(), skin->getDefaultScale());
     return { 0.0f, 0.0f, (float) (int) (skin->getWidth() * scale), (float) (int) (skin->getHeight() * scale) };
 }
 
@@ -321,8 +355,13 @@ void MultiFxProduct::readSkinSettings (const juce::XmlElement& xml, int mode)
     {
         // A state written while the skin had never been scaled holds −1: it names no scale,
         // and the skin keeps the one it opens with.
-        if (const auto stored = doubleAttribute (xml, ids::uiscale, 1.0); stored > 0.0)
+        if (const auto stored = doubleAttribute (xml, ids::uiscale, 1.0); stored > 0.0 && stored != skin->getScale())
+        {
+            // An open editor's page sizes itself from the restored scale at the skin's
+            // message, rather than keeping the size it has.
+            skin->viewBounds.setSize (0, 0);
             skin->setScale (stored, true);
+        }
         skin->showReadouts = xml.getBoolAttribute (ids::showPopups, false);
     }
 }

@@ -49,6 +49,16 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
 
+    /** The default state: a new instance's, then default.xml where the user saved one; the
+        preset bar starts again with no preset. */
+    void reset() override;
+
+    /** While on, the preset list hears every change of what a preset holds (the element's
+        writable parameters and its mix), so that its "unmodified" answer follows the state.
+        The frame turns it on while the editor is open: closed, nothing shows the answer,
+        and changes from the host post no messages. Message thread. */
+    void watchPresetState (bool watch);
+
     /** Tells the frame the element's latency. */
     void updateLatency();
     void oversampledRateChanged (double) override { updateLatency(); }
@@ -122,6 +132,8 @@ private:
     std::unique_ptr<VEXOSkin> skin;
     std::unique_ptr<SimpleParameter> skinsParameter;
     juce::File skinFile;
+    std::unique_ptr<Preset> factoryState; // the whole state as constructed, before default.xml
+    bool presetStateWatched = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MultiFxProduct)
     JUCE_DECLARE_NON_COPYABLE (MultiFxProduct)

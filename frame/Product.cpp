@@ -28,6 +28,23 @@ void Product::SafeDefaultButton::buttonClicked()
 }
 
 //==============================================================================
+Product::FrameActionButton::FrameActionButton (VEXOFrame& f, const juce::String& rowName, const juce::String& text,
+                                               const juce::String& componentID, Action a)
+    : juce::ButtonPropertyComponent (rowName, false), frame (&f), buttonText (text), action (a)
+{
+    setComponentID (componentID);
+    refresh();
+}
+
+Product::FrameActionButton::~FrameActionButton() = default;
+
+void Product::FrameActionButton::buttonClicked()
+{
+    if (auto* f = frame.get())
+        (f->*action)();
+}
+
+//==============================================================================
 Product::Product (VEXOFrame& f, const juce::String& name)
 {
     frame = &f;
@@ -42,6 +59,8 @@ Product::Product (VEXOFrame& f, const juce::String& name)
     f.setProduct (this);
 
     Translate::getInstance()->loadFromFile (withShippedFallback (getProductDataFolder().getChildFile (Translate::fileName)));
+    // The frame's settings took their texts before there was a product to name the table.
+    f.readTexts();
 
     auto* texts = Translate::getInstance();
     helpDelay.setLabel ("help delay");
@@ -83,7 +102,11 @@ juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
         rows.add (f->getPower().createPropertyComponent().release());
     rows.add (new SafeDefaultButton (*this));
     if (f != nullptr)
+    {
+        rows.add (new FrameActionButton (*f, "reset to default state", "reset", "ResetState", &VEXOFrame::askToReset));
+        rows.add (new FrameActionButton (*f, "export state to a file", "export", "ExportState", &VEXOFrame::exportState));
         rows.add (f->getShowHelp().createPropertyComponent().release());
+    }
     rows.add (helpDelay.createPropertyComponent().release());
 
     // A machine whose config.xml switches OpenGL off does not offer it at all.

@@ -54,6 +54,27 @@ public:
         juce::WeakReference<Product> product;
     };
 
+    /** A settings row whose button asks the frame for something: "reset to default state"
+        (component ID "ResetState") and "export state to a file" ("ExportState"), which
+        the editor no longer takes the host's keys for. Nothing once the frame is gone. */
+    class FrameActionButton : public juce::ButtonPropertyComponent
+    {
+    public:
+        using Action = void (VEXOFrame::*)();
+
+        FrameActionButton (VEXOFrame& frame, const juce::String& rowName, const juce::String& buttonText,
+                           const juce::String& componentID, Action action);
+        ~FrameActionButton() override;
+
+        void buttonClicked() override;
+        juce::String getButtonText() const override { return buttonText; }
+
+    private:
+        juce::WeakReference<VEXOFrame> frame;
+        juce::String buttonText;
+        Action action;
+    };
+
     /** Attaches the product to `frame` (which takes ownership) and names it. */
     Product (VEXOFrame& frame, const juce::String& name);
     ~Product() override;
@@ -82,8 +103,9 @@ public:
     /** A new status bar, width 0 and a standard row high, letting its children take clicks. */
     virtual std::unique_ptr<StatusBar> createStatusBar();
 
-    /** New rows: "power", the save-as-default button, "showHelp", "helpDelay", and
-        "openGL" unless config.xml switches it off. The caller owns them. */
+    /** New rows: "power", the save-as-default button, the reset and export buttons,
+        "showHelp", "helpDelay", and "openGL" unless config.xml switches it off. The caller
+        owns them. */
     virtual juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents();
     virtual juce::String getGlobalSettingsName() { return "global settings"; }
     juce::Array<juce::PropertyComponent*> getPropertyComponents() override { return getGlobalSettingsComponents(); }

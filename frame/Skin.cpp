@@ -98,7 +98,9 @@ void Skin::setScale (double newScale, bool notifyAll)
     if (newScale == scale || std::isnan (newScale))
         return;
 
-    scale = newScale < minScale ? minScale : juce::jmin (newScale, maxScale);
+    // A scale that does not fit the screen would leave the editor's controls, and the very
+    // row that sets the scale, out of reach.
+    scale = newScale < minScale ? minScale : juce::jmin (newScale, getLargestScale());
 
     if (notifyAll)
     {
@@ -125,6 +127,33 @@ double Skin::getDefaultScaleFor (const juce::Rectangle<int>& display) const
     const auto aw = (int) (display.getWidth() * ratio);
     const auto ah = (int) (display.getHeight() * ratio);
     return juce::jmin ((double) aw / getWidth(), (double) ah / getHeight());
+}
+
+juce::Rectangle<int> Skin::getFitArea() const
+{
+    if (! fitArea.isEmpty())
+        return fitArea;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
+}
+
+double Skin::getLargestScale() const
+{
+    const auto room = getFitArea();
+    const double fit = juce::jmin ((double) room.getWidth() / getWidth(), (double) room.getHeight() / getHeight());
+    // A skin without a size fits anywhere (the quotients are infinite); not a number counts
+    // as no room.
+    return fit > minScale ? juce::jmin (fit, maxScale) : minScale;
+}
+
+void Skin::setFitArea (const juce::Rectangle<int>& area)
+{
+    fitArea = area;
+    if (scale > getLargestScale())
+    {
+        viewBounds.setSize (0, 0);
+        setScale (getLargestScale(), true);
+    }
 }
 
 void Skin::resetScale()
@@ -204,12 +233,18 @@ juce::Array<juce::PropertyComponent*> Skin::getPropertyComponents()
 {
     scaleValue = scale;
 
-    auto* scaleRow = new juce::SliderPropertyComponent (scaleValue, "scale", 0.1, 10.0, 0.0, 1.0, false);
+    // The row offers the scales the skin takes on this screen, and a press leaves the value
+    // where it is: only a drag moves it, from there.
+    const double largest = juce::jmax (getLargestScale(), minScale + scaleRowMinimumSpan);
+    auto* scaleRow = new juce::SliderPropertyComponent (scaleValue, "scale", minScale, largest, 0.0, 1.0, false);
     scaleRow->setComponentID ("SkinScale");
-    // The scale stays continuous; its text box shows what a reader can use (0.50, not
-    // the 0.5044444 a continuous slider prints).
     if (auto* slider = dynamic_cast<juce::Slider*> (scaleRow->getChildComponent (0)))
+    {
+        slider->setSliderSnapsToMousePosition (false);
+        // The scale stays continuous; its text box shows what a reader can use (0.50, not
+        // the 0.5044444 a continuous slider prints).
         slider->setNumDecimalPlacesToDisplay (2);
+    }
     auto* resetRow = new ResetSizeButton (*this);
     resetRow->setComponentID ("SkinScaleReset");
     auto* readoutsRow = new juce::BooleanPropertyComponent (showReadouts, "show parameter readouts", "visible");

@@ -59,6 +59,8 @@ public:
     static constexpr double minScale = 0.2, maxScale = 5.0;
     /** The display assumed for the default scale when there is none (tests, headless hosts). */
     static constexpr int fallbackDisplayWidth = 1920, fallbackDisplayHeight = 1080;
+    /** The "scale" row's range, 0.2 to the largest scale, is never narrower than this. */
+    static constexpr double scaleRowMinimumSpan = 0.01;
 
     Skin();
     ~Skin() override;
@@ -91,9 +93,18 @@ public:
     juce::String getSkinName() const;
 
     double getScale() const noexcept { return scale; }
-    /** Limits the scale to 0.2…5.0 (not a number or the current scale change nothing); with
-        notifyAll the skin, its controls and the "scale" row hear of it. */
+    /** Limits the scale to 0.2 … the largest scale that fits the skin's room (not a number or
+        the current scale change nothing); with notifyAll the skin, its controls and the
+        "scale" row hear of it. */
     void setScale (double newScale, bool notifyAll);
+    /** The largest scale at which the skin fits its room on screen: at most 5.0, at least 0.2. */
+    double getLargestScale() const;
+    /** The room the skin's page may take on screen, in logical pixels: the work area of the
+        display its editor is on, less what the editor puts beside the page. Empty: the main
+        display's work area (a 1920 × 1080 one when there is none). A scale that no longer
+        fits comes down to the largest that does. */
+    void setFitArea (const juce::Rectangle<int>& area);
+    juce::Rectangle<int> getFitArea() const;
     /** The scale that fits the skin into its screen ratio of the main display (or of a
         1920 × 1080 display when there is none). */
     double getDefaultScale() const;
@@ -141,6 +152,7 @@ private:
     juce::Value screenRatio;
     juce::Value scaleValue;
     double scale = -1.0;
+    juce::Rectangle<int> fitArea; // empty: the main display's work area
     juce::CriticalSection backgroundLock;
     juce::Image background;
     OwnedList<SkinComp> comps;

@@ -38,6 +38,7 @@ void SkinComp::readXml (const juce::XmlElement& e)
 
     graphicArea.setBoundsRect (SkinAttributes::parseRectangle (e.getStringAttribute (graphicarea)));
     controlArea.setBoundsRect (SkinAttributes::parseRectangle (e.getStringAttribute (controllarea)));
+    readoutArea = SkinAttributes::parseRectangle (e.getStringAttribute (readoutarea));
 
     type = SkinAttributes::readInt (e, ids::type, 0, intMin, intMax);
     clip = SkinAttributes::readInt (e, ids::skin::clip, 0, intMin, intMax);

@@ -62,6 +62,13 @@ public:
     /** start + (end − start) × value. */
     double getFramePosition() const;
 
+    /** Where the control's value is written as text, in design coordinates; empty for a
+        control without a readout. The text is drawn live, so that it is the value's own
+        text rather than the nearest frame's picture of it. */
+    const juce::Rectangle<int>& getReadoutArea() const noexcept { return readoutArea; }
+    /** The text of the readout; empty for a control that has no value text of its own. */
+    virtual juce::String getReadoutText() const { return {}; }
+
     /** The strip, decoded on first use from "<id>.jpg" next to the skin file; null when the
         id is not a plain file name or the file is missing or unreadable. The file is read
         once per reading of the skin file. Any thread. */
@@ -88,6 +95,7 @@ public:
 
 private:
     BoundsDriver graphicArea, controlArea;
+    juce::Rectangle<int> readoutArea;
     juce::String help, title;
 
     juce::CriticalSection stripLock;

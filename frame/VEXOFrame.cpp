@@ -66,7 +66,7 @@ VEXOFrame::VEXOFrame()
     showHelp = std::make_unique<OnOffParameter> ("showHelp", false);
     showHelp->setIconName ("help");
 
-    power->setHelpText (Translate::getInstance()->getNumberedText ({}, powerHelpKey));
+    readTexts();
 
     contextEditorManager->setCurrentScene (contextEditorScene.get());
 
@@ -172,6 +172,11 @@ void VEXOFrame::setBypassed (bool shouldBeBypassed)
         return;
     power->setValue (nullptr, {}, true, shouldBeBypassed ? 0.0 : 1.0);
     sendChangeMessage();
+}
+
+void VEXOFrame::readTexts()
+{
+    power->setHelpText (Translate::getInstance()->getNumberedText ({}, powerHelpKey));
 }
 
 bool VEXOFrame::resetToDefaults()

@@ -97,6 +97,11 @@ public:
         constructor calls this). */
     void setProduct (Product* newProduct);
 
+    /** Gives the frame's settings their help texts from the text table; the product calls
+        it again once it has loaded the table, which the first instance of a process has
+        not read before. */
+    virtual void readTexts();
+
     /** True when "power" is off (its value is 0, or not a number). */
     bool isBypassed() const;
 
@@ -107,6 +112,15 @@ public:
     /** Change message (synchronous), the product's reset, an empty history, change message
         (synchronous). */
     bool resetToDefaults();
+
+    /** The question put before a reset. */
+    static constexpr const char* resetQuestion =
+        "reset to the default state? after this you can not undo or redo anything! proceed?";
+    /** Asks the user (asynchronously) and resets to the defaults once they agree. */
+    void askToReset();
+    /** Writes the product's element, inside a root named after the product, to a file the
+        user chooses (asynchronously); nothing is written when they cancel. */
+    void exportState();
 
     //==============================================================================
     int getEditorWidth() const noexcept { return editorWidth; }

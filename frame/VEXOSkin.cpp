@@ -58,6 +58,12 @@ double VEXOSkinComp::getValue() const
     return SkinComp::getValue();
 }
 
+juce::String VEXOSkinComp::getReadoutText() const
+{
+    auto* p = parameter.get();
+    return p != nullptr ? p->getTextForValue() : juce::String();
+}
+
 void VEXOSkinComp::parameterChanged (Parameter*, VEXOHistory*)
 {
     sendChangeMessage();

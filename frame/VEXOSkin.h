@@ -25,6 +25,8 @@ public:
     double getDefaultValue() const override;
     void setValue (double value) override;
     double getValue() const override;
+    /** The bound parameter's value text, as the status bar and the host show it. */
+    juce::String getReadoutText() const override;
 
     /** Posts the control's change message, from whatever thread changed the parameter. */
     void parameterChanged (Parameter* parameter, VEXOHistory* history) override;

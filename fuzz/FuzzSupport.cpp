@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "dsp/ETork.h"
 #include "model/DataFolders.h"
 #include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -171,17 +173,26 @@ juce::AudioProcessor& freshInstance()
     return instance;
 }
 
-void playAndSave (juce::AudioProcessor& processor)
+namespace
 {
     constexpr double rate = 44100.0;
     constexpr int blockSize = 64;
 
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    processor.setBusesLayout (layout);
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
+    /** Stereo in and out, prepared as a host prepares it. */
+    void prepareStereo (juce::AudioProcessor& processor)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::stereo());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        processor.setBusesLayout (layout);
+        processor.setRateAndBufferSizeDetails (rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
+    }
+}
+
+void playAndSave (juce::AudioProcessor& processor)
+{
+    prepareStereo (processor);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -206,5 +217,58 @@ void playAndSave (juce::AudioProcessor& processor)
         return;
     }
     processor.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+void changeCurves (juce::AudioProcessor& processor)
+{
+    auto* clipper = dynamic_cast<ETork*> (productOf (processor).getElement());
+    if (clipper == nullptr)
+        return;
+
+    prepareStereo (processor);
+    auto& type = clipper->getType();
+    const double typeAsFound = type.getValue();
+    const auto settings = clipper->getBlockSettings();
+    const double dry = juce::jlimit (0.0, 1.0, clipper->getDryParameter().getValue());
+    const double wet = juce::jlimit (0.0, 1.0, clipper->getWetParameter().getValue());
+    constexpr double inputPeak = 0.9;
+    const double clipped = clipper->bypass.getValue() != 0.0 ? inputPeak : settings.outputGain;
+    // Every curve stays within ±1 before the output gain; the oversampling filters
+    // overshoot a clipped signal's edges by far less than twice.
+    const double bound = 2.0 * (dry * inputPeak + wet * clipped);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int sample = 0;
+    for (const char* signal : { "positive", "negative", "dc" })
+        for (int from = 0; from < 5; ++from)
+            for (int to = 0; to < 5; ++to)
+            {
+                if (from == to)
+                    continue;
+                for (int curve : { from, to })
+                {
+                    type.setValue (nullptr, {}, false, (double) curve);
+                    for (int i = 0; i < blockSize; ++i, ++sample)
+                    {
+                        const double level = 0.5 + 0.4 * std::sin (0.007 * sample);
+                        const double x = signal[0] == 'p' ? level : (signal[0] == 'n' ? -level : -0.3);
+                        buffer.setSample (0, i, (float) x);
+                        buffer.setSample (1, i, (float) (0.5 * x));
+                    }
+                    processor.processBlock (buffer, midi);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            if (! (std::abs (buffer.getSample (ch, i)) <= bound))
+                            {
+                                std::fprintf (stderr, "curve change %d -> %d on %s input: %g, bound %g\n",
+                                              from, to, signal, (double) buffer.getSample (ch, i), bound);
+                                __builtin_trap();
+                            }
+                }
+            }
+
+    type.setValue (nullptr, {}, false, typeAsFound);
+    processor.releaseResources();
 }
 }

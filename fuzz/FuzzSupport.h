@@ -56,4 +56,10 @@ namespace fuzz
     /** What a host does with an instance it has set up: prepares it (stereo), runs a few
         blocks of a loud test signal, and saves its state, which must restore again. */
     void playAndSave (juce::AudioProcessor& processor);
+
+    /** What a user does with the settings an input left: changes the curve from each
+        curve to each other one while the input stays positive, negative or at a DC level.
+        The output must stay finite and within what the new curve, the mix and the
+        filters can give (traps otherwise). The curve is left as it was found. */
+    void changeCurves (juce::AudioProcessor& processor);
 }

@@ -79,6 +79,7 @@ namespace ids
         inline constexpr const char* help = "help";
         inline constexpr const char* gradient = "gradient";
         inline constexpr const char* parameterIndex = "parameterIndex";
+        inline constexpr const char* readoutarea = "readoutarea";
     }
 
     // ---- help documents, text lookup, data folders ----

@@ -91,20 +91,29 @@ bool PresetListBase::isPresetUnmodified()
     if (source == nullptr || ! file.existsAsFile())
         return true;
 
-    auto stored = createPresetFromFile (file);
-    auto present = source->createPreset (this, XmlAble::preset);
-    if (stored == nullptr || present == nullptr)
-        return true;
-
     // The file name a preset was written under is no part of the state it holds, and what
     // loading the file would not change cannot make the state differ from it.
-    for (auto* preset : { stored.get(), present.get() })
+    const auto comparable = [source] (Preset& preset)
     {
-        preset->removeAttribute (ids::version);
-        preset->removeAttribute (ids::presetName);
-        source->removeUnappliedParts (*preset);
+        preset.removeAttribute (ids::version);
+        preset.removeAttribute (ids::presetName);
+        source->removeUnappliedParts (preset);
+    };
+
+    if (storedPreset == nullptr || storedFile != file || storedFileTime != file.getLastModificationTime())
+    {
+        storedFile = file;
+        storedFileTime = file.getLastModificationTime();
+        if ((storedPreset = createPresetFromFile (file)) != nullptr)
+            comparable (*storedPreset);
     }
-    unmodifiedCache = present->equals (*stored) ? 1 : 0;
+
+    auto present = source->createPreset (this, XmlAble::preset);
+    if (storedPreset == nullptr || present == nullptr)
+        return true;
+
+    comparable (*present);
+    unmodifiedCache = present->equals (*storedPreset) ? 1 : 0;
     return unmodifiedCache == 1;
 }
 
@@ -166,6 +175,13 @@ const juce::XmlElement* PresetListBase::applyPreset (std::unique_ptr<Preset> pre
     {
         return nullptr;
     }
+}
+
+void PresetListBase::forgetCurrentPreset()
+{
+    setCurrentPreset (nullptr);
+    setLastFile ({});
+    sendChangeMessage();
 }
 
 void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDone)

@@ -64,8 +64,9 @@ public:
     /** The current preset's "presetName", else its "name", else "(select <type> preset)". */
     juce::String getDisplayName() const;
     /** Whether the present state equals the last file (names, ids and versions aside);
-        the answer is kept until a change message from a watched broadcaster arrives or
-        the last file changes. True without a last file or a source. */
+        the answer is kept until a change message from a watched broadcaster arrives (the
+        owner has the list watch what its presets hold) or the last file changes. True
+        without a last file or a source. */
     bool isPresetUnmodified();
     /** True when the file's root has this list's type as "type" or tag, ignoring case. */
     bool isPresetFile (const juce::File& file) const;
@@ -97,6 +98,10 @@ public:
     /** Applies the next (previous) file, if any; opens no transaction. */
     void loadNextPreset (VEXOHistory* history);
     void loadPreviousPreset (VEXOHistory* history);
+
+    /** Back to no current preset and no last file, as in a new instance (the unmodified test
+        then compares with "init.xml" again); snapshots stay. Broadcasts a change. */
+    void forgetCurrentPreset();
 
     // ---- writing ----
     /** Asks for a file in the user folder (asynchronously) and writes the preset there; the
@@ -157,6 +162,10 @@ private:
     juce::String type;
     juce::String firstFolderPart, secondFolderPart;
     int unmodifiedCache = -1; // -1 unknown, 0 modified, 1 unmodified
+    // The last file as last read, so that asking again after every edit reads no file.
+    std::unique_ptr<Preset> storedPreset;
+    juce::File storedFile;
+    juce::Time storedFileTime;
     bool undoable = true;
     juce::File lastFile;
     std::unique_ptr<Preset> currentPreset;

@@ -1,18 +1,58 @@
 #include "views/MiniHistoryGUI.h"
 
+#include "model/HelpCompSource.h"
+#include "model/HelpRenderer.h"
 #include "model/LockSource.h"
 #include "model/OkCancelBox.h"
 #include "model/VEXOHistory.h"
+#include "views/StatusBar.h"
+
+namespace
+{
+    /** Undo or redo: the status bar names the step it would take back or do again (its
+        tooltip), where other buttons show their help entry; the help bubble still explains
+        the button. */
+    class StepButton : public IconButton,
+                       public HelpCompSource
+    {
+    public:
+        StepButton (const juce::String& iconName, const juce::String& nothingLeft)
+            : IconButton (iconName), nothingText (nothingLeft)
+        {
+        }
+
+        std::unique_ptr<juce::Component> createHelpComponent() override
+        {
+            return StatusBar::createHelpLine (getStepText());
+        }
+
+        void mouseEnter (const juce::MouseEvent& e) override
+        {
+            IconButton::mouseEnter (e);
+            HelpRenderer::showHelpFor (this, this, true);
+        }
+
+        /** The tooltip, or what it means while there is no step. */
+        juce::String getStepText()
+        {
+            const auto text = getTooltip();
+            return text.fromFirstOccurrenceOf (":", false, false).trim().isEmpty() ? nothingText : text;
+        }
+
+    private:
+        juce::String nothingText;
+    };
+}
 
 MiniHistoryGUI::MiniHistoryGUI (VEXOHistory* h)
     : history (h)
 {
-    undoButton = std::make_unique<IconButton> ("leftComic");
+    undoButton = std::make_unique<StepButton> ("leftComic", "nothing to undo");
     addAndMakeVisible (*undoButton);
     undoButton->addListener (this);
     undoButton->setComponentID ("UndoButton");
 
-    redoButton = std::make_unique<IconButton> ("rightComic");
+    redoButton = std::make_unique<StepButton> ("rightComic", "nothing to redo");
     addAndMakeVisible (*redoButton);
     redoButton->addListener (this);
     redoButton->setComponentID ("RedoButton");
@@ -58,6 +98,11 @@ void MiniHistoryGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     undoButton->setTooltip ("undo: " + (h != nullptr ? h->getUndoDescription() : juce::String()));
     redoButton->setEnabled (h != nullptr && h->canRedo());
     redoButton->setTooltip ("redo: " + (h != nullptr ? h->getRedoDescription() : juce::String()));
+
+    // The step under the mouse changed with the history: the status bar follows at once.
+    for (auto* button : { undoButton.get(), redoButton.get() })
+        if (button->isMouseOver())
+            HelpRenderer::showHelpFor (dynamic_cast<HelpCompSource*> (button), button, false);
 }
 
 template <typename Operation>

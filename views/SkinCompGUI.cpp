@@ -1,6 +1,7 @@
 #include "views/SkinCompGUI.h"
 
 #include "frame/Skin.h"
+#include "toolkit/TarnyLook.h"
 
 #include <cmath>
 
@@ -19,6 +20,8 @@ juce::Point<int> SkinPlacement::offsetOf (const SkinComp* comp)
 
 namespace
 {
+    constexpr float readoutFontShare = 0.625f;
+
     bool isLoaded (const SkinComp& comp)
     {
         auto* skin = comp.getSkin();
@@ -120,7 +123,19 @@ void SkinCompGUI::paint (juce::Graphics& g)
     {
         g.setOpacity (frames.nextOpacity);
         g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, (frames.frame + 1) * h, w, h);
+        g.setOpacity (1.0f);
     }
+
+    if (const auto& readout = c->getReadoutArea(); ! readout.isEmpty())
+        drawReadout (g, c->getReadoutText(),
+                     (readout.toDouble().translated (-area.getX(), -area.getY()) * s).toFloat());
+}
+
+void SkinCompGUI::drawReadout (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
+{
+    g.setColour (TarnyLook::textColour);
+    g.setFont (juce::Font (area.getHeight() * readoutFontShare));
+    g.drawText (text, area, juce::Justification::centred, false);
 }
 
 //==============================================================================

@@ -46,6 +46,10 @@ public:
     };
     static Frames chooseFrames (double position, int type, bool interpolation);
 
+    /** Writes a control's readout into its area: centred, in the look's text colour, the
+        font 0.625 times the area's height (the skin's readout wells hold one line of it). */
+    static void drawReadout (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area);
+
     /** The mask the picture is clipped to; null while the view is smaller than a pixel. */
     const juce::Image& getMask() const noexcept { return maskImage; }
     SkinComp* getComp() const { return comp.get(); }

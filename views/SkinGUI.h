@@ -18,6 +18,9 @@ public:
     void paint (juce::Graphics&) override {}
     void childBoundsChanged (juce::Component*) override { repaint(); }
 
+    /** The skin shown, or null once it is gone. */
+    Skin* getSkin() const { return skin.get(); }
+
 protected:
     juce::WeakReference<Skin> skin;
 };

@@ -27,6 +27,20 @@ juce::String StatusBar::getHelpText() const
     return {};
 }
 
+juce::Font StatusBar::getHelpFont()
+{
+    return TarnyLook::getSmallFont ((float) TarnyLook::unitSize);
+}
+
+std::unique_ptr<juce::Label> StatusBar::createHelpLine (const juce::String& text)
+{
+    auto line = std::make_unique<juce::Label> (juce::String(), text);
+    line->setFont (getHelpFont());
+    line->setMinimumHorizontalScale (1.0f);
+    line->setJustificationType (juce::Justification::centred);
+    return line;
+}
+
 void StatusBar::paint (juce::Graphics& g)
 {
     g.fillAll (TarnyLook::darkColour);

@@ -10,11 +10,13 @@
 #include "views/AboutProductComp.h"
 #include "views/FrameToolbar.h"
 #include "views/RichTextComp.h"
+#include "views/SkinGUI.h"
 #include "views/StatusBar.h"
 
 namespace
 {
     constexpr float resizerAlpha = 0.2f;
+    constexpr int unlimitedSize = 0x3fffffff;   // the constrainer's own "no maximum"
 }
 
 VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
@@ -159,14 +161,10 @@ void VEXOFrameGUI::showHelp (juce::Component* component)
     if (text.isEmpty())
         return;
 
-    const auto font = TarnyLook::getSmallFont ((float) TarnyLook::unitSize);
-    if (font.getStringWidth (text) > statusBar->getWidth())
+    if (StatusBar::getHelpFont().getStringWidth (text) > statusBar->getWidth())
         text = "...";
 
-    auto line = std::make_unique<juce::Label> (juce::String(), text);
-    line->setFont (font);
-    line->setMinimumHorizontalScale (1.0f);
-    line->setJustificationType (juce::Justification::centred);
+    auto line = StatusBar::createHelpLine (text);
     line->setBounds (0, 0, statusBar->getWidth(), getStatusBarHeight());
     statusBar->setHelpView (std::move (line));
 }
@@ -289,6 +287,7 @@ void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     if (productView == nullptr && product != nullptr)
     {
         productView = product->createEditorComponent();
+        fitSkinToScreen();
 
         if (productHasSkin() && f != nullptr)
         {
@@ -402,6 +401,44 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
     setSize (v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()));
 }
 
+juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() || isOnDesktop() ? displays.getDisplayForRect (getScreenBounds())
+                                                       : displays.getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+void VEXOFrameGUI::fitSkinToScreen()
+{
+    auto* page = dynamic_cast<SkinGUI*> (productView.get());
+    auto* skin = page != nullptr ? page->getSkin() : nullptr;
+    if (skin == nullptr || skin->getWidth() <= 0 || skin->getHeight() <= 0)
+        return;
+
+    auto area = getScreenWorkArea();
+    if (area.isEmpty())
+        area = { Skin::fallbackDisplayWidth, Skin::fallbackDisplayHeight };
+
+    // The bars grow as the editor narrows: measured at the width the page takes at the
+    // largest scale, until that width no longer changes them.
+    int bars = 0;
+    for (int width = area.getWidth(), pass = 0; pass < 3; ++pass)
+    {
+        const int needed = getToolbarHeight (width) + (statusBar != nullptr ? getStatusBarHeight (width) : 0);
+        if (needed <= bars)
+            break;
+        bars = needed;
+        skin->setFitArea (area.withTrimmedTop (bars));
+        width = (int) (skin->getWidth() * skin->getLargestScale());
+    }
+}
+
+void VEXOFrameGUI::parentHierarchyChanged()
+{
+    fitSkinToScreen();
+}
+
 void VEXOFrameGUI::updateConstrainer()
 {
     auto* f = frame.get();
@@ -411,8 +448,12 @@ void VEXOFrameGUI::updateConstrainer()
     {
         constrainer.setFixedAspectRatio (0.0);
         constrainer.setMinimumSize (minimumWidth, minimumHeight);
+        constrainer.setMaximumSize (unlimitedSize, unlimitedSize);
         return;
     }
+
+    if (const auto area = getScreenWorkArea(); ! area.isEmpty())
+        constrainer.setMaximumSize (area.getWidth(), area.getHeight());
 
     const auto r = product->getEditorSize();
     if (r.getWidth() <= 0.0f || getWidth() <= 0)

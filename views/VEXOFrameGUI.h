@@ -100,8 +100,9 @@ public:
         15 toggles the frame's full-screen flag; 6, 8 and 13 do nothing. Other commands go to
         the next target. Never quits the host. */
     bool perform (const InvocationInfo& info) override;
-    /** The default key of an active command of the editor runs it; every other key travels
-        on to the host. */
+    /** Ctrl+Z and Ctrl+Y undo and redo while the history can; every other key, the host's
+        own commands' among them (save, open, new, quit, print, full screen), travels on to
+        the host. The settings panel offers reset and export instead. */
     bool keyPressed (const juce::KeyPress& key) override;
 
     void buttonClicked (juce::Button*) override {}
@@ -116,10 +117,16 @@ public:
     void resized() override;
     /** A skin page that changes its size sizes the editor; any other view is laid out again. */
     void childBoundsChanged (juce::Component* child) override;
+    /** Placed in a window, the editor learns its display: the skin is fitted to it. */
+    void parentHierarchyChanged() override;
 
     /** The size limits: 900 × 556 at least without a skin; with one, the aspect ratio of the
-        skin with the bars added. */
+        skin with the bars added, and at most the work area of the editor's display. */
     void updateConstrainer();
+
+    /** The work area of the display the editor is on (the main display's before it is on
+        one); empty without a display. */
+    juce::Rectangle<int> getScreenWorkArea() const;
 
     /** The status bar's height for the product view's width (the editor's without a view). */
     int getStatusBarHeight() const;
@@ -141,11 +148,6 @@ public:
 private:
     /** Fills the command list: 5, 6, 8, 7, 9, 10, 12, 13, 15. */
     void addEditorCommands();
-    /** Writes the product's element, inside a root named after the product, to a file the
-        user chooses. */
-    void exportState();
-    /** Resets the instance once the user confirms. */
-    void askToReset();
     /** Undoes or redoes under the processing lock. */
     void stepHistory (bool undo);
 
@@ -153,6 +155,9 @@ private:
     int getToolbarHeight (int width) const;
     /** Whether the product shows a skin page, whose size the editor follows. */
     bool productHasSkin() const;
+    /** Gives the skin of the product's page the room the editor's display leaves it beside
+        the bars, so that the editor never opens or grows larger than the screen. */
+    void fitSkinToScreen();
 
     juce::OpenGLContext openGLContext;
     juce::WeakReference<VEXOFrame> frame;

@@ -3,10 +3,7 @@
 
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
-#include "model/AsyncFileChooser.h"
-#include "model/OkCancelBox.h"
 #include "model/VEXOHistory.h"
-#include "views/MiniHistoryGUI.h"
 
 namespace
 {
@@ -15,8 +12,6 @@ namespace
         VEXOCommandIds::undo, VEXOCommandIds::redo, VEXOCommandIds::quit, VEXOCommandIds::preferences,
         VEXOCommandIds::toggleFullScreen
     };
-
-    constexpr int exportLineWrap = 60;
 }
 
 void VEXOFrameGUI::addEditorCommands()
@@ -46,13 +41,19 @@ bool VEXOFrameGUI::perform (const InvocationInfo& info)
 {
     switch (info.commandID)
     {
-        case VEXOCommandIds::save:             exportState(); return true;
+        case VEXOCommandIds::save:
+            if (auto* f = frame.get())
+                f->exportState();
+            return true;
         case VEXOCommandIds::saveAs:           return true;
         case VEXOCommandIds::open:             return true;
         case VEXOCommandIds::preferences:      return true;
         // A plug-in never quits its host: both reset, once the user agrees.
         case VEXOCommandIds::newState:
-        case VEXOCommandIds::quit:             askToReset(); return true;
+        case VEXOCommandIds::quit:
+            if (auto* f = frame.get())
+                f->askToReset();
+            return true;
         case VEXOCommandIds::undo:             stepHistory (true); return true;
         case VEXOCommandIds::redo:             stepHistory (false); return true;
         case VEXOCommandIds::toggleFullScreen:
@@ -65,7 +66,9 @@ bool VEXOFrameGUI::perform (const InvocationInfo& info)
 
 bool VEXOFrameGUI::keyPressed (const juce::KeyPress& key)
 {
-    for (auto id : commandList)
+    // Only the plug-in's own keys: save, open, new, quit, print and full screen are the
+    // host's, and reach it as long as the editor lets them travel on.
+    for (auto id : { VEXOCommandIds::undo, VEXOCommandIds::redo })
     {
         juce::ApplicationCommandInfo info (id);
         getCommandInfo (id, info);
@@ -87,35 +90,3 @@ void VEXOFrameGUI::stepHistory (bool undo)
     }
 }
 
-void VEXOFrameGUI::askToReset()
-{
-    juce::Component::SafePointer<VEXOFrameGUI> self (this);
-    OkCancelBox::ask (juce::MessageBoxIconType::InfoIcon, "reset", MiniHistoryGUI::clearQuestion, nullptr,
-                      [self] (bool ok)
-                      {
-                          if (ok && self != nullptr)
-                              if (auto* f = self->getFrame())
-                                  f->resetToDefaults();
-                      });
-}
-
-void VEXOFrameGUI::exportState()
-{
-    auto* product = getProduct();
-    if (product == nullptr)
-        return;
-
-    auto root = std::make_shared<juce::XmlElement> (product->getName());
-    product->save (*root, 0);
-
-    AsyncFileChooser::chooseFileToSave ("save", juce::File(), "*.xml", true,
-                                        [root] (const juce::File& chosen)
-                                        {
-                                            if (chosen == juce::File())
-                                                return;
-                                            juce::XmlElement::TextFormat format;
-                                            format.customEncoding = "UTF-8";
-                                            format.lineWrapLength = exportLineWrap;
-                                            root->writeTo (chosen, format);
-                                        });
-}

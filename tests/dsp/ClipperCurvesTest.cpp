@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -99,6 +100,7 @@ namespace
 
     TEST (ClipperCurves, CleanWithFullKneeIsTheContinuedFractionWhateverTheEnvelope)
     {
+        // Within the fast shape's accuracy (PowerCurve.h): p = 1 exactly, for any envelope.
         ClipperKernel kernel;
         kernel.reset (noisemap::seed());
         const auto s = settingsFor (ClipperKernel::clean, 1.0);
@@ -108,7 +110,7 @@ namespace
             Vec2d block[] = { Vec2d::broadcast (x) };
             kernel.process (block, 1, s);
             const double expected = clippermath::tanhCF (Vec2d::broadcast (x)).get0();
-            EXPECT_NEAR (block[0].get0(), expected, 1e-13 + 1e-13 * std::abs (expected)) << x;
+            EXPECT_NEAR (block[0].get0(), expected, 5e-9 * std::abs (expected) + 1e-300) << x;
         }
     }
 
@@ -193,6 +195,35 @@ namespace
             ASSERT_EQ (first[i].get0(), second[i].get0()) << i;
             ASSERT_EQ (first[i].get1(), second[i].get1()) << i;
         }
+    }
+
+    TEST_P (EveryCurve, HowABlockIsSplitChangesNoBit)
+    {
+        // The power curves work in runs of vectors: a split anywhere must give the same bits.
+        const auto s = settingsFor (GetParam(), 0.2, 96000.0);
+        std::vector<Vec2d> whole (3000);
+        for (size_t i = 0; i < whole.size(); ++i)
+            whole[i] = Vec2d (std::sin ((double) i * 0.013) * 3.0, std::cos ((double) i * 0.021) * 0.8 - 0.3);
+        auto split = whole;
+
+        ClipperKernel a, b;
+        a.reset (noisemap::seed());
+        b.reset (noisemap::seed());
+        a.process (whole.data(), (int) whole.size(), s);
+        std::mt19937 rng (37);
+        std::uniform_int_distribution<int> length (1, 100);
+        for (int done = 0; done < (int) split.size();)
+        {
+            const int n = std::min (length (rng), (int) split.size() - done);
+            b.process (split.data() + done, n, s);
+            done += n;
+        }
+        for (size_t i = 0; i < whole.size(); ++i)
+        {
+            ASSERT_EQ (whole[i].get0(), split[i].get0()) << i;
+            ASSERT_EQ (whole[i].get1(), split[i].get1()) << i;
+        }
+        EXPECT_EQ (a.getEnvelopeA().get0(), b.getEnvelopeA().get0());
     }
 
     INSTANTIATE_TEST_SUITE_P (Clipper, EveryCurve, ::testing::Range (0, 5),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -66,56 +67,7 @@ namespace
 
     // ---- every curve against a plain per-lane model built on the library's functions ----
 
-    struct LaneModel
-    {
-        double e = 0, v = 0, ns = 0;
-
-        static double tanhCF (double z)
-        {
-            const double z2 = z * z;
-            return z / (1 + z2 / (3 + z2 / (5 + z2 / (7 + z2 / (9 + z2 / (11 + z2 / (13 + z2)))))));
-        }
-
-        double step (int type, double k, double fs, double x)
-        {
-            const double s = x < 0 ? -1.0 : 1.0, ax = std::abs (x);
-            switch (type)
-            {
-                case 0:
-                    if (k == 0) return std::min (1.0, std::max (-1.0, x));
-                    return ax <= 1 - k ? x : s * ((1 - k) + k * std::tanh ((ax - (1 - k)) / k));
-                case 1:
-                {
-                    const double c = std::min (441.0 / fs, 1.0), kk = std::max (k, 1e-5);
-                    e = (1 - c) * e + c * x * x / (x * x + 1);
-                    const double m = std::min (std::max (e + kk, kk), 1.0), a = 1 - m;
-                    const double q = ax <= a ? ax : a + m * tanhCF ((ax - a) / m);
-                    const double sq = (ns + 19) * (ns + 19), u = sq + 0.5 * (ns - sq);
-                    ns = u - std::trunc (u);
-                    v = (1 - c) * v + c * ns;
-                    const double b = 1 - kk / 2;
-                    const double w = ax <= b ? ax : b + (kk / 2) * tanhCF ((ax - b) / (kk / 2));
-                    const double d = (w - ax) / (1 + std::abs (w - ax));
-                    return s * q + s * v * (k / 2) * d;
-                }
-                case 2: case 3:
-                {
-                    const double c = std::min (43659.0 / fs, 1.0);
-                    if (type == 2) e = (1 - c) * e + c * ax;
-                    e = (1 - c) * e + c * ax;
-                    const double p = 1 + 5 * (1 - k) * e / (e + 1);
-                    return s * std::pow (tanhCF (std::pow (ax, p)), 1 / p);
-                }
-                default:
-                {
-                    e = (1 - 0.03333) * e + 0.03333 * x;
-                    const double u = 5 * std::abs (e);
-                    const double p = 1 + 5 * (1 - k) * ((1 - 0.61) + 0.61 * (1 - k) * (1 - u / (1 + u)));
-                    return s * std::pow (tanhCF (std::pow (ax, p)), 1 / p);
-                }
-            }
-        }
-    };
+    using cliptest::LaneModel;
 
     struct ModelCase { int type; double knee; double rate; };
 
@@ -136,6 +88,9 @@ namespace
         std::mt19937 rng (23 + c.type);
         std::normal_distribution<double> dist (0.0, 0.6);
         std::uniform_int_distribution<int> blockLength (1, 37);
+        // The power curves' fast shape is within 5e-9 of std::pow's, relative (PowerCurve.h).
+        const double tolerance = cliptest::isPowerCurve (c.type) ? 5e-9 : 2e-12;
+        const double ratioTolerance = cliptest::isPowerCurve (c.type) ? 5e-9 : 1e-9;
         double largestRatio = 0;
         for (int done = 0; done < 3000;)
         {
@@ -155,12 +110,12 @@ namespace
                 const double x0 = in0[(size_t) i] / 0.5, x1 = in1[(size_t) i] / 0.5;
                 const double y0 = right.step (c.type, c.knee, c.rate, x0);
                 const double y1 = left.step (c.type, c.knee, c.rate, x1);
-                ASSERT_NEAR (block[(size_t) i].get0(), y0 * 0.8, 2e-12) << "sample " << done + i;
-                ASSERT_NEAR (block[(size_t) i].get1(), y1 * 0.8, 2e-12) << "sample " << done + i;
+                ASSERT_NEAR (block[(size_t) i].get0(), y0 * 0.8, tolerance) << "sample " << done + i;
+                ASSERT_NEAR (block[(size_t) i].get1(), y1 * 0.8, tolerance) << "sample " << done + i;
                 for (auto [x, y] : { std::pair { x0, y0 }, std::pair { x1, y1 } })
                     expectedRatio = std::max (expectedRatio, y == 0 ? 1.0 : x / y);
             }
-            EXPECT_NEAR (ratio, expectedRatio, 1e-9 * expectedRatio);
+            EXPECT_NEAR (ratio, expectedRatio, ratioTolerance * expectedRatio);
             largestRatio = std::max (largestRatio, ratio);
             done += n;
         }
@@ -176,5 +131,78 @@ namespace
         [] (const auto& info) {
             return std::string (curveName (info.param.type)) + "_knee" + std::to_string ((int) (info.param.knee * 10))
                    + "_" + std::to_string ((int) info.param.rate);
+        });
+
+    // ---- the power curves' fast shape against the plain model, over knee, threshold and rate ----
+
+    struct FastCase { int type; double knee, thresholdDb, rate; };
+    void PrintTo (const FastCase& c, std::ostream* os)
+    {
+        *os << curveName (c.type) << " knee " << c.knee << " threshold " << c.thresholdDb << " dB at " << c.rate << " Hz";
+    }
+
+    class FastShape : public ::testing::TestWithParam<FastCase> {};
+
+    TEST_P (FastShape, StaysWithinOneHundredThousandthOfThePeakOfThePlainModel)
+    {
+        const auto& c = GetParam();
+        const double threshold = std::pow (10.0, c.thresholdDb / 20.0);
+        ClipperSettings s = settingsFor (c.type, c.knee, c.rate);
+        s.threshold = threshold;
+        s.outputGain = threshold;
+
+        auto kernel = freshKernel();
+        LaneModel right, left;
+        std::mt19937 rng (61 + c.type);
+        std::normal_distribution<double> noise (0.0, 0.05);
+        std::uniform_int_distribution<int> blockLength (1, 700);
+
+        // Lane 0: a tone swept from -40 to +12 dB FS; lane 1: noise bursts, a DC stretch
+        // and silence.
+        const int total = 8192;
+        std::vector<double> in0 (total), in1 (total);
+        for (int i = 0; i < total; ++i)
+        {
+            const double db = -40.0 + 52.0 * (0.5 - 0.5 * std::cos (i * 0.0023));
+            in0[(size_t) i] = std::pow (10.0, db / 20.0) * std::sin (2.0 * 3.141592653589793 * 997.0 * i / c.rate) + noise (rng);
+            in1[(size_t) i] = i % 2048 < 300 ? 40.0 * noise (rng) : (i % 2048 < 1200 ? -0.4 : (i % 2048 < 1500 ? 0.0 : noise (rng)));
+        }
+
+        double largestError = 0, peak = 0;
+        for (int done = 0; done < total;)
+        {
+            const int n = std::min (blockLength (rng), total - done);
+            std::vector<Vec2d> block ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                block[(size_t) i] = Vec2d (in0[(size_t) (done + i)], in1[(size_t) (done + i)]);
+            kernel.process (block.data(), n, s);
+            for (int i = 0; i < n; ++i)
+            {
+                const double y0 = threshold * right.step (c.type, c.knee, c.rate, in0[(size_t) (done + i)] / threshold);
+                const double y1 = threshold * left.step (c.type, c.knee, c.rate, in1[(size_t) (done + i)] / threshold);
+                largestError = std::max ({ largestError, std::abs (block[(size_t) i].get0() - y0), std::abs (block[(size_t) i].get1() - y1) });
+                peak = std::max ({ peak, std::abs (y0), std::abs (y1) });
+            }
+            done += n;
+        }
+        EXPECT_GT (peak, 0.5 * threshold);
+        EXPECT_LE (largestError, 1e-5 * peak);
+    }
+
+    std::vector<FastCase> fastCases()
+    {
+        std::vector<FastCase> cases;
+        for (int type : { (int) ClipperKernel::clean, (int) ClipperKernel::cleanII, (int) ClipperKernel::glassy })
+            for (double knee : { 0.0, 0.35, 0.8, 1.0 })
+                for (double thresholdDb : { 0.0, -6.0, -12.0, -24.0 })
+                    for (double rate : { 44100.0, 96000.0, 352800.0, 3072000.0 })
+                        cases.push_back ({ type, knee, thresholdDb, rate });
+        return cases;
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Clipper, FastShape, ::testing::ValuesIn (fastCases()),
+        [] (const auto& info) {
+            return std::string (curveName (info.param.type)) + "_knee" + std::to_string ((int) (info.param.knee * 100))
+                   + "_threshold" + std::to_string ((int) -info.param.thresholdDb) + "_" + std::to_string ((int) info.param.rate);
         });
 }

@@ -65,22 +65,6 @@ namespace
         EXPECT_NEAR (best, 0.99949, 5e-6);
     }
 
-    TEST (VecLog, MatchesTheLibraryLogarithmAcrossTheRange)
-    {
-        std::mt19937 rng (11);
-        std::uniform_real_distribution<double> exponent (-700.0, 700.0);
-        for (int i = 0; i < 50000; ++i)
-        {
-            const double a = std::exp (exponent (rng)), b = std::exp (exponent (rng) * 0.003);
-            const auto r = vecLog (Vec2d (a, b));
-            EXPECT_NEAR (r.get0(), std::log (a), 1e-15 * std::max (1.0, std::abs (std::log (a)))) << a;
-            EXPECT_NEAR (r.get1(), std::log (b), 1e-15 * std::max (1.0, std::abs (std::log (b)))) << b;
-        }
-        // Exact at powers of two and 1.
-        EXPECT_EQ (lane0 (vecLog (Vec2d::broadcast (1.0))), 0.0);
-        EXPECT_EQ (lane0 (vecLog (Vec2d::broadcast (8.0))), std::log (8.0));
-    }
-
     TEST (VecExp, MatchesTheLibraryExponentialAndUnderflowsToZero)
     {
         std::mt19937 rng (13);
@@ -113,29 +97,6 @@ namespace
         EXPECT_EQ (lane0 (vecTanh (Vec2d::broadcast (1e-300))), 1e-300);
         EXPECT_EQ (lane0 (vecTanh (Vec2d::broadcast (1e6))), 1.0);
         EXPECT_EQ (lane0 (vecTanh (Vec2d::broadcast (-1e6))), -1.0);
-    }
-
-    TEST (VecPow, ZeroGivesATinyPositiveRootAndZeroForPowerOne)
-    {
-        // 0^(1/p) comes out as about 2^(-1023/p): 0 for p = 1, below 5e-52 for p = 6.
-        const auto r = vecPow (Vec2d::zero(), Vec2d (1.0, 1.0 / 6.0));
-        EXPECT_EQ (r.get0(), 0.0);
-        EXPECT_GT (r.get1(), 0.0);
-        EXPECT_LT (r.get1(), 5e-52);
-        EXPECT_NEAR (r.get1() / std::pow (2.0, -1023.0 / 6.0), 1.0, 1e-12);
-    }
-
-    TEST (VecPow, MatchesTheLibraryPower)
-    {
-        std::mt19937 rng (17);
-        std::uniform_real_distribution<double> base (1e-6, 50.0), power (1.0, 6.0);
-        for (int i = 0; i < 20000; ++i)
-        {
-            const double a = base (rng), p = power (rng);
-            const auto r = vecPow (Vec2d (a, 1.0 / a), Vec2d (p, 1.0 / p));
-            EXPECT_NEAR (r.get0() / std::pow (a, p), 1.0, 5e-14);
-            EXPECT_NEAR (r.get1() / std::pow (1.0 / a, 1.0 / p), 1.0, 5e-14);
-        }
     }
 
     TEST (NoiseMap, FirstValuesFromTheSeedAreExact)
@@ -195,7 +156,6 @@ namespace
                 ASSERT_EQ (bitsOf (s.get0()), bitsOf (v.get0())) << what << " " << a;
                 ASSERT_EQ (bitsOf (s.get1()), bitsOf (v.get1())) << what << " " << b;
             };
-            check (vecLog (Vec2dScalar (a, b)), vecLog (Vec2dSse2 (a, b)), "log");
             check (vecExp (Vec2dScalar (w0, w1)), vecExp (Vec2dSse2 (w0, w1)), "exp");
             check (tanhCF (Vec2dScalar (a, b)), tanhCF (Vec2dSse2 (a, b)), "tanhCF");
             check (vecTanh (Vec2dScalar (w0 * 0.02, w1)), vecTanh (Vec2dSse2 (w0 * 0.02, w1)), "tanh");

@@ -1,4 +1,5 @@
 #include "dsp/ETork.h"
+#include "dsp/ClipperTestSupport.h"
 #include "dsp/NoiseMap.h"
 #include "model/Identifiers.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -170,6 +172,66 @@ namespace
         WorkedCase { "cleanII", 3, 0.0, 1.0, 0.9248792, 0.9248792, 0.9251359, 0.9251359 },
         WorkedCase { "glassy", 4, 0.0, 1.0, 0.9522342, 0.9522342, 0.9494210, 0.9494210 }),
         [] (const auto& info) { return std::string (info.param.name); });
+
+    // ---- a change of curve while the shared envelope holds the old curve's state ----
+
+    struct CurveChange { int from, to; std::string signal; int exponent; };
+    void PrintTo (const CurveChange& c, std::ostream* os) { *os << c.from << "->" << c.to << " " << c.signal << " 2^" << c.exponent; }
+
+    std::vector<CurveChange> everyCurveChange()
+    {
+        std::vector<CurveChange> cases;
+        for (int from = 0; from < 5; ++from)
+            for (int to = 0; to < 5; ++to)
+                for (const char* signal : { "positive", "negative", "dc" })
+                    for (int exponent : { 0, 3 })
+                        if (from != to)
+                            cases.push_back ({ from, to, signal, exponent });
+        return cases;
+    }
+
+    class ETorkCurveChange : public ::testing::TestWithParam<CurveChange> {};
+
+    TEST_P (ETorkCurveChange, NeverGivesMoreThanTheNewCurvesStaticMaximumAfterMakeup)
+    {
+        // "glassy" keeps a signed mean in the envelope the other curves share: a level
+        // curve reading a negative one got p <= 0 (outputs of 100 and more, or inf).
+        const auto& c = GetParam();
+        Prepared p (48000.0, c.exponent, 0);
+        setValue (p.e.threshold, -12.0);
+        const double gain = std::pow (10.0, -12.0 / 20.0); // every curve stays within ±1 × gain
+        const double rate = p.e.getBlockSettings().rate;
+
+        auto input = [&] (int i) {
+            const double sine = std::sin (2.0 * juce::MathConstants<double>::pi * 50.0 * i / rate);
+            if (c.signal == "dc")
+                return -0.3;
+            const double level = 0.6 + 0.35 * sine;
+            return c.signal == "positive" ? level : -level;
+        };
+
+        constexpr int blockLength = 256;
+        for (int block = 0, i = 0; block < 16; ++block)
+        {
+            setValue (p.e.getType(), block < 8 ? c.from : c.to);
+            SSE2Buffer b (blockLength);
+            for (int s = 0; s < blockLength; ++s, ++i)
+                b[s] = Vec2d (input (i), 0.5 * input (i));
+            p.e.process (&b, p.e.getStateStorage());
+            for (int s = 0; s < blockLength; ++s)
+                for (double y : { b[s].get0(), b[s].get1() })
+                {
+                    ASSERT_TRUE (std::isfinite (y)) << "block " << block << " sample " << s;
+                    ASSERT_LE (std::abs (y), gain) << "block " << block << " sample " << s;
+                }
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Clipper, ETorkCurveChange, ::testing::ValuesIn (everyCurveChange()),
+        [] (const auto& info) {
+            return std::string (cliptest::curveName (info.param.from)) + "_to_" + cliptest::curveName (info.param.to)
+                   + "_" + info.param.signal + "_x" + std::to_string (1 << info.param.exponent);
+        });
 
     TEST (ETork, EveryResetRestartsTheNoiseFromItsSeed)
     {
@@ -384,6 +446,38 @@ namespace
                 }
         }
     }
+
+    struct ExtremeCase { const char* name; int exponent, filterType; };
+    void PrintTo (const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+    class ETorkFloatExtremes : public ::testing::TestWithParam<ExtremeCase> {};
+
+    TEST_P (ETorkFloatExtremes, WithTheDrySignalTheOutputStaysFinite)
+    {
+        // Full-scale float steps through the filters overshoot the float range on the dry
+        // path; the output saturates at the largest float instead of becoming infinite.
+        Prepared p (44100.0, GetParam().exponent, GetParam().filterType);
+        setValue (p.e.getDryParameter(), 1.0);
+        const float big = std::numeric_limits<float>::max();
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::AudioBuffer<float> b (2, 64);
+            for (int s = 0; s < 64; ++s)
+            {
+                const float v = (s / 5) % 2 == 0 ? big : -big;
+                b.setSample (0, s, v);
+                b.setSample (1, s, -v);
+            }
+            p.e.processBlock (b);
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < 64; ++s)
+                    ASSERT_TRUE (std::isfinite (b.getSample (c, s))) << "block " << block << " channel " << c << " sample " << s;
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Clipper, ETorkFloatExtremes, ::testing::Values (
+        ExtremeCase { "x1", 0, 0 }, ExtremeCase { "x8_halfband", 3, 0 }, ExtremeCase { "x8_linearPhase", 3, 1 },
+        ExtremeCase { "x64_halfband", 6, 0 }),
+        [] (const auto& info) { return std::string (info.param.name); });
 
     TEST (ETork, CurvesRunAtTheOversampledRate)
     {

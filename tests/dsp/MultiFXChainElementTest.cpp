@@ -374,6 +374,29 @@ namespace
         EXPECT_FLOAT_EQ (second[39], -0.125f);
     }
 
+    class OversampledExtremes : public ::testing::TestWithParam<int> {};
+
+    TEST_P (OversampledExtremes, FloatExtremesLeaveFinite)
+    {
+        // The filters' overshoot on full-scale float steps lies beyond the float range.
+        TestElement e;
+        configure (e.getRealtimeOversampler(), 3, GetParam());
+        e.prepareToPlay (44100.0, 64);
+        const float big = std::numeric_limits<float>::max();
+        for (int block = 0; block < 3; ++block)
+        {
+            std::vector<float> first (64), second (64);
+            for (int s = 0; s < 64; ++s)
+                first[(size_t) s] = -(second[(size_t) s] = (s / 5) % 2 == 0 ? big : -big);
+            e.processOversampled (first.data(), second.data(), 64, e.getStateStorage());
+            for (int s = 0; s < 64; ++s)
+                ASSERT_TRUE (std::isfinite (first[(size_t) s]) && std::isfinite (second[(size_t) s])) << block << " " << s;
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Element, OversampledExtremes, ::testing::Values (0, 1),
+                              [] (const auto& info) { return std::string (info.param == 0 ? "halfband" : "linearPhase"); });
+
     // ---- persistence ----
 
     TEST (MultiFXChainElement, WritesTheTypeNameOnlyWithAFactory)

@@ -3,6 +3,7 @@
 
 #include "MessagePump.h"
 #include "frame/VEXOSkin.h"
+#include "../toolkit/PaintSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,9 @@ TEST_F (WithDefaultSkin, switchesHaveTwoFramesAndTheCurveSelectorOnePerCurve)
     }
 }
 
-TEST_F (WithDefaultSkin, aKnobShowsTheReadoutStepNearestToItsValue)
+TEST_F (WithDefaultSkin, aKnobShowsThePointerStepNearestToItsValue)
 {
-    // A knob's strip holds two frames per readout step (one at the ends): frame k shows
+    // A knob's strip holds two frames per pointer step (one at the ends): frame k shows
     // step (k + 1) / 2, so a value shows as its nearest step however the frame position
     // rounds, and a value set exactly (a preset's) shows exactly.
     for (auto* comp : comps())
@@ -123,6 +124,32 @@ TEST_F (WithDefaultSkin, aKnobShowsTheReadoutStepNearestToItsValue)
                 EXPECT_EQ ((frame + 1) / 2, step) << comp->getName() << " at " << parameter->getValue();
             }
     }
+}
+
+TEST_F (WithDefaultSkin, knobsHaveAReadoutWellThatNoFrameWritesInto)
+{
+    // The editor writes a knob's value into the well as the value's own text: a picture of
+    // the text in the frames could only show the value of the nearest frame.
+    juce::StringArray withReadout;
+    for (auto* comp : comps())
+    {
+        const auto well = comp->getReadoutArea();
+        if (well.isEmpty())
+            continue;
+        withReadout.add (comp->getName());
+
+        const auto graphic = comp->getGraphicArea().getBounds();
+        ASSERT_TRUE (graphic.contains (well)) << comp->getName();
+        const auto strip = comp->loadImage();
+        const auto inFrame = well - graphic.getPosition();
+        const auto first = strip.getClippedImage (inFrame);
+        // Frames far down the strip round the well's soft edge a level differently; text
+        // would differ by far more.
+        for (int k = 1; k <= comp->getNumFrames(); ++k)
+            EXPECT_TRUE (paint::samePixels (first, strip.getClippedImage (inFrame.translated (0, k * graphic.getHeight())), 4))
+                << comp->getName() << ", frame " << k;
+    }
+    EXPECT_EQ (withReadout, juce::StringArray ({ "threshold", "knee", "makeup", "ceiling" }));
 }
 
 TEST_F (WithDefaultSkin, givesEachParameterAOneLineHelpTextForTheStatusBar)

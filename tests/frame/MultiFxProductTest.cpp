@@ -355,7 +355,7 @@ namespace
     {
         const char* name;
         const char* uiscale;   // null: no attribute
-        double scale;          // 0: the scale the skin opened with
+        double scale;          // 0: the scale the skin opened with; −1: the largest that fits the screen
     };
 
     void PrintTo (const StoredScaleCase& c, std::ostream* os) { *os << c.name; }
@@ -376,13 +376,15 @@ TEST_P (StoredScale, setsTheSkinsScaleUnlessItWasNeverScaled)
         state->setAttribute ("uiscale", GetParam().uiscale);
     plugin.product().readXml (*state, XmlAble::fullState, nullptr);
 
-    EXPECT_DOUBLE_EQ (plugin.product().getSkin().getScale(), GetParam().scale > 0.0 ? GetParam().scale : opened);
+    auto& skin = plugin.product().getSkin();
+    const double expected = GetParam().scale > 0.0 ? GetParam().scale : GetParam().scale < 0.0 ? skin.getLargestScale() : opened;
+    EXPECT_DOUBLE_EQ (skin.getScale(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Table, StoredScale,
     ::testing::Values (StoredScaleCase { "stored", "0.75", 0.75 },
-                       StoredScaleCase { "aboveTheLimit", "9", 5.0 },
+                       StoredScaleCase { "largerThanTheScreen", "9", -1.0 },
                        StoredScaleCase { "missingIsOne", nullptr, 1.0 },
                        StoredScaleCase { "neverScaledKeepsTheOpeningScale", "-1", 0.0 },
                        StoredScaleCase { "notANumber", "nan", 0.0 }),

@@ -51,7 +51,7 @@ namespace
         EXPECT_EQ (product->getOpenGL().isOn(), c.openGLOn);
         EXPECT_EQ (product->getConfiguration() != nullptr, c.parsed);
 
-        juce::StringArray expected { "Power", "SaveDefault", "ShowHelp", "HelpDelay" };
+        juce::StringArray expected { "Power", "SaveDefault", "ResetState", "ExportState", "ShowHelp", "HelpDelay" };
         if (c.openGLRowShown)
             expected.add ("OpenGL");
         EXPECT_EQ (rowIds (product->getGlobalSettingsComponents()), expected);

@@ -4,6 +4,7 @@
 #include "frame/SkinFiles.h"
 #include "frame/SkinFixture.h"
 #include "frame/TemporaryDataFolders.h"
+#include "ScopedScreen.h"
 
 #include <sys/stat.h>
 
@@ -196,6 +197,131 @@ TEST (Skin, ScaleRowEditsAreLimitedAndWrittenBack)
     dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
     EXPECT_DOUBLE_EQ (skin.getScale(), juce::jlimit (Skin::minScale, Skin::maxScale, skin.getDefaultScale()));
     EXPECT_NE (skin.getScale(), 0.2);
+}
+
+//==============================================================================
+// The scale and the screen: a skin never gets larger than the room its editor has on screen.
+
+struct RoomCase
+{
+    const char* label;
+    int roomWidth, roomHeight;
+    double requested, scale;
+};
+
+class SkinRoom : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P (SkinRoom, theScaleIsAtMostTheLargestThatFitsTheRoom)
+{
+    const auto& c = GetParam();
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
+    skin.setFitArea ({ 0, 0, c.roomWidth, c.roomHeight });
+    skin.setScale (c.requested, true);
+
+    EXPECT_NEAR (skin.getScale(), c.scale, 1e-12);
+    if (skin.getScale() > Skin::minScale)
+    {
+        EXPECT_LE ((int) (skin.getWidth() * skin.getScale()), c.roomWidth);
+        EXPECT_LE ((int) (skin.getHeight() * skin.getScale()), c.roomHeight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SkinRoom,
+    ::testing::Values (RoomCase { "laptopScreenWidthLimits", 1280, 724, 5.0, 1280.0 / 1800 },
+                       RoomCase { "shortRoomHeightLimits", 1920, 300, 1.0, 300.0 / 720 },
+                       RoomCase { "aScaleThatFitsStays", 3840, 2100, 1.5, 1.5 },
+                       RoomCase { "aHugeRoomKeepsTheUpperLimit", 20000, 20000, 7.0, 5.0 },
+                       RoomCase { "aTinyRoomKeepsTheLowerLimit", 100, 100, 1.0, 0.2 }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+TEST (Skin, aSmallerRoomBringsTheScaleDownAndTheViewSizesItselfAgain)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,1800,720'><comps><a/></comps></skin>"));
+    skin.setFitArea ({ 0, 0, 3840, 2100 });
+    skin.setScale (1.5, true);
+    skin.viewBounds = { 0, 0, 2700, 1080 };
+    dispatchMessages();
+
+    ChangeCounter compHeard;
+    skin.getCompList().getItem (0)->addChangeListener (&compHeard);
+    skin.setFitArea ({ 0, 0, 1280, 724 });
+    EXPECT_NEAR (skin.getScale(), 1280.0 / 1800, 1e-12);
+    EXPECT_EQ (skin.viewBounds.getWidth(), 0);
+    EXPECT_EQ (compHeard.count, 1);
+
+    // A larger room leaves a scale that fits as it is.
+    skin.setFitArea ({ 0, 0, 3840, 2100 });
+    EXPECT_NEAR (skin.getScale(), 1280.0 / 1800, 1e-12);
+    skin.getCompList().getItem (0)->removeChangeListener (&compHeard);
+}
+
+TEST (Skin, withoutARoomOfItsOwnTheMainDisplaysWorkAreaLimitsTheScale)
+{
+    const ScopedScreen screen (1280, 800, 28);
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
+    EXPECT_EQ (skin.getFitArea(), screen.getWorkArea());
+    skin.setScale (5.0, true);
+    EXPECT_NEAR (skin.getScale(), 1280.0 / 1800, 1e-12);
+
+    const ScopedScreen shortScreen (1920, 600, 40);
+    EXPECT_NEAR (skin.getLargestScale(), 560.0 / 720, 1e-12);
+}
+
+namespace
+{
+    /** The left button at x, having gone down at downX (a drag when they differ). */
+    juce::MouseEvent mouseAt (juce::Component& c, float x, float y, float downX)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), { x, y },
+                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                 &c, &c, now, { downX, y }, now - juce::RelativeTime::seconds (1.0), 1, x != downX };
+    }
+}
+
+TEST (Skin, theScaleRowOffersTheScreensScalesAndAPressLeavesTheScaleWhereItIs)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
+    skin.setFitArea ({ 0, 0, 1280, 724 });
+    skin.setScale (0.5, true);
+    dispatchMessages();
+
+    juce::OwnedArray<juce::PropertyComponent> rows;
+    rows.addArray (skin.getPropertyComponents());
+    auto* row = dynamic_cast<juce::SliderPropertyComponent*> (rows[0]);
+    ASSERT_NE (row, nullptr);
+    row->setBounds (0, 0, 600, 25);
+    auto* found = dynamic_cast<juce::Slider*> (row->getChildComponent (0));
+    ASSERT_NE (found, nullptr);
+    auto& slider = *found;
+    EXPECT_DOUBLE_EQ (slider.getMinimum(), Skin::minScale);
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), skin.getLargestScale());
+    ASSERT_GT (slider.getWidth(), 100);
+
+    // A press at the far end of the track, as a user's first click on the row.
+    const float y = (float) slider.getHeight() / 2.0f, end = (float) slider.getWidth() - 3.0f;
+    slider.mouseDown (mouseAt (slider, end, y, end));
+    slider.mouseUp (mouseAt (slider, end, y, end));
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.5);
+
+    // A drag moves it by the distance dragged, from where it was.
+    slider.mouseDown (mouseAt (slider, 10.0f, y, 10.0f));
+    slider.mouseDrag (mouseAt (slider, 35.0f, y, 10.0f));
+    slider.mouseUp (mouseAt (slider, 35.0f, y, 10.0f));
+    dispatchMessages();
+    EXPECT_GT (skin.getScale(), 0.5);
+    EXPECT_LT (skin.getScale(), 0.6);
+
+    // "reset" comes back to the default, from anywhere.
+    slider.setValue (skin.getLargestScale());
+    dispatchMessages();
+    dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
+    EXPECT_DOUBLE_EQ (skin.getScale(), skin.getDefaultScale());
 }
 
 TEST (Skin, ScaleToFitKeepsProportions)

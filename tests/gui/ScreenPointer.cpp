@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 ScreenPointer::ScreenPointer() : display (XOpenDisplay (nullptr))
@@ -29,6 +30,24 @@ void ScreenPointer::press (int button)
 void ScreenPointer::release (int button)
 {
     XTestFakeButtonEvent (display, (unsigned int) button, False, CurrentTime);
+    XFlush (display);
+}
+
+void ScreenPointer::typeKey (unsigned long keySym, bool ctrl, bool shift)
+{
+    const auto code = [this] (KeySym sym) { return XKeysymToKeycode (display, sym); };
+    juce::Array<KeyCode> modifiers;
+    if (ctrl)
+        modifiers.add (code (XK_Control_L));
+    if (shift)
+        modifiers.add (code (XK_Shift_L));
+
+    for (auto m : modifiers)
+        XTestFakeKeyEvent (display, m, True, CurrentTime);
+    XTestFakeKeyEvent (display, code (keySym), True, CurrentTime);
+    XTestFakeKeyEvent (display, code (keySym), False, CurrentTime);
+    for (int i = modifiers.size(); --i >= 0;)
+        XTestFakeKeyEvent (display, modifiers[i], False, CurrentTime);
     XFlush (display);
 }
 

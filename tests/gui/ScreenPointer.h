@@ -4,8 +4,8 @@
 
 struct _XDisplay;
 
-/** The real pointer of the test display, moved and pressed through the XTest extension
-    (as a user would), and the real screen, read back as an image. Each call flushes to
+/** The real pointer and keyboard of the test display, moved, pressed and typed on through
+    the XTest extension (as a user would), and the real screen, read back as an image. Each call flushes to
     the server; the caller then lets JUCE's message loop take the events in. */
 class ScreenPointer
 {
@@ -18,6 +18,10 @@ public:
     void moveTo (juce::Point<int> screenPosition);
     void press (int button = 1);
     void release (int button = 1);
+
+    /** Types a key as the keyboard would: the modifiers go down, the key is pressed and
+        released, the modifiers come up. `keySym` is an X key symbol (XK_...). */
+    void typeKey (unsigned long keySym, bool ctrl = false, bool shift = false);
 
     /** The screen's pixels in the area, opaque. */
     juce::Image grab (juce::Rectangle<int> screenArea);

@@ -66,6 +66,19 @@ namespace paint
         return best == counts.end() ? background : juce::Colour (best->first);
     }
 
+    /** Whether the two images have the same size and pixels that differ by at most
+        `tolerance` in every channel (0: exactly the same). */
+    inline bool samePixels (const juce::Image& a, const juce::Image& b, int tolerance = 0)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (! near (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance))
+                    return false;
+        return true;
+    }
+
     /** Average brightness (0..1) of the pixels of the area. */
     inline float brightness (const juce::Image& image, juce::Rectangle<int> area)
     {

@@ -167,7 +167,7 @@ namespace
             OkCancelBox::ScopedAnswer cancel (false);
             EXPECT_TRUE (editor->perform (Invocation (GetParam())));
             ASSERT_EQ (cancel.messages.size(), 1);
-            EXPECT_EQ (cancel.messages[0], "after this you can not undo or redo anything! proceed?");
+            EXPECT_EQ (cancel.messages[0], VEXOFrame::resetQuestion);
         }
         EXPECT_TRUE (history().canUndo());
 
@@ -213,9 +213,61 @@ namespace
     }
 
     //==============================================================================
-    TEST_F (EditorCommands, theEditorTakesTheKeysOfItsActiveCommands)
+    // The keys: the editor keeps undo and redo, and every key a host uses for its own
+    // commands travels on to the host, even where the editor has a command of that key.
+    struct KeyCase
+    {
+        const char* label;
+        juce::KeyPress key;
+        bool kept;
+    };
+
+    void PrintTo (const KeyCase& c, std::ostream* os) { *os << c.label; }
+
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto ctrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;
+
+    struct EditorKeys : EditorCommands, ::testing::WithParamInterface<KeyCase> {};
+
+    TEST_P (EditorKeys, theEditorKeepsOnlyUndoAndRedo)
     {
         EXPECT_TRUE (editor->getWantsKeyboardFocus());
+        edit ("change threshold", 1);
+        edit ("change knee", 2);
+        history().undo();   // one step to undo, one to redo
+
+        OkCancelBox::ScopedAnswer box (true);
+        AsyncFileChooser::ScopedAnswer chooser (folder.getChildFile ("x.xml"));
+        const bool fullScreen = plugin.frame().isFullScreen();
+
+        EXPECT_EQ (editor->keyPressed (GetParam().key), GetParam().kept);
+        if (! GetParam().kept)
+        {
+            EXPECT_TRUE (box.titles.isEmpty());
+            EXPECT_TRUE (chooser.requests.empty());
+            EXPECT_EQ (plugin.frame().isFullScreen(), fullScreen);
+            EXPECT_TRUE (history().canUndo());
+            EXPECT_TRUE (history().canRedo());
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (EditorCommands, EditorKeys, ::testing::Values (
+        KeyCase { "undo", juce::KeyPress ('z', ctrl, 0), true },
+        KeyCase { "redo", juce::KeyPress ('y', ctrl, 0), true },
+        KeyCase { "save", juce::KeyPress ('s', ctrl, 0), false },
+        KeyCase { "saveAs", juce::KeyPress ('s', ctrlShift, 0), false },
+        KeyCase { "open", juce::KeyPress ('o', ctrl, 0), false },
+        KeyCase { "newProject", juce::KeyPress ('n', ctrl, 0), false },
+        KeyCase { "quit", juce::KeyPress ('q', ctrl, 0), false },
+        KeyCase { "print", juce::KeyPress ('p', ctrl, 0), false },
+        KeyCase { "fullScreen", juce::KeyPress (juce::KeyPress::F11Key), false },
+        KeyCase { "selectAll", juce::KeyPress ('a', ctrl, 0), false },
+        KeyCase { "space", juce::KeyPress (juce::KeyPress::spaceKey), false },
+        KeyCase { "plainZ", juce::KeyPress ('z'), false }),
+        [] (const auto& info) { return std::string (info.param.label); });
+
+    TEST_F (EditorCommands, undoAndRedoKeysRunUnderTheLockAndTravelOnWhenThereIsNothingToDo)
+    {
         const juce::KeyPress ctrlZ ('z', juce::ModifierKeys::ctrlModifier, 0);
         EXPECT_FALSE (editor->keyPressed (ctrlZ));   // nothing to undo: the host may have it
 
@@ -225,16 +277,5 @@ namespace
         EXPECT_EQ (unlocked, 0);
         EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('y', juce::ModifierKeys::ctrlModifier, 0)));
         EXPECT_EQ (value, 1);
-
-        {
-            OkCancelBox::ScopedAnswer box (false);
-            EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0)));
-            EXPECT_EQ (box.titles.size(), 1);
-        }
-
-        // Keys of no command of the editor travel on.
-        EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
-        EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z')));
-        EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0)));
     }
 }

@@ -1,14 +1,19 @@
 // The undo-history buttons: their states and tooltips follow the history; undo, redo and
 // clearing run under the processing lock; clearing asks first.
+#include "../frame/PluginFixture.h"
 #include "../model/ModelTestItems.h"
 #include "MessagePump.h"
 #include "LockCheck.h"
 
+#include "model/DocTool.h"
 #include "model/HistorySource.h"
 #include "model/LockSource.h"
 #include "model/OkCancelBox.h"
 #include "model/TrashList.h"
 #include "views/MiniHistoryGUI.h"
+#include "views/StatusBar.h"
+#include "views/VEXOFrameGUI.h"
+#include "FindComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -229,4 +234,69 @@ namespace
         // Square or upright: redo above undo above "clear".
         LayoutCase { 24, 24, { 0, 8, 24, 8 }, { 0, 0, 24, 8 }, { 0, 16, 24, 8 } },
         LayoutCase { 20, 62, { 0, 20, 20, 20 }, { 0, 0, 20, 20 }, { 0, 40, 20, 22 } }));
+
+    //==============================================================================
+    // In the editor of an instance: the status bar names the step the button would take, as
+    // its tooltip does, where other controls show their help entry; the bubble keeps the
+    // entry.
+    struct HistoryButtonHelp : ::testing::TestWithParam<bool>
+    {
+        HistoryButtonHelp()
+        {
+            editor.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditorIfNeeded()));
+        }
+
+        ~HistoryButtonHelp() override
+        {
+            plugin.processor->editorBeingDeleted (editor.get());
+            editor.reset();
+        }
+
+
+        juce::String statusAfterPointingAt (juce::Component& button)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            button.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 3.0f, 3.0f }, {},
+                                                 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, now, { 3.0f, 3.0f }, now, 0, false));
+            EXPECT_TRUE (editor->isHelpPending());
+            editor->showPendingHelpNow();
+            return editor->getStatusBar()->getHelpText();
+        }
+
+        TemporaryDataFolders folders;
+        ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+        PluginInstance plugin { false };
+        std::unique_ptr<VEXOFrameGUI> editor;
+    };
+
+    TEST_P (HistoryButtonHelp, theStatusBarNamesTheStep)
+    {
+        const bool undo = GetParam();
+        auto* button = findComponentWithID (*editor, undo ? "UndoButton" : "RedoButton");
+        ASSERT_NE (button, nullptr);
+        auto& history = *plugin.frame().getHistory();
+
+        EXPECT_EQ (statusAfterPointingAt (*button), undo ? "nothing to undo" : "nothing to redo");
+
+        Parameter* threshold = nullptr;
+        for (auto* p : plugin.element().getParameters())
+            if (p->getName() == "threshold")
+                threshold = p;
+        ASSERT_NE (threshold, nullptr);
+        history.beginNewTransaction();
+        threshold->setValue (&history, "threshold", true, -12.0);
+        if (! undo)
+            history.undo();
+        MessagePump::run (20);
+
+        const auto step = undo ? history.getUndoDescription() : history.getRedoDescription();
+        ASSERT_TRUE (step.contains ("threshold")) << step;
+        EXPECT_EQ (statusAfterPointingAt (*button), (undo ? "undo: " : "redo: ") + step);
+
+        // The bubble still explains the button from its help entry.
+        EXPECT_TRUE (DocTool::getInstance()->createHelpText (button).getText().startsWith (undo ? "undo" : "redo"));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (MiniHistoryGUI, HistoryButtonHelp, ::testing::Bool(),
+                              [] (const auto& info) { return std::string (info.param ? "undo" : "redo"); });
 }

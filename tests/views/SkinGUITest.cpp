@@ -106,7 +106,7 @@ namespace
         const char* label;
         int skinWidth, skinHeight;
         int givenWidth, givenHeight;
-        double scale;   // 0: whatever fits the settled size
+        double scale;   // 0: whatever fits the settled size; −1: the largest that fits the screen
     };
 
     struct GivenSize : SkinPageTest, ::testing::WithParamInterface<FitCase> {};
@@ -121,19 +121,19 @@ namespace
         page.setSize (c.givenWidth, c.givenHeight);
         MessagePump::run (50);
 
-        if (c.scale > 0.0)
+        if (c.scale != 0.0)
         {
-            EXPECT_DOUBLE_EQ (skin.getScale(), c.scale);
+            EXPECT_DOUBLE_EQ (skin.getScale(), c.scale > 0.0 ? c.scale : skin.getLargestScale());
         }
 
         // Settled: the scale is the one that fits what the page was given, and the page is
         // the skin at that scale, inside what it was given and short of it by less than a
         // pixel in the direction that limits the scale.
-        EXPECT_DOUBLE_EQ (skin.getScale(), juce::jlimit (Skin::minScale, Skin::maxScale, skin.getScaleToFit ({ c.givenWidth, c.givenHeight })));
+        EXPECT_DOUBLE_EQ (skin.getScale(), juce::jlimit (Skin::minScale, skin.getLargestScale(), skin.getScaleToFit ({ c.givenWidth, c.givenHeight })));
         EXPECT_EQ (page.getWidth(), (int) (c.skinWidth * skin.getScale()));
         EXPECT_EQ (page.getHeight(), (int) (c.skinHeight * skin.getScale()));
         const auto fit = skin.getScaleToFit ({ c.givenWidth, c.givenHeight });
-        if (fit >= Skin::minScale && fit <= Skin::maxScale)
+        if (fit >= Skin::minScale && fit <= skin.getLargestScale())
         {
             EXPECT_LE (page.getWidth(), c.givenWidth);
             EXPECT_LE (page.getHeight(), c.givenHeight);
@@ -148,10 +148,10 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Skin, GivenSize,
-        ::testing::Values (FitCase { "twice", 900, 556, 1800, 1112, 2.0 },
+        ::testing::Values (FitCase { "twice", 600, 400, 1200, 800, 2.0 },
                            FitCase { "notAWholeNumber", 600, 400, 700, 500, 0.0 },
                            FitCase { "tinyTakesTheLowestScale", 500, 300, 10, 10, 0.2 },
-                           FitCase { "hugeTakesTheHighestScale", 500, 300, 5000, 5000, 5.0 }),
+                           FitCase { "hugeTakesTheLargestScaleThatFitsTheScreen", 500, 300, 5000, 5000, -1.0 }),
         [] (const auto& info) { return std::string (info.param.label); });
 
     TEST_F (SkinPageTest, aSkinWithoutASizeShowsOnlyTheChooserRow)
@@ -275,6 +275,40 @@ namespace
         std::thread host ([this] { level.setValue (nullptr, {}, true, 1.0); });
         host.join();
         EXPECT_TRUE (MessagePump::runUntil ([&] { return redAt() == SkinFolder::stripRed (63); }));
+    }
+
+    TEST_F (SkinPageTest, aReadoutWritesTheParametersTextIntoItsAreaAtTheSkinsScale)
+    {
+        folder.writeStrip ("level", 60, 40, 3);
+        load (skinXml ("0,0,100,80", compXml ("level", 1, 2, "20,10,60,40", "readoutarea='30,30,40,16'")));
+        level.setValue (nullptr, {}, true, 0.25);
+        SkinGUI page (&skin, 1.5);
+        MessagePump::run (10);
+        auto* view = pictureOf (page, "level");
+        ASSERT_NE (view, nullptr);
+        ASSERT_EQ (view->getBounds(), juce::Rectangle<int> (30, 15, 90, 60));
+
+        // Frame 0 fills the view with its red; the text lies over it in the readout area,
+        // taken from the control's area and scaled as the picture is.
+        const juce::Rectangle<float> area (15.0f, 30.0f, 60.0f, 24.0f);
+        const auto expected = [&] (const juce::String& text)
+        {
+            auto image = paint::filled (view->getWidth(), view->getHeight(), juce::Colour ((juce::uint8) SkinFolder::stripRed (0), 0, 0));
+            juce::Graphics g (image);
+            SkinCompGUI::drawReadout (g, text, area);
+            return image;
+        };
+        const auto matches = [] (const juce::Image& a, const juce::Image& b) { return paint::samePixels (a, b, 3); };
+
+        for (const double value : { 0.25, 0.26, 0.333 })
+        {
+            level.setValue (nullptr, {}, true, value);
+            MessagePump::run (10);
+            const auto text = level.getTextForValue();
+            const auto shown = snapshot (*view);
+            EXPECT_TRUE (matches (shown, expected (text))) << text;
+            EXPECT_FALSE (matches (shown, expected ("0.50"))) << text;
+        }
     }
 
     //==============================================================================

@@ -1,9 +1,12 @@
 // The editor of an instance that shows a skin: e-tork's own default skin as a new user
 // gets it, and skins that give the editor nothing to size by.
 #include "../MessagePump.h"
+#include "../ScopedScreen.h"
 #include "../frame/PluginFixture.h"
+#include "../toolkit/PaintSupport.h"
 #include "../toolkit/SliderTestSupport.h"
 
+#include "frame/PluginState.h"
 #include "frame/VEXOSkin.h"
 #include "toolkit/VEXOSkinCompParameterSlider.h"
 #include "views/SkinGUI.h"
@@ -165,6 +168,131 @@ namespace
         EXPECT_EQ (plugin->product().getSkin().getWidth(), 900);
         EXPECT_EQ (page.getWidth(), (int) (900 * plugin->product().getSkin().getScale()));
     }
+
+    //==============================================================================
+    // A knob's readout shows its parameter's value as the parameter's own text does, also
+    // for values between the steps of the knob's picture.
+    struct ReadoutCase
+    {
+        const char* id;
+        double value;
+        double samePictureValue;   // a value whose frame pictures the knob as the value's does
+    };
+
+    void PrintTo (const ReadoutCase& c, std::ostream* os) { *os << c.id << " " << c.value; }
+
+    struct KnobReadout : DefaultSkinEditor, ::testing::WithParamInterface<ReadoutCase> {};
+
+    TEST_P (KnobReadout, isTheParametersOwnText)
+    {
+        const auto& c = GetParam();
+        auto& page = open();
+        SkinCompGUI* view = nullptr;
+        for (auto* v : page.getCompGUIs())
+            if (v->getComp()->getName() == c.id)
+                view = v;
+        ASSERT_NE (view, nullptr);
+        auto* comp = dynamic_cast<VEXOSkinComp*> (view->getComp());
+        auto* parameter = comp->getParameter();
+        ASSERT_NE (parameter, nullptr);
+
+        const auto graphic = comp->getGraphicArea().getBounds();
+        const auto well = ((comp->getReadoutArea() - graphic.getPosition()).toDouble() * plugin->product().getSkin().getScale())
+                              .getSmallestIntegerContainer();
+        const auto readoutAt = [&] (double value)
+        {
+            parameter->setValue (nullptr, {}, true, value);
+            MessagePump::run (20);
+            return view->createComponentSnapshot (well, true, 1.0f);
+        };
+
+        const auto other = readoutAt (c.samePictureValue);
+        const auto otherText = comp->getReadoutText();
+        const auto shown = readoutAt (c.value);
+
+        EXPECT_EQ (comp->getReadoutText(), parameter->getTextForValue());
+        ASSERT_NE (comp->getReadoutText(), otherText);
+        EXPECT_FALSE (paint::samePixels (shown, other)) << "both read " << otherText;
+    }
+
+    INSTANTIATE_TEST_SUITE_P (DefaultSkin, KnobReadout,
+        ::testing::Values (ReadoutCase { "threshold", -0.72, -0.5 },
+                           ReadoutCase { "threshold", -5.76, -6.0 },
+                           ReadoutCase { "knee", 0.515, 0.5 },
+                           ReadoutCase { "makeup", 5.6, 5.5 },
+                           ReadoutCase { "ceiling", -0.33, -0.3 }),
+        [] (const auto& info) { return std::string (info.param.id) + "_" + juce::String (info.index).toStdString(); });
+
+    //==============================================================================
+    // A stored scale meets the screen: whatever the state holds, the editor fits the work
+    // area of its display, opened after the restore or restored while open.
+    struct ScreenCase
+    {
+        const char* label;
+        int width, height, panel;   // the display, and the desktop's panel above its work area
+    };
+
+    void setEveryScale (juce::XmlElement& state, double scale)
+    {
+        if (state.hasAttribute ("uiscale"))
+            state.setAttribute ("uiscale", scale);
+        for (auto* child : state.getChildIterator())
+            setEveryScale (*child, scale);
+    }
+
+    struct StoredScaleOnScreen : ::testing::TestWithParam<std::tuple<ScreenCase, double, bool>>
+    {
+        TemporaryDataFolders folders;
+        ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+    };
+
+    TEST_P (StoredScaleOnScreen, neverOpensOrIsRestoredLargerThanTheScreen)
+    {
+        const auto& [screen, stored, restoredWhileOpen] = GetParam();
+        const ScopedScreen display (screen.width, screen.height, screen.panel);
+        PluginInstance plugin (false);
+        auto& skin = plugin.product().getSkin();
+
+        auto state = PluginState::write (plugin.frame());
+        setEveryScale (*state, stored);
+        if (! restoredWhileOpen)
+            ASSERT_TRUE (PluginState::read (plugin.frame(), *state));
+        auto editor = openEditor (plugin);
+        if (restoredWhileOpen)
+            ASSERT_TRUE (PluginState::read (plugin.frame(), *state));
+
+        auto* page = dynamic_cast<SkinGUI*> (editor->getProductView());
+        ASSERT_NE (page, nullptr);
+        auto* bar = editor->getStatusBar();
+        ASSERT_TRUE (MessagePump::runUntil ([&]
+        {
+            return page->getWidth() == (int) (skin.getWidth() * skin.getScale()) && editor->getWidth() == page->getWidth()
+                && page->getBottom() == bar->getY() && bar->getBottom() == editor->getHeight();
+        })) << editor->getBounds().toString() << " " << page->getBounds().toString();
+
+        const auto area = display.getWorkArea();
+        EXPECT_LE (editor->getWidth(), area.getWidth());
+        EXPECT_LE (editor->getHeight(), area.getHeight());
+        EXPECT_DOUBLE_EQ (skin.getScale(), juce::jmin (stored, skin.getLargestScale()));
+
+        // The state keeps the scale the editor shows, not the one that did not fit.
+        const auto saved = PluginState::write (plugin.frame());
+        EXPECT_DOUBLE_EQ (saved->getDoubleAttribute ("uiscale"), skin.getScale());
+        closeEditor (plugin, editor);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (
+        Screens, StoredScaleOnScreen,
+        ::testing::Combine (::testing::Values (ScreenCase { "netbook", 1024, 600, 24 }, ScreenCase { "laptop", 1280, 800, 32 },
+                                               ScreenCase { "fullHd", 1920, 1080, 0 }, ScreenCase { "uhd", 3840, 2160, 40 }),
+                            ::testing::Values (0.4, 5.0),
+                            ::testing::Bool()),
+        [] (const auto& info)
+        {
+            const auto scale = std::get<1> (info.param);
+            return std::string (std::get<0> (info.param).label) + (scale < 1.0 ? "_small" : "_huge")
+                 + (std::get<2> (info.param) ? "_restoredWhileOpen" : "_openedAfterRestore");
+        });
 
     TEST (SkinWithoutASize, opensTheEditorAtItsUsualSizeWithThePageInside)
     {

@@ -48,13 +48,17 @@ namespace
         return (float) (std::log1p (reductionDb / 2.0) / std::log1p (maximumDb / 2.0));
     }
 
-    /** A whole-numbered end of a knob's range, signed as its readout. */
+    /** A whole-numbered end of a knob's range, in the knob's unit, signed where the knob's
+        values are. */
     juce::String endLabel (const Control& c, double value)
     {
-        auto whole = c;
-        whole.decimals = 0;
-        whole.unit = {};
-        return readout (whole, value);
+        const double shown = value * c.unitScale;
+        auto text = juce::String (shown, 0);
+        if (std::abs (shown) < 0.5)
+            text = "0"; // never "-0"
+        else if (c.signedLabels && shown > 0.0)
+            text = "+" + text;
+        return minusSign (text);
     }
 
     //==============================================================================
@@ -113,15 +117,12 @@ namespace
         g.drawText (endLabel (c, c.range.maximum), juce::Rectangle<float> (30.0f, 12.0f).withCentre (high.translated (2.0f, 12.0f)),
                     juce::Justification::centred, false);
 
-        // The readout.
-        const auto box = juce::Rectangle<float> (area.getX() + 6.0f, area.getY() + 83.0f, area.getWidth() - 12.0f, 20.0f);
+        // The readout's well; the editor writes the value's own text into it.
+        const auto box = c.readoutArea().toFloat();
         g.setColour (colours::well);
         g.fillRoundedRectangle (box, 4.0f);
         g.setColour (colours::wellEdge);
         g.drawRoundedRectangle (box.reduced (0.5f), 4.0f, 1.0f);
-        g.setColour (colours::bright);
-        g.setFont (font (12.5f));
-        g.drawText (readout (c, value), box, juce::Justification::centred, false);
     }
 
     /** A small sketch of a curve's transfer shape, x and y 0 … 1. */
@@ -255,6 +256,13 @@ double Control::valueOfFrame (int frame) const
     return range.minimum + (range.maximum - range.minimum) * (double) step / (double) juce::jmax (1, count);
 }
 
+juce::Rectangle<int> Control::readoutArea() const
+{
+    if (kind != Kind::knob)
+        return {};
+    return { area.getX() + 6, area.getY() + 83, area.getWidth() - 12, 20 };
+}
+
 int Control::typeCode() const
 {
     switch (kind)
@@ -273,20 +281,9 @@ int Control::defaultFrame() const
     return (int) std::round (proportion * lastFrame());
 }
 
-juce::String readout (const Control& c, double value)
-{
-    const double shown = value * c.unitScale;
-    auto text = juce::String (shown, c.decimals);
-    if (std::abs (shown) < 0.5 * std::pow (10.0, -c.decimals))
-        text = juce::String (0.0, c.decimals); // never "-0.0"
-    else if (c.signedReadout && shown > 0.0)
-        text = "+" + text;
-    return minusSign (text) + (c.unit.isEmpty() ? juce::String() : " " + c.unit);
-}
-
 std::vector<Control> makeControls (const std::function<Range (const juce::String&)>& ranges)
 {
-    const auto knob = [&] (const char* id, const char* label, int x, int steps, int decimals, const char* unit, const char* help)
+    const auto knob = [&] (const char* id, const char* label, int x, int steps, const char* help)
     {
         Control c;
         c.id = id;
@@ -295,8 +292,6 @@ std::vector<Control> makeControls (const std::function<Range (const juce::String
         c.area = { x, 118, 80, 104 };
         c.range = ranges (id);
         c.steps = steps;
-        c.decimals = decimals;
-        c.unit = unit;
         c.accent = colours::teal;
         c.help = help;
         return c;
@@ -315,9 +310,9 @@ std::vector<Control> makeControls (const std::function<Range (const juce::String
     };
 
     std::vector<Control> controls;
-    controls.push_back (knob ("threshold", "threshold", 40, 48, 1, "dB", "Level where clipping starts, -24 to 0 dB; lower drives the curve harder."));
+    controls.push_back (knob ("threshold", "threshold", 40, 48, "Level where clipping starts, -24 to 0 dB; lower drives the curve harder."));
     controls.back().arcFromMaximum = true;
-    controls.push_back (knob ("knee", "knee", 168, 20, 0, "%", "Softness of the bend into clipping, 0 % (hard) to 100 % (round)."));
+    controls.push_back (knob ("knee", "knee", 168, 20, "Softness of the bend into clipping, 0 % (hard) to 100 % (round)."));
     controls.back().unitScale = 100.0;
 
     Control curve;
@@ -330,9 +325,9 @@ std::vector<Control> makeControls (const std::function<Range (const juce::String
     curve.help = "The clipping curve: classic, noisy, clean, cleanII or glassy.";
     controls.push_back (curve);
 
-    controls.push_back (knob ("makeup", "makeup", 504, 48, 1, "dB", "Gain after clipping, 0 to +24 dB; unused with auto gain or monitor on."));
-    controls.back().signedReadout = true;
-    controls.push_back (knob ("ceiling", "ceiling", 632, 60, 1, "dB", "Output peak level while auto gain is on, -6 to 0 dB."));
+    controls.push_back (knob ("makeup", "makeup", 504, 48, "Gain after clipping, 0 to +24 dB; unused with auto gain or monitor on."));
+    controls.back().signedLabels = true;
+    controls.push_back (knob ("ceiling", "ceiling", 632, 60, "Output peak level while auto gain is on, -6 to 0 dB."));
 
     controls.push_back (toggle ("autoGain", "auto gain", { 544, 262, 128, 30 }, colours::teal,
                                 "The output peaks at the ceiling, whatever threshold and makeup."));

@@ -18,7 +18,7 @@ namespace SkinDesign
 
     enum class Kind
     {
-        knob,     // a continuous control with a value arc and a readout
+        knob,     // a continuous control with a value arc and a readout well
         selector, // one lit row per option
         toggle,   // a switch with a lit state
         meter     // a read-only bar
@@ -38,12 +38,10 @@ namespace SkinDesign
         juce::String label;          // engraved on the panel
         juce::Rectangle<int> area;   // the control's picture, in panel units
         Range range;
-        int steps = 1;               // readout steps over the range (knobs, meter)
-        int decimals = 0;            // of the readout
-        juce::String unit;           // of the readout
-        double unitScale = 1.0;      // readout = value × unitScale
+        int steps = 1;               // pointer steps over the range (knobs, meter)
+        double unitScale = 1.0;      // range labels = value × unitScale
         bool arcFromMaximum = false; // the arc grows from the top of the range down
-        bool signedReadout = false;  // "+" before positive readouts
+        bool signedLabels = false;   // "+" before positive range labels
         juce::Colour accent;
         juce::String help;           // one line, shown in the status bar
 
@@ -53,8 +51,11 @@ namespace SkinDesign
         int lastFrame() const;
         /** The value frame k shows. */
         double valueOfFrame (int frame) const;
-        /** Whether the view blends neighbouring frames (the meter only: its frames carry no text). */
+        /** Whether the view blends neighbouring frames: the meter's bar only. */
         bool interpolates() const { return kind == Kind::meter; }
+        /** The well the editor writes a knob's value text into (panel units, panel
+            coordinates); empty for the other controls. */
+        juce::Rectangle<int> readoutArea() const;
         /** The type code of the skin file: 0 picture only, 1 continuous, 2 switch. */
         int typeCode() const;
         /** The frame the view shows for the parameter's default value. */
@@ -72,6 +73,4 @@ namespace SkinDesign
     /** The control's picture for one frame, inside its area (panel units, panel coordinates). */
     void paintControl (juce::Graphics& g, const Control& control, int frame);
 
-    /** The readout text of a knob for a value. */
-    juce::String readout (const Control& control, double value);
 }

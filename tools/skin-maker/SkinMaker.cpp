@@ -1,5 +1,7 @@
 #include "SkinMaker.h"
 
+#include "views/SkinCompGUI.h"
+
 #include <cmath>
 
 namespace SkinMaker
@@ -76,9 +78,13 @@ namespace
              << rectangleText (inPixels ({ 0, 0, SkinDesign::panelWidth, SkinDesign::panelHeight })) << "\">\n"
              << "  <comps>\n";
         for (const auto& c : controls)
+        {
             text << "    <comp id=\"" << c.id << "\" type=\"" << c.typeCode() << "\" clip=\"0\" start=\"0\" end=\"" << c.lastFrame()
-                 << "\" interpolation=\"" << (c.interpolates() ? 1 : 0) << "\" graphicarea=\"" << rectangleText (inPixels (c.area))
-                 << "\"\n          help=\"" << escaped (c.help) << "\"/>\n";
+                 << "\" interpolation=\"" << (c.interpolates() ? 1 : 0) << "\" graphicarea=\"" << rectangleText (inPixels (c.area)) << "\"";
+            if (! c.readoutArea().isEmpty())
+                text << " readoutarea=\"" << rectangleText (inPixels (c.readoutArea())) << "\"";
+            text << "\n          help=\"" << escaped (c.help) << "\"/>\n";
+        }
         text << "  </comps>\n</skin>\n";
         return text;
     }
@@ -146,7 +152,7 @@ juce::Result write (const MadeSkin& skin, const juce::File& folder)
 }
 
 juce::Image preview (const MadeSkin& skin, const std::vector<SkinDesign::Control>& controls,
-                     const std::map<juce::String, double>& values, double scale)
+                     const std::map<juce::String, double>& values, double scale, const ReadoutText& readoutText)
 {
     const auto& background = skin.images.at (backgroundName);
     juce::Image page (juce::Image::RGB, (int) (background.getWidth() * scale), (int) (background.getHeight() * scale), true,
@@ -182,6 +188,8 @@ juce::Image preview (const MadeSkin& skin, const std::vector<SkinDesign::Control
             drawFrame (frame + 1);
             g.setOpacity (1.0f);
         }
+        if (const auto readout = inPixels (c.readoutArea()); ! readout.isEmpty() && readoutText != nullptr)
+            SkinCompGUI::drawReadout (g, readoutText (c.id, value), (readout.toDouble() * scale).toFloat());
     }
     return page;
 }

@@ -25,12 +25,15 @@ namespace SkinMaker
         gives them; its reader decodes them by their content. */
     juce::Result write (const MadeSkin& skin, const juce::File& folder);
 
+    /** The text the editor writes into a control's readout for a value: the parameter's own. */
+    using ReadoutText = std::function<juce::String (const juce::String& id, double value)>;
+
     /** The editor's picture of the skin at `scale` (image pixels to screen pixels) with the
         parameters at the given values (by parameter name; others at their defaults): the
         background stretched over the page, each control's frame for its value, blended
-        with the next frame where the control interpolates. */
+        with the next frame where the control interpolates, and the readouts' texts. */
     juce::Image preview (const MadeSkin& skin, const std::vector<SkinDesign::Control>& controls,
-                         const std::map<juce::String, double>& values, double scale);
+                         const std::map<juce::String, double>& values, double scale, const ReadoutText& readoutText);
 
     /** What differs between the skin and the files in the folder: one line per file. */
     juce::StringArray differences (const MadeSkin& skin, const juce::File& folder);

@@ -96,7 +96,17 @@ namespace
             return fail (result.getErrorMessage(), 1);
         if (previewFile != juce::File())
         {
-            auto picture = SkinMaker::preview (skin, controls, values, scale);
+            const auto readoutText = [&clipper] (const juce::String& id, double value)
+            {
+                for (auto* p : clipper.getParameters())
+                    if (p->getName() == id)
+                    {
+                        p->setValue (nullptr, {}, true, value);
+                        return p->getTextForValue();
+                    }
+                return juce::String();
+            };
+            auto picture = SkinMaker::preview (skin, controls, values, scale, readoutText);
             if (! crop.isEmpty())
                 picture = picture.getClippedImage (crop);
             juce::FileOutputStream stream (previewFile);

@@ -1,0 +1,43 @@
+// What the user asks of the whole instance from its editor: reset and export.
+#include "frame/VEXOFrame.h"
+
+#include "frame/Product.h"
+#include "model/AsyncFileChooser.h"
+#include "model/OkCancelBox.h"
+
+namespace
+{
+    constexpr int exportLineWrap = 60;
+}
+
+void VEXOFrame::askToReset()
+{
+    juce::WeakReference<VEXOFrame> self (this);
+    OkCancelBox::ask (juce::MessageBoxIconType::InfoIcon, "reset", resetQuestion, nullptr,
+                      [self] (bool ok)
+                      {
+                          if (auto* f = self.get(); f != nullptr && ok)
+                              f->resetToDefaults();
+                      });
+}
+
+void VEXOFrame::exportState()
+{
+    auto* p = getProduct();
+    if (p == nullptr)
+        return;
+
+    auto root = std::make_shared<juce::XmlElement> (p->getName());
+    p->save (*root, 0);
+
+    AsyncFileChooser::chooseFileToSave ("save", juce::File(), "*.xml", true,
+                                        [root] (const juce::File& chosen)
+                                        {
+                                            if (chosen == juce::File())
+                                                return;
+                                            juce::XmlElement::TextFormat format;
+                                            format.customEncoding = "UTF-8";
+                                            format.lineWrapLength = exportLineWrap;
+                                            root->writeTo (chosen, format);
+                                        });
+}
