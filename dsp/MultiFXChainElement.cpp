@@ -60,8 +60,7 @@ MultiFXChainElement::MultiFXChainElement (int numStateValues)
 
     // One renderer per set to start with; the offline set serves the offline setting's
     // effective setting (the real-time one while "sync" is on).
-    renderers[0].add (new MultiOverSampler::Renderer (realtimeOversampler));
-    renderers[1].add (new MultiOverSampler::Renderer (offlineOversampler));
+    addRenderers();
     for (int set = 0; set < 2; ++set)
         rendererPointers[set].add (renderers[set][0]);
 
@@ -134,6 +133,14 @@ void MultiFXChainElement::readOversamplerSettings (const juce::XmlElement& eleme
 {
     realtimeOversampler.load (element, fullState, history);
     offlineOversampler.load (element, fullState, history);
+}
+
+void MultiFXChainElement::addRenderers()
+{
+    // Every design goes through designRenderer, whichever thread announces.
+    auto design = [this] (OversamplingRenderer& r, const OversamplingLayout& l) { designRenderer (r, l); };
+    renderers[0].add (new MultiOverSampler::Renderer (realtimeOversampler))->setDesign (design);
+    renderers[1].add (new MultiOverSampler::Renderer (offlineOversampler))->setDesign (design);
 }
 
 //==============================================================================

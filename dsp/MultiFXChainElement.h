@@ -177,8 +177,9 @@ public:
         MultiFXChainElementSettingsChange.h). */
     class SettingsChange;
 
-    /** Builds a renderer's filters for a layout. A SettingsChange calls it on its own
-        thread, never under the processing lock, for every renderer it replaces. */
+    /** Builds a renderer's filters for a layout: every rebuild of the renderers, on the
+        announcing thread, and, on its own thread and never under the processing lock, every
+        replacement a SettingsChange builds. */
     virtual void designRenderer (OversamplingRenderer& renderer, const OversamplingLayout& layout) { renderer.rebuild (layout); }
 
     /** Clears the processing state; also the reaction to a rate announcement of the
@@ -264,6 +265,8 @@ private:
     ElementSignalPath::Block startBlock (int start, int numSamples) noexcept;
     void runBlock (juce::AudioBuffer<float>& buffer, const ElementSignalPath::Block& block) noexcept;
     int numRenderers() const noexcept { return renderers[0].size(); }
+    /** One more renderer in each set, designed through designRenderer. */
+    void addRenderers();
     /** Pair 0's renderer in the set in use: what the blocks run. */
     OversamplingRenderer& rendererInUse() noexcept;
 

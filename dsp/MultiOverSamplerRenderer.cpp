@@ -29,5 +29,10 @@ void MultiOverSampler::Renderer::oversampledRateChanged (double)
     if (held.load (std::memory_order_relaxed))
         markStale();
     else if (auto* t = target.get())
-        rebuild (t->getLayout());
+    {
+        if (design)
+            design (*this, t->getLayout());
+        else
+            rebuild (t->getLayout());
+    }
 }

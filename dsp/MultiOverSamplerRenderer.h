@@ -3,6 +3,7 @@
 #include "dsp/MultiOverSampler.h"
 
 #include <atomic>
+#include <functional>
 
 /** The renderer of one channel pair, attached to the effective setting of an oversampler
     setting: each rate announcement of that setting rebuilds its filters from the
@@ -32,6 +33,10 @@ public:
         are held back; the rate itself is not needed. */
     void oversampledRateChanged (double rate) override;
 
+    /** Builds a renderer's filters for a layout (the owner's designer); rebuild by default. */
+    using Design = std::function<void (OversamplingRenderer&, const OversamplingLayout&)>;
+    void setDesign (Design d) { design = std::move (d); }
+
     /** Holds rebuilds back (true) or lets announcements rebuild again (false). */
     void holdRebuilds (bool shouldHold) noexcept { held.store (shouldHold, std::memory_order_relaxed); }
     /** Marks the renderer as needing the target's layout. */
@@ -42,6 +47,7 @@ public:
 
 private:
     juce::WeakReference<MultiOverSampler> target;
+    Design design;
     std::atomic<bool> held { false };   // announcements only mark
     std::atomic<bool> stale { false };  // an announcement came while held
 

@@ -60,6 +60,7 @@ bool PluginState::read (VEXOFrame& frame, const juce::XmlElement& state)
     }
     else
     {
+        const auto designsHeld = frame.holdSlowWork(); // goes after the lock
         const juce::ScopedLock processing (frame.getLock());
         frame.getPluginParameters().readFromXml (state, XmlAble::fullState, nullptr);
         product->readXml (state, XmlAble::fullState, nullptr);

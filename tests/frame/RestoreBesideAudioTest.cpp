@@ -1,10 +1,9 @@
 // Hosts restore states while audio runs (autosave, undo): the blocks must go on with the
 // present state, neither silenced nor kept waiting while the new oversampling filters are
 // designed, and take over the new state between two blocks.
-#include "PluginFixture.h"
+#include "ObservedInstance.h"
 
 #include "AllocationCounter.h"
-#include "dsp/ETork.h"
 
 #include <gtest/gtest.h>
 
@@ -17,40 +16,6 @@ namespace
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 64;
-
-    /** A clipper whose renderer design calls a hook first (on the restoring thread). */
-    class ObservedClipper : public ETork
-    {
-    public:
-        void designRenderer (OversamplingRenderer& renderer, const OversamplingLayout& layout) override
-        {
-            if (onDesign)
-                onDesign();
-            ETork::designRenderer (renderer, layout);
-        }
-        std::function<void()> onDesign;
-    };
-
-    struct ObservedFactory : ETork::Factory
-    {
-        std::unique_ptr<XmlAbleFactoryProduct> create (const juce::XmlElement*) override
-        {
-            return std::make_unique<ObservedClipper>();
-        }
-    };
-
-    /** The plug-in as a host makes it, with the observed clipper as its element. */
-    struct ObservedInstance : PluginInstance
-    {
-        ObservedInstance()
-        {
-            auto frame = std::make_unique<MultiFxFrame>();
-            new MultiFxProduct (*frame, std::make_unique<ObservedFactory>()); // owned by the frame
-            processor = std::move (frame);
-            prepare (rate, blockSize);
-        }
-        ObservedClipper& clipper() const { return dynamic_cast<ObservedClipper&> (element()); }
-    };
 
     using Settings = std::function<void (MultiFXChainElement&)>;
 
@@ -216,6 +181,56 @@ TEST (RestoreBesideAudio, BlocksPlayTheOldStateWhileTheRestoreDesignsAndTheNewOn
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < heard.getNumSamples(); ++i)
             ASSERT_EQ (heard.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+namespace
+{
+    struct RestoreCase
+    {
+        const char* name;
+        Settings settings;
+        int designs;   // renderers that change: two per set (one per channel), each set once
+    };
+
+    void PrintTo (const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+    class RestoreDesigns : public ::testing::TestWithParam<RestoreCase> {};
+
+    // A restore designs what changes once, and never while it holds the processing lock: an
+    // audio block never waits for a design. The same for the host's restore into a playing
+    // instance and for one that comes back to the present state (nothing to design).
+    TEST_P (RestoreDesigns, eachChangedRendererOnceAndNoneUnderTheProcessingLock)
+    {
+        const auto& c = GetParam();
+        const auto state = stateWith (c.settings);
+        ObservedInstance plugin;
+        play (plugin, testSignal (blockSize * 4), 0, blockSize * 4, { blockSize });
+        plugin.countDesigns();
+
+        restore (*plugin.processor, state);
+
+        EXPECT_EQ (plugin.designsUnderLock, 0);
+        EXPECT_EQ (plugin.designs, c.designs);
+
+        PluginInstance fresh;
+        fresh.prepare (rate, blockSize);
+        restore (*fresh.processor, state);
+        EXPECT_EQ (plugin.element().getRenderer (0)->getLayout(), fresh.element().getRenderer (0)->getLayout());
+        EXPECT_EQ (plugin.processor->getLatencySamples(), fresh.processor->getLatencySamples());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (States, RestoreDesigns, ::testing::Values (
+        RestoreCase { "linearPhaseX8", linearPhaseX8, 4 },
+        RestoreCase { "offlineOwnSetting", [] (MultiFXChainElement& e)
+        {
+            set (e.getRealtimeOversampler().getTypeParameter(), 0);
+            set (e.getRealtimeOversampler().getRatioParameter(), 2);
+            set (e.getOfflineOversampler().getSyncParameter(), 0);
+            set (e.getOfflineOversampler().getRatioParameter(), 4);
+        }, 4 },
+        RestoreCase { "minimumRate", [] (MultiFXChainElement& e) { set (e.getRealtimeOversampler().getMinRateParameter(), 192000.0); }, 4 },
+        RestoreCase { "presentState", [] (MultiFXChainElement&) {}, 0 }),
+        [] (const auto& info) { return std::string (info.param.name); });
 }
 
 namespace juce
