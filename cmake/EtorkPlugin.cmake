@@ -9,6 +9,9 @@
 #       PLUGIN_CODE <4 chars>
 #       LV2URI <uri>
 #       COMPONENT <install component>
+#       LV2_CLASS <class>          e.g. lv2:DynamicsPlugin, the category LV2 browsers file it in
+#       LICENSE <uri>              the licence the LV2 description names
+#       LV2_UNITS <name=unit>...   units of parameters, by name (units:db is "db")
 #       SOURCES <files>...)         must define createPluginFilter
 #
 # Products land in ${CMAKE_BINARY_DIR}/<target>/LV2/<name>.lv2 and .../VST3/<name>.vst3,
@@ -17,7 +20,7 @@
 set(ETORK_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(etork_add_plugin target)
-    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;LV2URI;COMPONENT" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;LV2URI;COMPONENT;LV2_CLASS;LICENSE" "SOURCES;LV2_UNITS" ${ARGN})
 
     juce_add_plugin(${target}
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
@@ -75,7 +78,10 @@ function(etork_add_plugin target)
 
     # After JUCE's helper has written the LV2 description (a POST_BUILD step added above):
     # JUCE writes scale-point values normalised, hosts read them in the parameter's range.
+    # Then the category, the licence and the units, which JUCE does not write.
     add_custom_command(TARGET ${target}_LV2 POST_BUILD
         COMMAND bash "${ETORK_CMAKE_DIR}/lv2-scale-points.sh" "$<TARGET_FILE_DIR:${target}_LV2>/dsp.ttl"
+        COMMAND bash "${ETORK_CMAKE_DIR}/lv2-description.sh" "$<TARGET_FILE_DIR:${target}_LV2>/dsp.ttl"
+                "${ARG_LV2_CLASS}" "${ARG_LICENSE}" ${ARG_LV2_UNITS}
         VERBATIM)
 endfunction()

@@ -28,6 +28,7 @@ MultiOverSampler::MultiOverSampler (int length) : firLength (length)
     ratio.addParameterListener (this);
     minRate.addParameterListener (this);
     type.addParameterListener (this);
+    sync.addParameterListener (&rowRefresher);
 
     auto* texts = Translate::getInstance();
     ratio.setLabel ("oversampling ratio");
@@ -114,9 +115,36 @@ void MultiOverSampler::notifyListeners()
 //==============================================================================
 void MultiOverSampler::setSyncSource (MultiOverSampler* source)
 {
+    if (auto* old = syncSource.get())
+        for (auto* p : { &old->ratio, &old->type, &old->minRate })
+            p->removeParameterListener (&rowRefresher);
+
     syncSource = source;
     if (source != nullptr)
+    {
         sync.setLabel ("same as: " + source->getName());
+        for (auto* p : { &source->ratio, &source->type, &source->minRate })
+            p->addParameterListener (&rowRefresher);
+    }
+}
+
+//==============================================================================
+MultiOverSampler::Shown::Shown (MultiOverSampler& o, Getter g, const char* name, double minimum, double maximum,
+                                double defaultValue)
+    : SimpleParameter (name, minimum, maximum, defaultValue), owner (o), inSource (g)
+{
+}
+
+juce::String MultiOverSampler::Shown::getDisplayText()
+{
+    auto& effective = owner.getEffectiveSetting();
+    return &effective == &owner ? getTextForValue() : (effective.*inSource)().getTextForValue();
+}
+
+void MultiOverSampler::RowRefresher::parameterChanged (Parameter*, VEXOHistory*)
+{
+    for (auto* p : { &owner.ratio, &owner.type, &owner.minRate })
+        p->sendChangeMessage();
 }
 
 MultiOverSampler* MultiOverSampler::effectiveSetting()

@@ -111,13 +111,37 @@ public:
     static constexpr double lowestMinRate = 20000.0, highestMinRate = 1000000.0;
 
 private:
+    /** A parameter of the setting whose controls, while the setting follows another, show
+        the other's value: the row shows the value that is in effect. */
+    class Shown : public SimpleParameter
+    {
+    public:
+        using Getter = SimpleParameter& (MultiOverSampler::*)() noexcept;
+        Shown (MultiOverSampler& owner, Getter inSource, const char* name, double minimum, double maximum, double defaultValue);
+        juce::String getDisplayText() override;
+
+    private:
+        MultiOverSampler& owner;
+        Getter inSource;
+    };
+
+    /** Tells the rows to show their text again when what they show changes: the sync
+        switch, or a parameter of the setting followed. */
+    struct RowRefresher : ParameterListener
+    {
+        explicit RowRefresher (MultiOverSampler& o) : owner (o) {}
+        void parameterChanged (Parameter*, VEXOHistory*) override;
+        MultiOverSampler& owner;
+    };
+
     void computeDerived();
     MultiOverSampler* effectiveSetting();
 
-    SimpleParameter ratio { ids::ratio, 0.0, 6.0, 0.0 };
-    SimpleParameter type { ids::type, 0.0, 1.0, 0.0 };
-    SimpleParameter minRate { ids::minRate, lowestMinRate, highestMinRate, lowestMinRate };
+    Shown ratio { *this, &MultiOverSampler::getRatioParameter, ids::ratio, 0.0, 6.0, 0.0 };
+    Shown type { *this, &MultiOverSampler::getTypeParameter, ids::type, 0.0, 1.0, 0.0 };
+    Shown minRate { *this, &MultiOverSampler::getMinRateParameter, ids::minRate, lowestMinRate, highestMinRate, lowestMinRate };
     OnOffParameter sync { ids::sync, true };
+    RowRefresher rowRefresher { *this };
 
     juce::CriticalSection lock;
     juce::Array<Listener*> listeners; // not owned, each at most once, told first to last

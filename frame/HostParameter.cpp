@@ -43,6 +43,7 @@ HostParameter::HostParameter (Parameter& p, const juce::String& id)
       range (hostRange (p, numChoices > 0))
 {
     p.addParameterListener (this);
+    p.addGestureListener (this);
 }
 
 int HostParameter::countChoices (const Parameter& p)
@@ -89,7 +90,10 @@ juce::String HostParameter::makeId (const juce::String& key, int index, const ju
 HostParameter::~HostParameter()
 {
     if (auto* p = parameter.get())
+    {
         p->removeParameterListener (this);
+        p->removeGestureListener (this);
+    }
 }
 
 void HostParameter::parameterChanged (Parameter*, VEXOHistory*)
@@ -192,7 +196,7 @@ juce::String HostParameter::textForPlainValue (Parameter& p, double plain)
     }
 
     if (dynamic_cast<DBParameter*> (&p) != nullptr)
-        return juce::String (plain, 2) + "db";
+        return juce::String (plain, 2) + "dB";
     if (dynamic_cast<PercentageParameter*> (&p) != nullptr)
         return juce::String (plain * 100.0, 2) + "%";
     return juce::String (plain, 2);

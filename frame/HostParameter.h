@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ParameterGesture.h"
 #include "model/ParameterListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,9 +28,12 @@ class Parameter;
 
     A change that does not come from the host (a preset, a restored state, the editor) is
     passed on to the host's listeners: hosts that keep their own copy of the values (LV2
-    does) would otherwise go on showing, automating and sending back stale ones. */
+    does) would otherwise go on showing, automating and sending back stale ones. The
+    editor's gestures become the host's change gestures, so that a host in touch or latch
+    mode knows while the user holds a control. */
 class HostParameter : public juce::RangedAudioParameter,
-                      private ParameterListener
+                      private ParameterListener,
+                      private ParameterGestureListener
 {
 public:
     HostParameter (Parameter& parameter, const juce::String& id);
@@ -85,6 +89,8 @@ public:
 
 private:
     void parameterChanged (Parameter* changed, VEXOHistory* history) override;
+    void parameterGestureBegan (Parameter&) override { beginChangeGesture(); }
+    void parameterGestureEnded (Parameter&) override { endChangeGesture(); }
 
     juce::WeakReference<Parameter> parameter;
     const juce::String name;

@@ -326,7 +326,8 @@ void MultiFxProduct::writeXml (juce::XmlElement& xml, int mode)
 {
     if (element != nullptr)
         element->writeXml (xml, mode);
-    xml.setAttribute (ids::skinAttribute, skinFile.getFullPathName());
+    // The skin by its name: the same on every machine, wherever its folder lies.
+    xml.setAttribute (ids::skinAttribute, skinFile.getParentDirectory().getFileName());
     if (skin != nullptr)
     {
         xml.setAttribute (ids::uiscale, skin->getScale());

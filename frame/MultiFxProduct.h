@@ -20,8 +20,9 @@ class VEXOSkin;
     plug-in state, in presets and in the default state.
 
     A skin is identified by its folder name inside the product's "skins" folder, or, when
-    none is installed under that name, inside the skins shipped with the plug-in; a stored
-    path names the skin by its folder and is never read as a path. */
+    none is installed under that name, inside the skins shipped with the plug-in. "skin" is
+    written as that name; a full path that older states hold names the skin by its folder
+    and is never read as a path. */
 class MultiFxProduct : public SimpleProduct<Preset>,
                        public MultiOverSampler::Listener,
                        public ParameterListener,
@@ -113,7 +114,8 @@ public:
         reading. */
     void removeUnappliedParts (juce::XmlElement& preset) override;
 
-    /** The element's contents on the element itself, then "skin", "uiscale", "showPopups". */
+    /** The element's contents on the element itself, then "skin" (the skin's name),
+        "uiscale", "showPopups". */
     void writeXml (juce::XmlElement& element, int mode) override;
     /** The element's contents; the skin settings only when restoring a whole state. */
     void readXml (const juce::XmlElement& element, int mode, VEXOHistory* history) override;

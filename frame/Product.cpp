@@ -116,14 +116,28 @@ juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
     return rows;
 }
 
+namespace
+{
+    /** A property panel with a background of its own: it lies over the product view, whose
+        labels would otherwise show between and through its rows. */
+    struct OpaquePropertyPanel : juce::PropertyPanel
+    {
+        OpaquePropertyPanel() { setOpaque (true); }
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (findColour (juce::PropertyComponent::backgroundColourId).withAlpha (1.0f));
+            juce::PropertyPanel::paint (g);
+        }
+    };
+}
+
 std::unique_ptr<juce::PropertyPanel> Product::createSettingsPanel()
 {
-    auto panel = std::make_unique<juce::PropertyPanel>();
+    auto panel = std::make_unique<OpaquePropertyPanel>();
     panel->setComponentID (settingsPanelID);
     addPropertiesTo (*panel);
 
-    // It lies over the dimmed product view: the backdrop shows through between the rows.
-    panel->setOpaque (false);
+    // The rows draw no background of their own: the panel's shows through them.
     for (auto* child : panel->getChildren())
         child->setOpaque (false);
     panel->setBufferedToImage (true);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "frame/Product.h"
+#include "frame/VEXOFrame.h"
 #include "model/PresetList.h"
 
 /** A product with a preset list of its own: the list asks the product for presets of its
-    state and hands chosen presets back to it. */
+    state and hands chosen presets back to it, and its factory presets are the host's
+    programs. */
 template <class PresetType>
 class SimpleProduct : public Product
 {
@@ -12,6 +14,7 @@ public:
     SimpleProduct (VEXOFrame& frame, const juce::String& name)
         : Product (frame, name), presetList (*this)
     {
+        frame.setProgramSource (presetList);
     }
 
     PresetListBase* getPresetList() override { return &presetList; }

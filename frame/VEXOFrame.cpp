@@ -1,6 +1,7 @@
 #include "frame/VEXOFrame.h"
 
 #include "frame/AudioFormatManagerEx.h"
+#include "frame/FactoryPrograms.h"
 #include "frame/Product.h"
 #include "model/ContextEditorManager.h"
 #include "model/ContextEditorManagerScene.h"
@@ -84,6 +85,7 @@ VEXOFrame::VEXOFrame()
 VEXOFrame::~VEXOFrame()
 {
     holdMessageThread();
+    programs.reset();
     // The product and its effect element go first, while everything they may still use
     // (history, lock, switches) exists; during this, getProduct() reads null.
     {
@@ -118,8 +120,32 @@ void VEXOFrame::releaseResources()
         product->releaseResources();
 }
 
-const juce::String VEXOFrame::getProgramName (int)
+void VEXOFrame::setProgramSource (PresetListBase& presets)
 {
+    programs.reset();
+    programs = std::make_unique<FactoryPrograms> (presets, history.get());
+}
+
+int VEXOFrame::getNumPrograms()
+{
+    return programs != nullptr && programs->size() > 0 ? programs->size() : 1;
+}
+
+int VEXOFrame::getCurrentProgram()
+{
+    return programs != nullptr ? programs->getCurrent() : 0;
+}
+
+void VEXOFrame::setCurrentProgram (int index)
+{
+    if (programs != nullptr)
+        programs->choose (index);
+}
+
+const juce::String VEXOFrame::getProgramName (int index)
+{
+    if (programs != nullptr && programs->size() > 0)
+        return programs->getName (index);
     return getName();
 }
 
@@ -154,6 +180,8 @@ void VEXOFrame::setProduct (Product* newProduct)
 {
     if (newProduct == product.get())
         return;
+    // The programs were the previous product's presets.
+    programs.reset();
     std::unique_ptr<Product> previous (std::move (product));
     product.reset (newProduct);
     previous.reset();

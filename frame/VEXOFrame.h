@@ -12,7 +12,9 @@
 
 class ContextEditorManager;
 class ContextEditorManagerScene;
+class FactoryPrograms;
 class OnOffParameter;
+class PresetListBase;
 class Product;
 class VEXOHistory;
 
@@ -59,11 +61,17 @@ public:
         message thread; readings that need a timer (meters) run it only meanwhile. */
     virtual void setEditorShown (bool) {}
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    /** The product's name, whatever the index. */
+    /** The factory presets (FactoryPrograms), from the list the product gave with
+        setProgramSource; without any, one program named like the product that changes
+        nothing. */
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
+
+    /** Offers the list's factory presets to the host as its programs; the product calls it
+        once its preset list exists, with the message thread held. */
+    void setProgramSource (PresetListBase& presets);
 
     /** A layout matches a configuration when its first input and first output bus have
         that configuration's channel counts (0 for a missing bus). */
@@ -162,6 +170,7 @@ private:
     std::unique_ptr<OnOffParameter> power;
     std::unique_ptr<OnOffParameter> showHelp;
     std::unique_ptr<Product> product;
+    std::unique_ptr<FactoryPrograms> programs;   // of the product's preset list
 
     int editorWidth = defaultEditorWidth;    // pixels
     int editorHeight = defaultEditorHeight;  // pixels

@@ -19,7 +19,7 @@ DBParameter::~DBParameter() = default;
 
 juce::String DBParameter::convertToText (Parameter* parameter)
 {
-    return juce::String (parameter->getValue(), 2) + "db";
+    return juce::String (parameter->getValue(), 2) + "dB";
 }
 
 void DBParameter::valueChanged (double v)

@@ -1,5 +1,7 @@
 #include "model/DataFolders.h"
 
+#include "BuildRevision.h"   // written by the build
+
 #include <link.h>
 
 #include <mutex>
@@ -7,9 +9,6 @@
 namespace
 {
     constexpr const char* makerFolderName = "VEXO";
-    constexpr const char* versionText = "1.9";
-    constexpr const char* revisionText = "11caef1";
-    constexpr juce::int64 buildTimeMs = 1495370610905; // 21 May 2017, 12:43:30.905 UTC
 
     // Product construction may run on several threads at once (hosts describe plug-ins
     // in the background), so the overriding roots are read under a lock.
@@ -132,6 +131,52 @@ juce::File withShippedFallbackFolder (const juce::File& folder)
     return shipped.isDirectory() ? shipped : folder;
 }
 
+namespace
+{
+    constexpr const char* userPrefix = "user/";
+    constexpr const char* commonPrefix = "common/";
+
+    /** The path of `file` below `folder`; empty when it is not below. */
+    juce::String pathBelow (const juce::File& file, const juce::File& folder)
+    {
+        if (folder == juce::File() || ! file.isAChildOf (folder))
+            return {};
+        return file.getRelativePathFrom (folder);
+    }
+}
+
+juce::String portableNameOf (const juce::File& file)
+{
+    if (file == juce::File())
+        return {};
+    if (const auto below = pathBelow (file, getUserDataFolder()); below.isNotEmpty())
+        return userPrefix + below;
+    for (const auto& folder : { getCommonDataFolder(), getShippedDataFolder() })
+        if (const auto below = pathBelow (file, folder); below.isNotEmpty())
+            return commonPrefix + below;
+    return file.getFullPathName();
+}
+
+juce::File fileFromPortableName (const juce::String& name)
+{
+    if (juce::File::isAbsolutePath (name))
+        return juce::File (name);
+
+    const bool user = name.startsWith (userPrefix);
+    if (! user && ! name.startsWith (commonPrefix))
+        return {};
+
+    // Only names below the folder: nothing absolute, and no step out of it.
+    const auto below = name.fromFirstOccurrenceOf ("/", false, false);
+    const auto steps = juce::StringArray::fromTokens (below, "/", {});
+    if (below.isEmpty() || below.startsWithChar ('/') || steps.contains ("..") || steps.contains ("."))
+        return {};
+
+    if (user)
+        return getUserDataFolder().getChildFile (below);
+    return withShippedFallback (getCommonDataFolder().getChildFile (below));
+}
+
 ScopedShippedDataFolder::ScopedShippedDataFolder (const juce::File& folder)
 {
     auto& r = roots();
@@ -187,26 +232,22 @@ ScopedDataFolderRoots::~ScopedDataFolderRoots()
 
 double getVersionNumber()
 {
-    return juce::String (versionText).getDoubleValue();
+    // Presets store this number: it is the major and minor version alone (1.9 for 1.9.0).
+    const auto parts = juce::StringArray::fromTokens (ETORK_BUILD_VERSION, ".", {});
+    return (parts[0] + "." + parts[1]).getDoubleValue();
 }
 
 juce::String getVersionText()
 {
-    return versionText;
-}
-
-juce::int64 getBuildTimeMs()
-{
-    return buildTimeMs;
+    return ETORK_BUILD_VERSION;
 }
 
 juce::String getRevisionText()
 {
-    return revisionText;
+    return ETORK_BUILD_REVISION;
 }
 
 juce::String getBuildString()
 {
-    return juce::String (revisionText) + " built "
-         + juce::Time (buildTimeMs).formatted ("%A %d. %B %H:%M:%S");
+    return "revision " + getRevisionText();
 }

@@ -48,6 +48,19 @@ juce::File withShippedFallback (const juce::File& file);
     when that exists, else `folder`. */
 juce::File withShippedFallbackFolder (const juce::File& folder);
 
+/** How a saved state names `file`, the same on every machine wherever the plug-in lies:
+    "user/" and the path below the user data folder; "common/" and the path below the common
+    data folder, or below the shipped data folder (which stands in for it); otherwise the
+    full path. */
+juce::String portableNameOf (const juce::File& file);
+
+/** The file a saved name names, in either form: a full path as it stands; "user/<path>"
+    below the user data folder; "common/<path>" below the common data folder, or in the
+    shipped data folder when no such file is installed (withShippedFallback). None for any
+    other text or a path that leaves its folder. Callers still decide which places they
+    accept. */
+juce::File fileFromPortableName (const juce::String& name);
+
 /** Points the shipped data folder somewhere else for its lifetime (tests) and restores the
     previous setting after; an empty file means "none". */
 class ScopedShippedDataFolder
@@ -77,18 +90,16 @@ private:
     juce::File previousCommon, previousUser;
 };
 
-/** The version text "1.9" read as a number. */
+/** The build's major and minor version as a number (1.9 for version 1.9.0): what presets
+    store as their version. */
 double getVersionNumber();
 
-/** The version text itself. */
+/** The build's whole version, "1.9.0", as the project names it. */
 juce::String getVersionText();
 
-/** The build time, milliseconds since 1 January 1970 UTC. */
-juce::int64 getBuildTimeMs();
-
-/** The source revision the build was made from. */
+/** The git revision the build was made from (a short hash), or "unknown" for a build made
+    outside a git checkout. */
 juce::String getRevisionText();
 
-/** The revision, " built " and the build time in the machine's local time zone, as the
-    about box shows it. */
+/** "revision " and the revision, as the about box shows it. */
 juce::String getBuildString();

@@ -65,6 +65,8 @@ void Parameter::setValue (VEXOHistory* history, const juce::String& transactionN
     if (history != nullptr)
         recordParameterUndo (history, transactionName);
 
+    // Inside an edit the host hears that the parameter is held before it hears the value.
+    ParameterGesture::parameterChanging (*this);
     sendChangeMessage();
 
     const juce::ScopedLock listenersLock (listeners.getLock());
@@ -256,9 +258,41 @@ void Parameter::setReadOnly (bool shouldBeReadOnly)
     sendChangeMessage();
 }
 
-void* Parameter::getGestureListener (int index) const
+//==============================================================================
+void Parameter::beginGesture()
 {
-    return juce::isPositiveAndBelow (index, gestureListeners.size()) ? gestureListeners.getUnchecked (index) : nullptr;
+    if (gestureDepth++ > 0)
+        return;
+
+    const juce::ScopedLock sl (gestureListeners.getLock());
+    for (auto* l : gestureListeners)
+        l->parameterGestureBegan (*this);
+}
+
+void Parameter::endGesture()
+{
+    if (gestureDepth == 0 || --gestureDepth > 0)
+        return;
+
+    const juce::ScopedLock sl (gestureListeners.getLock());
+    for (auto* l : gestureListeners)
+        l->parameterGestureEnded (*this);
+}
+
+void Parameter::addGestureListener (ParameterGestureListener* listener)
+{
+    if (listener != nullptr)
+        gestureListeners.addIfNotAlreadyThere (listener);
+}
+
+void Parameter::removeGestureListener (ParameterGestureListener* listener)
+{
+    gestureListeners.removeAllInstancesOf (listener);
+}
+
+ParameterGestureListener* Parameter::getGestureListener (int index) const
+{
+    return gestureListeners[index];
 }
 
 //==============================================================================

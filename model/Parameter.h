@@ -2,6 +2,7 @@
 
 #include "model/IconSource.h"
 #include "model/ModulationTarget.h"
+#include "model/ParameterGesture.h"
 #include "model/ParameterListener.h"
 #include "model/ParameterOption.h"
 #include "model/ParameterTextConverter.h"
@@ -113,6 +114,10 @@ public:
 
     /** The option name of the value, or the converter's text. */
     virtual juce::String getTextForValue();
+    /** The text the controls show for the value: getTextForValue, unless a kind shows
+        another (a setting that follows another shows the value in effect). Hosts and
+        files keep getTextForValue. */
+    virtual juce::String getDisplayText() { return getTextForValue(); }
     juce::String convertToText (Parameter* parameter) override;
     juce::String convertToName (Parameter* parameter) override;
 
@@ -160,9 +165,22 @@ public:
     /** No owner is ever attached. */
     NamableObject* getOwner() const { return nullptr; }
 
+    //==============================================================================
+    // Gestures: the user holding the parameter (see ParameterGesture)
+
+    /** The user takes hold of the parameter; the gesture listeners hear of the first hold. */
+    void beginGesture();
+    /** The user lets go; the listeners hear of it when the last hold ends. Nothing happens
+        without a hold. */
+    void endGesture();
+    bool isInGesture() const noexcept { return gestureDepth > 0; }
+
+    /** Adds a listener once. */
+    void addGestureListener (ParameterGestureListener* listener);
+    void removeGestureListener (ParameterGestureListener* listener);
     int getNumGestureListeners() const { return gestureListeners.size(); }
     /** Null unless 0 <= index < count. */
-    void* getGestureListener (int index) const;
+    ParameterGestureListener* getGestureListener (int index) const;
 
     //==============================================================================
     // Listeners
@@ -255,7 +273,9 @@ private:
     // Hosts set values on the audio thread while editors register controls on the message
     // thread, so the array is only touched under its lock (as JUCE's own parameters do).
     juce::Array<ParameterListener*, juce::CriticalSection> listeners;
-    juce::Array<void*> gestureListeners;
+    // Hosts wrap parameters on threads of their own; gestures run on the message thread.
+    juce::Array<ParameterGestureListener*, juce::CriticalSection> gestureListeners;
+    int gestureDepth = 0;   // holds open now; message thread only
     juce::WeakReference<ParameterTextConverter> textConverter;
     juce::WeakReference<ParameterTextReader> textReader;
     juce::String translationKey, helpText, label;

@@ -23,7 +23,8 @@ class VEXOHistory;
     history the change of the current preset is an undo step and the listeners record
     their own steps in the same transaction. A preset whose root does not name this list's
     type is not applied. The list saves itself inside the plug-in state as
-    <presetlistbase type="(list type)" id=".." lastfile=".."> state preset, <snapshots/>.
+    <presetlistbase type="(list type)" id=".." lastfile=".."> state preset, <snapshots/>,
+    the last file named by its place in the data folders ("common/e-tork/presets/init.xml").
     Message thread only. */
 class PresetListBase : public XmlAble,
                        public juce::ChangeListener,
@@ -91,6 +92,9 @@ public:
 
     /** The preset files in menu order: user folder first, then factory folder. */
     juce::StringArray getPresetFiles();
+    /** The files of the menu's "factory" part in its order (its sub-menus' files where they
+        stand), each with the text of its item. */
+    void listFactoryPresets (juce::StringArray& files, juce::StringArray& names);
     juce::File getNextPresetFile();
     juce::File getPreviousPresetFile();
     bool hasNextPreset();
@@ -150,12 +154,13 @@ public:
 
 private:
     void addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& files, const juce::File& folder,
-                          int firstId, int depth);
+                          int firstId, int depth, juce::StringArray* texts = nullptr);
     void setCurrentPreset (std::unique_ptr<Preset> preset);
     void setLastFile (const juce::File& file);
-    /** A "lastfile" from a stored element: kept only when it is a regular file inside one
-        of the two preset folders. */
-    juce::File acceptedLastFile (const juce::String& path) const;
+    /** A "lastfile" from a stored element, a full path or a name below a data folder
+        (portableNameOf): kept only when it is a regular file inside one of the two preset
+        folders. */
+    juce::File acceptedLastFile (const juce::String& name) const;
     int indexOfLastFile();
 
     std::vector<std::unique_ptr<Preset>> snapshots; // oldest first

@@ -3,11 +3,12 @@
 #include "model/AsyncMenu.h"
 #include "model/Identifiers.h"
 #include "model/MenuIcons.h"
+#include "model/ParameterGesture.h"
 #include "model/PresetFiles.h"
 #include "model/VEXOHistory.h"
 
 void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& files, const juce::File& folder,
-                                      int firstId, int depth)
+                                      int firstId, int depth, juce::StringArray* texts)
 {
     for (const auto& entry : PresetFiles::listFolder (folder))
     {
@@ -19,7 +20,7 @@ void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& 
                 continue;
 
             juce::PopupMenu subMenu;
-            addFolderToMenu (menu != nullptr ? &subMenu : nullptr, files, entry, firstId, depth + 1);
+            addFolderToMenu (menu != nullptr ? &subMenu : nullptr, files, entry, firstId, depth + 1, texts);
             if (menu != nullptr && subMenu.getNumItems() > 0)
                 menu->addSubMenu (entry.getFileName(), subMenu);
             continue;
@@ -32,10 +33,12 @@ void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& 
         if (root == nullptr || ! isPresetOfThisType (*root))
             continue;
 
+        const auto text = root->hasAttribute (ids::presetName) ? root->getStringAttribute (ids::presetName)
+                                                               : root->getStringAttribute (ids::name);
+        if (texts != nullptr)
+            texts->add (text);
         if (menu != nullptr)
         {
-            const auto text = root->hasAttribute (ids::presetName) ? root->getStringAttribute (ids::presetName)
-                                                                   : root->getStringAttribute (ids::name);
             std::unique_ptr<juce::Drawable> icon;
             if (currentPreset != nullptr && entry == getLastFile())
                 icon = MenuIcons::createIconDrawable (isPresetUnmodified() ? "checked" : "semiChecked", false);
@@ -88,9 +91,16 @@ const juce::XmlElement* PresetListBase::presetChosenFromMenu (int result, const 
     auto preset = createPresetFromFile (juce::File (files[result - 1]));
     sendChangeMessage();
 
-    if (history != nullptr)
-        history->beginNewTransaction ("change preset");
-    return applyPreset (std::move (preset), history, XmlAble::preset);
+    // One edit: the transaction, and a held gesture for every parameter the preset changes.
+    ParameterGesture edit (history, "change preset");
+    const juce::XmlElement* applied = nullptr;
+    edit.run ([&] { applied = applyPreset (std::move (preset), history, XmlAble::preset); });
+    return applied;
+}
+
+void PresetListBase::listFactoryPresets (juce::StringArray& files, juce::StringArray& names)
+{
+    addFolderToMenu (nullptr, files, getFactoryFolder(), 1, 0, &names);
 }
 
 juce::StringArray PresetListBase::getPresetFiles()

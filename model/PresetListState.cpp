@@ -1,5 +1,6 @@
 #include "model/PresetListBase.h"
 
+#include "model/DataFolders.h"
 #include "model/Identifiers.h"
 #include "model/PresetFiles.h"
 #include "model/XmlReading.h"
@@ -52,13 +53,10 @@ void PresetListBase::clearSnapshots()
     sendChangeMessage();
 }
 
-juce::File PresetListBase::acceptedLastFile (const juce::String& path) const
+juce::File PresetListBase::acceptedLastFile (const juce::String& name) const
 {
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return {};
-
-    const juce::File file (path);
-    if (! XmlReading::isRegularFileWithin (file))
+    const auto file = fileFromPortableName (name);
+    if (file == juce::File() || ! XmlReading::isRegularFileWithin (file))
         return {};
     if (! PresetFiles::isInsideFolder (file, getFactoryFolder()) && ! PresetFiles::isInsideFolder (file, getUserFolder()))
         return {};
@@ -106,7 +104,9 @@ void PresetListBase::readPresetList (const juce::XmlElement& element, int mode, 
 void PresetListBase::writePresetList (juce::XmlElement& element, int)
 {
     element.setAttribute (ids::type, type);
-    element.setAttribute (ids::lastfile, getLastFile().getFullPathName());
+    // Named by its place in the data folders, so that the state reads the same wherever
+    // the plug-in and its shipped presets lie.
+    element.setAttribute (ids::lastfile, portableNameOf (getLastFile()));
 
     if (auto* source = getPresetSource())
     {

@@ -12,13 +12,35 @@ namespace juce
     async updates). Change messages coalesce, so tests ask whether one arrived, not how many. */
 namespace MessagePump
 {
+    /** Hands the windows the X events their display connections have already read but not
+        dispatched (JUCE's own, and a hosted plug-in's); true when JUCE's own held some. */
+    bool dispatchHeldWindowEvents();
+
+    /** Dispatches what is pending, waits until the X server has handled every request JUCE
+        has sent, then dispatches the events those caused (a focus change, say) and what they
+        posted. Without a display it only dispatches what is pending. */
+    void syncWithDisplay();
+
+    /** One step of the message loop; false when nothing was waiting. */
+    inline bool dispatchNext()
+    {
+        // JUCE takes X events in only when its connection's socket is readable. Any other
+        // call that waits for the server's reply (a repaint checking whether its last image
+        // has arrived, a query of the pointer) reads the events that came before the reply
+        // into Xlib's queue and leaves the socket empty: a button release read that way
+        // would wait there until the next event arrives, which after a test's last
+        // click never does.
+        const bool dispatched = juce::dispatchNextMessageOnSystemQueue (true);
+        return dispatchHeldWindowEvents() || dispatched;
+    }
+
     /** Dispatches messages on this (the message) thread for about `milliseconds`. */
     inline void run (int milliseconds)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
 
         while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
+            if (! dispatchNext())
                 juce::Thread::sleep (1);
     }
 
@@ -29,7 +51,7 @@ namespace MessagePump
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
         while (! condition() && juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
+            if (! dispatchNext())
                 juce::Thread::sleep (1);
 
         return condition();

@@ -5,7 +5,7 @@
 
 IconButton::IconButton (const juce::String& id, const juce::String& name)
     : juce::ShapeButton (name.isNotEmpty() ? name : id,
-                         TarnyLook::textColour, TarnyLook::lightColour, TarnyLook::blackColour),
+                         TarnyLook::textColour, TarnyLook::textColour, TarnyLook::blackColour),
       iconId (id)
 {
     setIconShape();
@@ -50,7 +50,12 @@ void IconButton::setToggleStateAndRefresh (bool on)
 
 void IconButton::paint (juce::Graphics& g)
 {
-    TarnyLook::fillRoundedBox (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), TarnyLook::getCornerSize());
+    const float w = (float) getWidth(), h = (float) getHeight();
+    TarnyLook::fillRoundedBox (g, 0.0f, 0.0f, w, h, TarnyLook::getCornerSize());
+    // Under the mouse the box lights up as the sliders' do; a greyed icon would read as
+    // a disabled one.
+    if (isOver() && ! isDown() && isEnabled())
+        TarnyLook::fillRoundedBox (g, TarnyLook::hoverColour, 0.0f, 0.0f, w, h, TarnyLook::getCornerSize());
     juce::ShapeButton::paint (g);
 }
 
@@ -69,7 +74,7 @@ void IconButton::buttonClicked (juce::Button*)
 
 void IconButton::buttonStateChanged (juce::Button*)
 {
-    setColours (getToggleState() ? TarnyLook::accentColour : TarnyLook::textColour,
-                TarnyLook::lightColour, TarnyLook::accentColour);
+    const auto normal = getToggleState() ? TarnyLook::accentColour : TarnyLook::textColour;
+    setColours (normal, normal, TarnyLook::accentColour);
     repaint();
 }

@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The editor's standard tool button: one icon of the sheet on a rounded box under the
-    look's bevel, white when off, accent-coloured when its toggle state is on, light grey
-    under the mouse. Owners add their own listeners for clicks. */
+    look's bevel, white when off, accent-coloured when its toggle state is on; under the
+    mouse the box takes the look's hover wash and the icon keeps its colour. Owners add
+    their own listeners for clicks. */
 class IconButton : public juce::ShapeButton,
                    public juce::Button::Listener
 {

@@ -40,7 +40,9 @@ juce::ComponentAnimator& LayoutSlotProvider::ModalBackdrop::animator()
 
 void LayoutSlotProvider::ModalBackdrop::paint (juce::Graphics& g)
 {
-    g.fillAll (TarnyLook::darkColour);
+    // The veil is translucent, not the backdrop: an alpha of the backdrop's would let the
+    // slot show through its overlay as well.
+    g.fillAll (TarnyLook::darkColour.withAlpha (veilAlpha));
 }
 
 void LayoutSlotProvider::ModalBackdrop::resized()

@@ -16,8 +16,10 @@ class LayoutSlotProvider : public juce::ComponentListener,
 {
 public:
     /** The backdrop: a hidden child of the window until an overlay shows; then it covers
-        the overlay's slot (or the whole window), fades in to shownAlpha and holds the
-        overlay. Closing fades it to 0, after which it hides itself. */
+        the overlay's slot (or the whole window) with a dark veil of opacity veilAlpha,
+        fades in and holds the overlay. The fade ends at full opacity, so that an opaque
+        overlay hides what lies beneath it. Closing fades it to 0, after which it hides
+        itself. */
     class ModalBackdrop : public juce::Component,
                           public juce::ChangeListener,
                           public juce::ComponentListener
@@ -43,7 +45,10 @@ public:
         /** True while shown and not fading out. */
         bool isShowing() const noexcept { return isVisible() && ! fadingOut; }
 
-        static constexpr float shownAlpha = 0.9f;
+        /** The backdrop's own opacity once faded in. */
+        static constexpr float shownAlpha = 1.0f;
+        /** The opacity of the veil it paints over the slot. */
+        static constexpr float veilAlpha = 0.9f;
 
     private:
         juce::ComponentAnimator& animator();

@@ -57,15 +57,15 @@ void Parameter::handleParameterMenuResult (int result, ParameterSlider& slider)
     if (result <= 0 || result >= firstFreeId)
         return;
 
-    slider.storeStartValues();
+    // A choice is an edit of its own, whenever the menu answers: one step named after the
+    // control, and a gesture the host hears of.
+    const auto gesture = slider.beginGesture (slider.getSliderName());
     auto* option = options.getUnchecked (result - 1);
     optionKey = option->getKey();
 
     auto* handler = option->getHandler();
     if (handler == nullptr || ! handler->handleOption (this, option))
         slider.setValueOfAll (option->getValue());
-
-    slider.recordUndoForAll ({});
 }
 
 void Parameter::showParameterMenu (ParameterSlider* slider)

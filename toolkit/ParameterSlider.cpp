@@ -45,6 +45,9 @@ ParameterSlider::ParameterSlider (Parameter* p, const juce::String& labelText, b
 ParameterSlider::~ParameterSlider()
 {
     stopTimer();
+    // An action cut short still leaves its step, and the host hears the control let go.
+    pressGesture.reset();
+    wheelGesture.reset();
     if (auto* p = parameter.get())
         p->removeChangeListener (this);
     parameters.clear();
@@ -103,6 +106,11 @@ void ParameterSlider::setValueOfAll (double value)
             const LockSource::ScopedChange change (this);
             p->setValue (history, {}, true, value);
         }
+}
+
+std::unique_ptr<ParameterGesture> ParameterSlider::beginGesture (const juce::String& transactionName)
+{
+    return std::make_unique<ParameterGesture> (VEXOHistory::findHistory (this), transactionName, parameters);
 }
 
 void ParameterSlider::recordUndoForAll (const juce::String& transactionName)
@@ -169,8 +177,8 @@ void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 
     HelpRenderer::showHelpFor (this, this, false);
     dragMovedVertically = false;
-    storeStartValues();
-    VEXOHistory::beginTransactionFor (getSliderName(), this);
+    pressGesture.reset();
+    pressGesture = beginGesture (getSliderName());
 
     if (e.mods.isLeftButtonDown() && opensPopup())
         ParameterPopup::showFor (parameter.get(), this, false);
@@ -200,14 +208,19 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
 
     auto* p = parameter.get();
     if (p == nullptr)
+    {
+        pressGesture.reset();
         return;
+    }
 
-    // The reset and the toggle keep the start values of the press: after a drag, undoing
-    // the gesture returns to where it began, not to where the drag had taken the value.
+    // The press's edit ends with the release, recording the press's one step. The reset
+    // and the toggle keep the start values of the press: after a drag, undoing the
+    // gesture returns to where it began, not to where the drag had taken the value.
+    auto gesture = pressGesture != nullptr ? std::move (pressGesture) : beginGesture (getSliderName());
+
     if (e.mods.isCommandDown())
     {
         forEachLocked ([] (Parameter& q) { q.setValue (nullptr, {}, true, q.getDefaultValue()); });
-        recordUndoForAll ({});
     }
     else if (p->isShownAsChoice() && p->getNumOptions() == 2)
     {
@@ -219,16 +232,21 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
             const double first = o.getUnchecked (0)->getValue();
             q.setValue (nullptr, {}, true, q.getValue() == first ? o.getUnchecked (1)->getValue() : first);
         });
-        recordUndoForAll ({});
     }
     else if (e.getDistanceFromDragStart() == 0)
     {
-        if (e.mods.isPopupMenu() || p->getNumOptions() > 0)
+        const int option = e.mods.isPopupMenu() ? -1 : getOptionAt (e);
+        if (option >= 0)
+        {
+            // Chosen by the click itself: within the press's edit, as the menu would choose it.
+            p->handleParameterMenuResult (option + 1, *this);
+        }
+        else if (e.mods.isPopupMenu() || p->getNumOptions() > 0)
+        {
+            // The press ends here: a choice made in the menu, later, is an edit of its own.
+            gesture.reset();
             p->showParameterMenu (this);
-    }
-    else if (e.getDistanceFromDragStartY() != 0)
-    {
-        recordUndoForAll ({});
+        }
     }
 }
 
@@ -237,8 +255,6 @@ void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
     auto* p = parameter.get();
     if (p == nullptr)
         return;
-
-    storeStartValues();
 
     if (opensPopup())
     {
@@ -253,7 +269,6 @@ void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
     {
         HelpRenderer::editHelpValueFor (this);
     }
-    recordUndoForAll ({});
 }
 
 void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -264,15 +279,14 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     if (p == nullptr || skipsChoices (*p))
         return;
 
-    storeStartValues();
+    // One edit for the run of notches, one undo entry per notch in its transaction.
+    if (wheelGesture == nullptr)
+        wheelGesture = beginGesture ("change \"" + getSliderName() + "\"");
+    wheelGesture->storeStartValues();
+
     const double direction = wheel.deltaY < 0.0f ? -1.0 : 1.0;
-
-    if (! wheelGestureOpen)
-        VEXOHistory::beginTransactionFor ("change \"" + getSliderName() + "\"", this);
-
     forEachLocked ([&] (Parameter& q) { q.setFromDrag (direction, q.getStepSize (e.mods, true)); });
-    recordUndoForAll ({});
-    wheelGestureOpen = true;
+    wheelGesture->record();
 
     if (opensPopup())
         ParameterPopup::showFor (p, this, false);
@@ -286,7 +300,7 @@ void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
         return;
     }
 
-    storeStartValues();
+    const auto gesture = beginGesture (getSliderName());
     const auto text = editor.getText();
     forEachLocked ([&] (Parameter& q)
     {
@@ -294,7 +308,6 @@ void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
             q.setValue (nullptr, {}, true, reader->getValueForText (&q, text));
     });
     juce::Label::textEditorReturnKeyPressed (editor);
-    recordUndoForAll ({});
 }
 
 void ParameterSlider::sliderDragEnded (juce::Slider*)
@@ -314,7 +327,7 @@ void ParameterSlider::changeListenerCallback (juce::ChangeBroadcaster*)
         if (p->getIconName().isNotEmpty())
             setIconName (p->getIconName());
         setEnabled (p->isEnabled());
-        setText (p->getTextForValue(), juce::dontSendNotification);
+        setText (p->getDisplayText(), juce::dontSendNotification);
     }
     changedRecently = true;
     startTimer (readoutMs);
@@ -323,10 +336,10 @@ void ParameterSlider::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void ParameterSlider::timerCallback()
 {
-    if (wheelGestureOpen && ! isInsidePopup (*this))
+    if (wheelGesture != nullptr && ! isInsidePopup (*this))
         CompPopup::closePopup (popupCloseMs);
 
-    wheelGestureOpen = false;
+    wheelGesture.reset();
     changedRecently = false;
     repaint();
     stopTimer();
@@ -398,7 +411,7 @@ void ParameterSlider::paint (juce::Graphics& g)
     else
     {
         const bool showValue = alwaysShowValue || changedRecently || isMouseOverOrDragging();
-        TarnyLook::drawBoxText (g, showValue ? p->getTextForValue() : getSliderName(), juce::Rectangle<float> (w, h),
+        TarnyLook::drawBoxText (g, showValue ? p->getDisplayText() : getSliderName(), juce::Rectangle<float> (w, h),
                                 juce::Justification::centred, 0.0f, -1.0f);
     }
 

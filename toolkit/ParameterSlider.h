@@ -1,9 +1,12 @@
 #pragma once
 
 #include "model/HelpCompSource.h"
+#include "model/ParameterGesture.h"
 #include "toolkit/BevelOverlayComp.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 class Parameter;
 
@@ -11,9 +14,11 @@ class Parameter;
     the mouse wheel, typing after a double click, clicks that toggle a two-state choice or
     reset to the default (command held), and the parameter's context menu.
 
-    Every change is made under the processing lock found from the component tree, and
-    every gesture becomes one step of the undo history found there (none outside an
-    editor). The control follows its parameter through the parameter's change messages. */
+    Every change is made under the processing lock found from the component tree. Every
+    user action (a press to its release, a run of wheel notches, a typed value) is one
+    ParameterGesture: the host hears the parameter is held from its start to its end, and
+    the action becomes one step of the undo history found there (none outside an editor).
+    The control follows its parameter through the parameter's change messages. */
 class ParameterSlider : public juce::Label,
                         public juce::Slider::Listener,
                         public juce::ChangeListener,
@@ -53,7 +58,11 @@ public:
 
     /** Whether the value text is showing because the value changed in the last 500 ms. */
     bool isShowingRecentChange() const noexcept { return changedRecently; }
-    bool isWheelGestureOpen() const noexcept { return wheelGestureOpen; }
+    /** Whether a run of wheel notches is under way (it ends 500 ms after the last change). */
+    bool isWheelGestureOpen() const noexcept { return wheelGesture != nullptr; }
+
+    /** A new edit of every bound parameter, opening the named transaction. */
+    std::unique_ptr<ParameterGesture> beginGesture (const juce::String& transactionName);
 
     std::unique_ptr<juce::Component> createHelpComponent() override;
 
@@ -76,6 +85,10 @@ public:
 protected:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
 
+    /** The option a click at the event's place chooses, or -1 when a click on a choice
+        opens the parameter's menu instead (here always). */
+    virtual int getOptionAt (const juce::MouseEvent&) { return -1; }
+
 private:
     void setParameter (Parameter* parameter);
     /** Runs f for every bound parameter that still exists, under the processing lock. */
@@ -88,7 +101,8 @@ private:
     bool alwaysShowValue;
     bool popupDisabled = false;
     bool changedRecently = false;
-    bool wheelGestureOpen = false;
+    std::unique_ptr<ParameterGesture> pressGesture;   // from a press to its release
+    std::unique_ptr<ParameterGesture> wheelGesture;   // while notches follow one another
     bool dragMovedVertically = false;   // since the last press
     juce::String iconName;
     juce::Path iconPath;   // fitted to the slider on every layout

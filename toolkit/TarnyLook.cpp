@@ -13,6 +13,8 @@ TarnyLook::TarnyLook()
     setColour (juce::PopupMenu::headerTextColourId, textColour);
     // Alert boxes are drawn on the dark colour: their text must be light to be read.
     setColour (juce::AlertWindow::textColourId, textColour);
+    // Settings panels lie over a skin's own labels: their rows are read on this, not on those.
+    setColour (juce::PropertyComponent::backgroundColourId, darkColour);
 
     juce::Path arrow;
     arrow.startNewSubPath (0.0f, 0.0f);

@@ -84,8 +84,10 @@ void TarnyLook::drawTextEditorOutline (juce::Graphics& g, int width, int height,
 
 void TarnyLook::drawLabel (juce::Graphics& g, juce::Label& label)
 {
-    // While edited, the label's text editor draws itself.
-    if (label.isBeingEdited())
+    // While edited, the label's text editor draws itself. A label whose text colour is fully
+    // transparent is there only for screen readers (JUCE 7's alert windows carry their
+    // message twice, once drawn and once in such a label): drawing it would repeat it.
+    if (label.isBeingEdited() || label.findColour (juce::Label::textColourId).isTransparent())
         return;
 
     // Always white and plain, at the label's font height, with no background.

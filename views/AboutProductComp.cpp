@@ -33,7 +33,7 @@ juce::AttributedString AboutProductComp::createText (float scale) const
 {
     auto* p = product.get();
     const auto name = p != nullptr ? p->getName() : juce::String();
-    const auto version = p != nullptr ? juce::String (p->getVersion(), 2) : juce::String();
+    const auto version = getVersionText();
 
     juce::AttributedString text;
     text.append ("Welcome to\n", juce::Font (14.0f * scale, juce::Font::plain));
@@ -54,8 +54,11 @@ juce::TextLayout AboutProductComp::createTextLayout (float scale) const
     // rebuilds is bounded.
     for (int rebuilds = 0;; ++rebuilds)
     {
+        // Lines are laid out at the full width: the short version and revision lines leave
+        // JUCE's balancing nothing to balance, and at the narrow widths it tries the line
+        // break after the name falls onto a line of its own, a blank as tall as the name.
         juce::TextLayout layout;
-        layout.createLayoutWithBalancedLineLengths (createText (scale), maxWidth);
+        layout.createLayout (createText (scale), maxWidth);
 
         const auto ratio = (float) (layout.getHeight() / maxHeight);
         if (! (ratio > allowedOverflow) || ! std::isfinite (ratio) || rebuilds >= maxRebuilds)

@@ -5,7 +5,7 @@
 class Product;
 class VEXOFrame;
 
-/** The text of the about box: "Welcome to", the product's name and its version and build,
+/** The text of the about box: "Welcome to", the product's name, this build's version and revision,
     white, centred, in fonts that grow with the component's width (a component 350 pixels
     wide gets heights 14, 56 and 10) and shrink again until the text fits its height. It
     paints no background. A click on it closes the about box. */
@@ -25,7 +25,7 @@ public:
     /** The font scale for the width: 1 at 350 pixels. */
     float getScale() const;
 
-    /** "Welcome to", the name and "v" with the version to two decimals above the build in
+    /** "Welcome to", the name and "v" with this build's version above its revision in
         parentheses, at heights 14, 56 and 10 times the scale. */
     juce::AttributedString createText (float scale) const;
 

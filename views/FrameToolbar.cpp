@@ -175,10 +175,10 @@ void FrameToolbar::toggleSettingsPanel()
     if (provider->showInSlot (panel, product, productSlot, juce::BorderSize<int> (10)))
         made.release();   // the layout store owns it now (or closed and deleted it)
 
-    // Without a slot a new panel goes with `made`; a shown one may have been closed.
+    // Without a slot a new panel goes with `made`; a shown one may have been closed. The
+    // panel keeps its own background, over which its rows are drawn.
     if (auto* shown = settingsPanel.get())
     {
-        shown->setOpaque (false);
         for (auto* child : shown->getChildren())
         {
             child->setOpaque (false);

@@ -5,6 +5,24 @@
 #include "model/PercentageParameter.h"
 #include "toolkit/ToolbarSlider.h"
 
+namespace
+{
+    /** Shows the toolbar's value tips and no other tooltip: help texts go to the status bar. */
+    class ValueTips : public juce::TooltipWindow
+    {
+    public:
+        ValueTips (juce::Component* parent, const MultiFxToolbar& t) : juce::TooltipWindow (parent), toolbar (t) {}
+
+        juce::String getTipFor (juce::Component& c) override
+        {
+            return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() ? juce::String() : toolbar.getValueTip (c);
+        }
+
+    private:
+        const MultiFxToolbar& toolbar;
+    };
+}
+
 MultiFxToolbar::MultiFxToolbar (MultiFxProduct& p)
     : FrameToolbar (*p.getFrame()),
       product (&p)
@@ -30,6 +48,7 @@ MultiFxToolbar::MultiFxToolbar (MultiFxProduct& p)
 
 MultiFxToolbar::~MultiFxToolbar()
 {
+    valueTips.reset();
     elementComponent.reset();
     for (int i = toolbarSliders.size(); --i >= 0;)
         toolbarSliders.remove (i);
@@ -89,4 +108,25 @@ void MultiFxToolbar::resized()
         if (elementComponent != nullptr)
             elementComponent->setBounds (w - element, h, element, ht - h);
     }
+}
+
+void MultiFxToolbar::parentHierarchyChanged()
+{
+    FrameToolbar::parentHierarchyChanged();
+
+    auto* parent = getParentComponent();
+    if (valueTips != nullptr && valueTips->getParentComponent() == parent)
+        return;
+    valueTips.reset();
+    if (parent != nullptr)
+        valueTips = std::make_unique<ValueTips> (parent, *this);
+}
+
+juce::String MultiFxToolbar::getValueTip (juce::Component& component) const
+{
+    auto* slider = dynamic_cast<ParameterSlider*> (&component);
+    auto* p = slider != nullptr ? slider->getParameter() : nullptr;
+    if (p == nullptr || ! isParentOf (slider) || slider->getIconName().isEmpty())
+        return {};
+    return slider->getSliderName() + ": " + p->getTextForValue();
 }

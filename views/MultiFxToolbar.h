@@ -13,7 +13,10 @@ class ParameterSlider;
     One row: power, settings, dry, wet, the toolbar parameters, the preset bar taking what
     is left, the history, the element's component, help and about. Two rows: the same
     controls centred in the upper row, the preset bar across the lower row; the squares
-    shrink when the upper row would not fit the width otherwise. */
+    shrink when the upper row would not fit the width otherwise.
+
+    Its controls that show only an icon (dry and wet among them) show their name and value
+    in a tooltip under the mouse, over whatever lies below the toolbar in its parent. */
 class MultiFxToolbar : public FrameToolbar
 {
 public:
@@ -23,6 +26,14 @@ public:
     /** The frame toolbar's buttons and one per toolbar parameter. */
     int getNumButtons() const override;
     void resized() override;
+    /** Places the value tooltips in the new parent. */
+    void parentHierarchyChanged() override;
+
+    /** The tooltip text of a component: "name: value" for a control of the toolbar that
+        shows only an icon, else nothing. */
+    juce::String getValueTip (juce::Component& component) const;
+    /** The tooltip window, once the toolbar has a parent. */
+    juce::TooltipWindow* getValueTips() const noexcept { return valueTips.get(); }
 
     ParameterSlider* getDrySlider() const noexcept { return drySlider.get(); }
     ParameterSlider* getWetSlider() const noexcept { return wetSlider.get(); }
@@ -35,6 +46,7 @@ private:
     std::unique_ptr<juce::Component> elementComponent;
     int elementWidth = 0;   // the width the element's component came with
     juce::WeakReference<MultiFxProduct> product;
+    std::unique_ptr<juce::TooltipWindow> valueTips;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFxToolbar)
 };

@@ -3,6 +3,7 @@
 #include "model/AsyncFileChooser.h"
 #include "model/AsyncMenu.h"
 #include "model/Identifiers.h"
+#include "model/ParameterGesture.h"
 #include "model/PresetListBase.h"
 #include "model/TarnwellTreeItemDragAndDropComponent.h"
 #include "model/Translate.h"
@@ -21,6 +22,15 @@ namespace
     bool beganOn (const juce::MouseEvent& e, const juce::Component& component)
     {
         return e.originalComponent == &component || component.isParentOf (e.originalComponent);
+    }
+
+    /** Runs a load as one edit: the named transaction in the history above the bar (when
+        there is one), and a held gesture for every parameter the load changes. */
+    template <typename Fn>
+    void loadAsOneEdit (juce::Component& bar, const char* transactionName, Fn&& load)
+    {
+        ParameterGesture edit (VEXOHistory::findHistory (&bar), transactionName);
+        edit.run ([&] { load (edit.getHistory()); });
     }
 }
 
@@ -183,11 +193,13 @@ void PresetListGUI::loadFile (const juce::File& file)
         return;
 
     auto change = std::make_unique<PresetListBase::UndoablePresetChange> (l, file);
-    auto* h = VEXOHistory::beginTransactionFor ("change preset", this);
-    if (h != nullptr && l->isUndoable())
-        h->perform (change.release());
-    else
-        change->perform();
+    loadAsOneEdit (*this, "change preset", [&] (VEXOHistory* h)
+    {
+        if (h != nullptr && l->isUndoable())
+            h->perform (change.release());
+        else
+            change->perform();
+    });
 }
 
 void PresetListGUI::stepTo (bool next)
@@ -196,18 +208,21 @@ void PresetListGUI::stepTo (bool next)
     if (l == nullptr)
         return;
 
-    if (auto* h = VEXOHistory::beginTransactionFor ("change preset", this))
+    loadAsOneEdit (*this, "change preset", [&] (VEXOHistory* h)
     {
-        if (next)
-            l->loadNextPreset (h);
-        else
-            l->loadPreviousPreset (h);
-        return;
-    }
+        if (h != nullptr)
+        {
+            if (next)
+                l->loadNextPreset (h);
+            else
+                l->loadPreviousPreset (h);
+            return;
+        }
 
-    const auto file = next ? l->getNextPresetFile() : l->getPreviousPresetFile();
-    if (file != juce::File())
-        PresetListBase::UndoablePresetChange (l, file).perform();
+        const auto file = next ? l->getNextPresetFile() : l->getPreviousPresetFile();
+        if (file != juce::File())
+            PresetListBase::UndoablePresetChange (l, file).perform();
+    });
 }
 
 //==============================================================================
@@ -269,8 +284,7 @@ void PresetListGUI::snapshotMenuChosen (int result, bool deleteMode)
         l->removeSnapshot (result - 1);
     else
     {
-        VEXOHistory::beginTransactionFor ("load snapshot", this);
-        l->loadSnapshot (result - 1, VEXOHistory::findHistory (this));
+        loadAsOneEdit (*this, "load snapshot", [&] (VEXOHistory* h) { l->loadSnapshot (result - 1, h); });
     }
 }
 
@@ -321,6 +335,8 @@ void PresetListGUI::virtualItemDropped (int, int, TarnwellTreeItemDragAndDropCom
     if (l == nullptr || file == juce::File())
         return;
 
-    VEXOHistory::beginTransactionFor ("load preset", this);
-    l->applyPreset (l->createPresetFromFile (file), VEXOHistory::findHistory (this), XmlAble::preset);
+    loadAsOneEdit (*this, "load preset", [&] (VEXOHistory* h)
+    {
+        l->applyPreset (l->createPresetFromFile (file), h, XmlAble::preset);
+    });
 }

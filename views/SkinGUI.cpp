@@ -200,10 +200,18 @@ void SkinGUI::paintOverChildren (juce::Graphics& g)
     if (s == nullptr || ! isLoading())
         return;
 
+    // One veil over the whole page, and the progress as a slim bar along its bottom edge:
+    // a share of the page in another shade reads as a page left half drawn.
     const double progress = s->getLoaderProgress();
-    g.fillAll (juce::Colours::black);
+    g.fillAll (loadingVeilColour);
     g.setColour (juce::Colours::white);
     g.drawFittedText (getLoadingText (progress), getLocalBounds(), juce::Justification::centred, 2, 0.0f);
+    const int bar = getLoadingBarHeight();
     g.setColour (juce::Colours::white.withAlpha (0.5f));
-    g.fillRect (0, 0, getWidth(), (int) (getHeight() * progress));
+    g.fillRect (0, getHeight() - bar, (int) (getWidth() * progress), bar);
+}
+
+int SkinGUI::getLoadingBarHeight() const
+{
+    return juce::jmax (2, getHeight() / 50);
 }

@@ -30,7 +30,8 @@ protected:
 
     Its size is the skin's size times the skin's scale, and a size its parent gives it
     becomes the largest scale at which the skin fits. Until the skin's loader has finished,
-    it shows "loading p%" with a bar over everything and reads no image. While the skin has
+    it shows one veil over the whole page with "loading p%" and a progress bar along the
+    bottom edge, and reads no image. While the skin has
     no controls it offers a chooser of skin files ("skin.vexoskin"); a chosen file goes to
     the page's skin choice, which takes only skins of the skins folder, by folder name.
     Controls inside it show readouts as the skin's setting says. Message thread only. */
@@ -76,6 +77,10 @@ public:
     static juce::String getLoadingText (double progress);
     /** Whether the page shows the loading overlay now: until the progress is exactly 1. */
     bool isLoading() const;
+    /** The loading overlay's colour, over the whole page. */
+    static inline const juce::Colour loadingVeilColour { 0xff404040 };
+    /** The progress bar's height: a fiftieth of the page's, at least 2 pixels. */
+    int getLoadingBarHeight() const;
 
     const juce::OwnedArray<SkinCompGUI>& getCompGUIs() const noexcept { return compGUIs; }
     const juce::OwnedArray<SkinCompControll>& getCompControls() const noexcept { return compControls; }

@@ -1,6 +1,7 @@
 #include "views/SnapshotListGUI.h"
 
 #include "model/Identifiers.h"
+#include "model/ParameterGesture.h"
 #include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
 
@@ -56,12 +57,19 @@ void SnapshotListGUI::mouseUp (const juce::MouseEvent& e)
     if (l == nullptr || index < 0)
         return;
 
+    // Only a click acts, as on any button: a press dragged off its row and released
+    // elsewhere is the user changing their mind (and a deletion has no undo).
+    auto* row = getItem (index);
+    if (! row->getLocalBounds().contains (e.getEventRelativeTo (row).getPosition()))
+        return;
+
     if (e.mods.isAltDown())
     {
         l->removeSnapshot (index);
         return;
     }
 
-    VEXOHistory::beginTransactionFor ("load snapshot", this);
-    l->loadSnapshot (index, VEXOHistory::findHistory (this));
+    // One edit: the transaction, and a held gesture for every parameter the load changes.
+    ParameterGesture edit (VEXOHistory::findHistory (this), "load snapshot");
+    edit.run ([&] { l->loadSnapshot (index, edit.getHistory()); });
 }

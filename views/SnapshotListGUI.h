@@ -5,8 +5,8 @@
 class PresetListBase;
 
 /** The snapshots of one preset list as a row of numbered square buttons, the newest at the
-    left. A click on a number loads that snapshot into the instance as one undo step
-    ("load snapshot"); a click with alt deletes it (no undo step). The row is as wide as its
+    left. A click on a number (a press and a release on it) loads that snapshot into the
+    instance as one undo step ("load snapshot"); a click with alt deletes it (no undo step). The row is as wide as its
     buttons; the preset bar reads its width for its own layout.
 
     It rebuilds its buttons at every change message of the list, so the numbers follow the
@@ -21,7 +21,8 @@ public:
     /** Component ID of every snapshot button. */
     static constexpr const char* buttonId = "SnapShotLoadButton";
 
-    /** Acts on the release of a press that began on a snapshot button. */
+    /** Acts on the release, over the same button, of a press that began on a snapshot
+        button. */
     void mouseUp (const juce::MouseEvent& e) override;
     /** Rebuilds the buttons. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

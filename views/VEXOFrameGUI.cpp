@@ -13,10 +13,36 @@
 #include "views/SkinGUI.h"
 #include "views/StatusBar.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr float resizerAlpha = 0.2f;
     constexpr int unlimitedSize = 0x3fffffff;   // the constrainer's own "no maximum"
+
+    /** Puts a bar across the editor at y, `height` editor pixels high. A bar drawn higher
+        than it is laid out keeps its layout and is drawn larger, text and icons alike; the
+        last fraction of a pixel of its width lies beyond the editor's edge. */
+    void placeBar (juce::Component& bar, int y, int width, int height, int laidOutHeight)
+    {
+        if (height == laidOutHeight || laidOutHeight <= 0)
+        {
+            bar.setTransform ({});
+            bar.setBounds (0, y, width, height);
+            return;
+        }
+        const double scale = height / (double) laidOutHeight;
+        bar.setBounds (0, 0, (int) std::ceil (width / scale), laidOutHeight);
+        bar.setTransform (juce::AffineTransform::scale ((float) scale).translated (0.0f, (float) y));
+    }
+
+    /** The status bar's height before the bar scale. */
+    int laidOutStatusBarHeight (int width)
+    {
+        constexpr double unit = TarnyLook::unitSize;
+        const double q = width > 0 ? std::trunc (600.0 / width) : 0.0;
+        return (int) juce::jmax (unit * 1.2, unit * q);
+    }
 }
 
 VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
@@ -145,7 +171,7 @@ void VEXOFrameGUI::showHelp (HelpCompSource* source)
     statusBar->setHelpView (nullptr);
     if (auto view = source->createHelpComponent())
     {
-        view->setBounds (0, 0, statusBar->getWidth(), getStatusBarHeight());
+        view->setBounds (statusBar->getLocalBounds());
         statusBar->setHelpView (std::move (view));
     }
 }
@@ -171,7 +197,7 @@ void VEXOFrameGUI::showHelp (juce::Component* component)
         text = "...";
 
     auto line = StatusBar::createHelpLine (text);
-    line->setBounds (0, 0, statusBar->getWidth(), getStatusBarHeight());
+    line->setBounds (statusBar->getLocalBounds());
     statusBar->setHelpView (std::move (line));
 }
 
@@ -255,11 +281,14 @@ bool VEXOFrameGUI::productHasSkin() const
     return product != nullptr && product->hasSkin() && ! product->getEditorSize().isEmpty();
 }
 
+double VEXOFrameGUI::getBarScale (int width)
+{
+    return juce::jmax (1.0, width / (double) barsReferenceWidth);
+}
+
 int VEXOFrameGUI::getStatusBarHeight (int width)
 {
-    constexpr double unit = TarnyLook::unitSize;
-    const double q = width > 0 ? std::trunc (600.0 / width) : 0.0;
-    return (int) juce::jmax (unit * 1.2, unit * q);
+    return (int) std::round (laidOutStatusBarHeight (width) * getBarScale (width));
 }
 
 int VEXOFrameGUI::getStatusBarHeight() const
@@ -271,9 +300,20 @@ int VEXOFrameGUI::getToolbarHeight (int width) const
 {
     if (toolbar == nullptr)
         return 0;
-    if (auto* bar = dynamic_cast<FrameToolbar*> (toolbar.get()))
-        return bar->getToolbarHeight (width);
+    const double scale = getBarScale (width != 0 ? width : getWidth());
+    if (dynamic_cast<FrameToolbar*> (toolbar.get()) != nullptr)
+        return (int) std::round (getLaidOutToolbarHeight (width) * scale);
     return toolbar->getHeight();   // a toolbar of the element's own keeps its height
+}
+
+int VEXOFrameGUI::getLaidOutToolbarHeight (int width) const
+{
+    auto* bar = dynamic_cast<FrameToolbar*> (toolbar.get());
+    if (bar == nullptr)
+        return toolbar != nullptr ? toolbar->getHeight() : 0;
+    const double scale = getBarScale (width != 0 ? width : getWidth());
+    return scale == 1.0 ? bar->getToolbarHeight (width)
+                        : bar->getToolbarHeight ((int) ((width != 0 ? width : getWidth()) / scale));
 }
 
 void VEXOFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -351,10 +391,11 @@ void VEXOFrameGUI::resized()
     const int width = getWidth(), height = getHeight();
     int top = 0, bottom = height;
 
+    // A wide editor (a skin grown on a large screen) draws its bars larger with it.
     if (toolbar != nullptr)
     {
-        toolbar->setBounds (0, 0, width, getToolbarHeight (0));
-        top = toolbar->getHeight();
+        top = getToolbarHeight (width);
+        placeBar (*toolbar, 0, width, top, getLaidOutToolbarHeight (width));
     }
 
     if (statusBar != nullptr)
@@ -362,9 +403,9 @@ void VEXOFrameGUI::resized()
         // The view is about to take the editor's width: the bar's height follows that,
         // not whatever width the view had before.
         const int h = getStatusBarHeight (width);
-        statusBar->setBounds (0, height - h, width, h);
+        placeBar (*statusBar, height - h, width, h, laidOutStatusBarHeight (width));
         if (auto* help = statusBar->getChildComponent (0))
-            help->setBounds (0, 0, statusBar->getWidth(), h);
+            help->setBounds (statusBar->getLocalBounds());
         bottom = height - h;
     }
 
@@ -465,7 +506,7 @@ void VEXOFrameGUI::updateConstrainer()
     if (r.getWidth() <= 0.0f || getWidth() <= 0)
         return;
 
-    const int bars = (toolbar != nullptr ? toolbar->getHeight() : 0) + (statusBar != nullptr ? statusBar->getHeight() : 0);
+    const int bars = getToolbarHeight (getWidth()) + (statusBar != nullptr ? getStatusBarHeight (getWidth()) : 0);
     const float viewHeight = r.getHeight() * (float) getWidth() / r.getWidth();
     const float total = (float) bars + viewHeight;
     if (total > 0.0f)

@@ -132,8 +132,15 @@ public:
     /** The status bar's height for the product view's width (the editor's without a view). */
     int getStatusBarHeight() const;
     /** The status bar's height for a width: 28 pixels above 300, taller below (48 up to
-        300, 72 up to 200, and so on: the unit times 600 / width). */
+        300, 72 up to 200, and so on: the unit times 600 / width), times the bar scale. */
     static int getStatusBarHeight (int width);
+
+    /** Editors up to this wide show their bars as they are laid out (pixels). */
+    static constexpr int barsReferenceWidth = 960;
+    /** How much larger the toolbar and the status bar are drawn in an editor of the width:
+        1 up to barsReferenceWidth, in proportion to the width beyond, so that their text
+        and icons grow with a skin that grows on a large screen. */
+    static double getBarScale (int width);
 
     StatusBar* getStatusBar() const noexcept { return statusBar.get(); }
     juce::Component* getToolbar() const noexcept { return toolbar.get(); }
@@ -154,6 +161,8 @@ private:
 
     /** The toolbar's height for a width (0: for the editor's width); 0 without a toolbar. */
     int getToolbarHeight (int width) const;
+    /** The same before the bar scale: the height the toolbar is laid out at. */
+    int getLaidOutToolbarHeight (int width) const;
     /** Whether the product shows a skin page, whose size the editor follows. */
     bool productHasSkin() const;
     /** Gives the skin of the product's page the room the editor's display leaves it beside

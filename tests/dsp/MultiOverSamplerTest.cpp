@@ -1,3 +1,5 @@
+#include "../model/ParameterTestSupport.h"
+
 #include "dsp/MultiOverSampler.h"
 
 #include "model/Identifiers.h"
@@ -143,6 +145,43 @@ namespace
         s.setHostSampleRate (48000);
         EXPECT_EQ (leaver.calls, 1);
         EXPECT_EQ (after.rates.size(), 1u);
+    }
+
+    TEST (MultiOverSampler, AFollowingSettingsRowsShowTheValuesInEffect)
+    {
+        MultiOverSampler realtime (48), offline (48);
+        offline.setSyncSource (&realtime);
+        set (realtime.getRatioParameter(), 3);
+        set (realtime.getTypeParameter(), 0);
+        set (realtime.getMinRateParameter(), 96000);
+
+        auto& ratio = offline.getRatioParameter();
+        EXPECT_EQ (ratio.getDisplayText(), "x8");
+        EXPECT_EQ (offline.getTypeParameter().getDisplayText(), "polyphase");
+        EXPECT_EQ (offline.getMinRateParameter().getDisplayText(), realtime.getMinRateParameter().getTextForValue());
+        // What is stored, and what hosts and the command line read, stays the setting's own.
+        EXPECT_EQ (ratio.getValue(), 0.0);
+        EXPECT_EQ (ratio.getTextForValue(), "x1");
+
+        // The row hears of every change of what it shows.
+        paramtest::ChangeCounter row (ratio);
+        set (realtime.getRatioParameter(), 2);
+        EXPECT_TRUE (row.settle());
+        EXPECT_EQ (ratio.getDisplayText(), "x4");
+
+        set (offline.getSyncParameter(), 0);
+        EXPECT_TRUE (row.settle());
+        EXPECT_EQ (ratio.getDisplayText(), "x1");
+        EXPECT_EQ (offline.getTypeParameter().getDisplayText(), "linearphase");
+
+        // Another source: the old one's changes no longer reach the rows.
+        set (offline.getSyncParameter(), 1);
+        MultiOverSampler other (48);
+        offline.setSyncSource (&other);
+        row.settle();
+        set (realtime.getRatioParameter(), 5);
+        EXPECT_FALSE (row.settle());
+        EXPECT_EQ (ratio.getDisplayText(), "x1");
     }
 
     TEST (MultiOverSampler, AFollowingSettingTellsItsSourcesRateWhileSyncIsOn)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 TEST (DataFolders, theMakerFolderLiesBelowJuceSpecialLocationsByDefault)
 {
@@ -34,10 +33,33 @@ TEST (DataFolders, productFolderIsAChildOfTheCommonFolderAndIsNotCreated)
     EXPECT_FALSE (product.exists());
 }
 
-TEST (VersionRecord, versionNumberAndBuildText)
+TEST (VersionRecord, namesThisBuildsVersionAndTheRevisionOfItsSources)
 {
-    EXPECT_DOUBLE_EQ (getVersionNumber(), 1.9);
-    // 21 May 2017 12:43:30 UTC is the 20th, 21st or 22nd in any local time zone.
-    const std::regex form ("11caef1 built (Saturday 20|Sunday 21|Monday 22)\\. May \\d\\d:\\d\\d:30");
-    EXPECT_TRUE (std::regex_match (getBuildString().toStdString(), form)) << getBuildString();
+    EXPECT_EQ (getVersionText(), ETORK_PROJECT_VERSION);
+    EXPECT_DOUBLE_EQ (getVersionNumber(), 1.9) << "presets store the major and minor version";
+
+    // A revision of this checkout, the one the build was made from (commits made since
+    // leave it behind HEAD until the next build); "unknown" only outside a checkout.
+    auto git = [] (juce::StringArray args, juce::String& output)
+    {
+        juce::ChildProcess process;
+        juce::StringArray command { "git", "-C", ETORK_TEST_SOURCE_DIR };
+        command.addArray (args);
+        if (! process.start (command))
+            return false;
+        output = process.readAllProcessOutput().trim();
+        return process.getExitCode() == 0;
+    };
+    juce::String head, ignored;
+    if (! git ({ "rev-parse", "--short=7", "HEAD" }, head))
+    {
+        EXPECT_EQ (getRevisionText(), "unknown");
+    }
+    else
+    {
+        EXPECT_TRUE (getRevisionText().containsOnly ("0123456789abcdef")) << getRevisionText();
+        EXPECT_TRUE (git ({ "merge-base", "--is-ancestor", getRevisionText(), "HEAD" }, ignored))
+            << getRevisionText() << " is no revision of this checkout (HEAD " << head << ")";
+    }
+    EXPECT_EQ (getBuildString(), "revision " + getRevisionText());
 }

@@ -1,4 +1,5 @@
 #include "FrameTestSupport.h"
+#include "HostEar.h"
 #include "TemporaryDataFolders.h"
 
 #include "frame/AudioProcessorLight.h"
@@ -6,6 +7,7 @@
 #include "model/DBParameter.h"
 #include "model/DocTool.h"
 #include "model/OnOffParameter.h"
+#include "model/ParameterGesture.h"
 #include "model/ParameterOption.h"
 #include "model/PercentageParameter.h"
 #include "model/SimpleParameter.h"
@@ -107,7 +109,7 @@ namespace
     INSTANTIATE_TEST_SUITE_P (Frame, HostEntry, ::testing::Values (
         EntryCase { "optionsShowTheChoiceName", 0, "type", "classic", 0.0f, 0.0f, 4.0f, 0.0f, 5, false,
                     "classic,noisy,clean,cleanII,glassy" },
-        EntryCase { "decibelsShowTwoDecimalsAndDb", 1, "ceiling", "-6.00db", 0.75f, -24.0f, 0.0f, -6.0f, 0, false, "" },
+        EntryCase { "decibelsShowTwoDecimalsAndDb", 1, "ceiling", "-6.00dB", 0.75f, -24.0f, 0.0f, -6.0f, 0, false, "" },
         EntryCase { "aSwitchShowsOnOrOff", 2, "autoGain", "on", 1.0f, 0.0f, 1.0f, 1.0f, 2, true, "off,on" },
         EntryCase { "aFractionShowsPercent", 3, "mix", "25.00%", 0.25f, 0.0f, 1.0f, 0.25f, 0, false, "" }),
         [] (const auto& info) { return std::string (info.param.label); });
@@ -200,7 +202,7 @@ namespace
 
     TEST_F (HostBridge, textsOfOtherValuesFollowTheKindWithoutChangingTheParameter)
     {
-        EXPECT_EQ (host (1).getText (0.5f, 100), "-12.00db");
+        EXPECT_EQ (host (1).getText (0.5f, 100), "-12.00dB");
         EXPECT_EQ (host (0).getText (1.0f, 100), "glassy");
         EXPECT_EQ (host (2).getText (0.0f, 100), "off");
         EXPECT_EQ (host (3).getText (0.5f, 100), "50.00%");
@@ -250,7 +252,7 @@ namespace
        #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         EXPECT_EQ (processor.getNumParameters(), 4);
         EXPECT_EQ (processor.getParameterName (1), "ceiling");
-        EXPECT_EQ (processor.getParameterText (1), "-6.00db");
+        EXPECT_EQ (processor.getParameterText (1), "-6.00dB");
         processor.setParameter (1, 0.5f);
         EXPECT_DOUBLE_EQ (ceiling.getValue(), -12.0);
 
@@ -290,6 +292,23 @@ namespace
         EXPECT_EQ (p.getValue(), 0.0f);
         EXPECT_TRUE (p.getCurrentValueAsText().isEmpty());
         EXPECT_FALSE (p.isAutomatable());
+    }
+
+    TEST_F (HostBridge, anEditsGestureReachesTheHostAroundItsValues)
+    {
+        HostEar ear;
+        frame.juce::AudioProcessor::addListener (&ear);
+        VEXOHistory history;
+        {
+            ParameterGesture edit (&history, "ceiling", { &ceiling });
+            ceiling.setFromDrag (-0.25, 1.0);
+        }
+        ParameterGesture load (&history, "change preset");
+        load.run ([&] { mix.setValue (&history, {}, true, 0.5); });
+        load.end();
+        frame.juce::AudioProcessor::removeListener (&ear);
+
+        EXPECT_EQ (ear.heard, (std::vector<std::string> { "begin 1", "value 1", "end 1", "begin 3", "value 3", "end 3" }));
     }
 
     TEST_F (HostBridge, entriesAddedToTheListDirectlyReachTheHostOnceSynced)

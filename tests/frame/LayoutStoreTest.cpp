@@ -78,8 +78,7 @@ namespace
             store.restoreInto (window.provider);
             auto& backdrop = window.provider.getBackdrop();
             EXPECT_TRUE (backdrop.isVisible());
-            EXPECT_TRUE (MessagePump::runUntil ([&] { return backdrop.getAlpha() > 0.8f; }));
-            EXPECT_NEAR (backdrop.getAlpha(), 0.9f, 1.0f / 255.0f);   // alpha is kept in 8 bits
+            EXPECT_TRUE (MessagePump::runUntil ([&] { return backdrop.getAlpha() == LayoutSlotProvider::ModalBackdrop::shownAlpha; }));
             EXPECT_EQ (panel->getParentComponent(), &backdrop);
             EXPECT_EQ (backdrop.getBounds(), juce::Rectangle<int> (10, 20, 300, 200));
             EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (100, 75, 100, 50));   // centred

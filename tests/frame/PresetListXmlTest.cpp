@@ -22,7 +22,8 @@ namespace
         EXPECT_EQ (element->getStringAttribute ("type"), "e-tork");
         EXPECT_EQ (element->getAttributeName (1), "id");
         EXPECT_EQ (element->getStringAttribute ("id"), list.getIdText());
-        EXPECT_EQ (element->getStringAttribute ("lastfile"), a.getFullPathName());
+        // Named below the data folder it lies in, not by this machine's path.
+        EXPECT_EQ (element->getStringAttribute ("lastfile"), "user/e-tork/presets/a.xml");
 
         ASSERT_EQ (element->getNumChildElements(), 2);
         const auto* state = element->getChildElement (0);
@@ -109,6 +110,7 @@ namespace
         const char* path; // "$user", "$factory" and "$root" stand for those folders
         bool accepted;
         const char* link = nullptr; // when set: the path is made a link to this target
+        const char* file = nullptr; // the file an accepted name stands for, when not the path
     };
 
     struct StoredLastFile : PresetListFixture, ::testing::WithParamInterface<LastFileCase>
@@ -126,6 +128,7 @@ namespace
         writePreset (user(), "in.xml", "In", {});
         writePreset (factory(), "in.xml", "In", {});
         writePreset (folders.root(), "out.xml", "Out", {});
+        writePreset (folders.user(), "loose.xml", "Loose", {});
         user().getChildFile ("folder.xml").createDirectory();
         if (GetParam().link != nullptr)
             juce::File (expand (GetParam().link)).createSymbolicLink (juce::File (expand (GetParam().path)), true);
@@ -136,7 +139,8 @@ namespace
         list.readPresetList (element, XmlAble::fullState, nullptr);
 
         if (GetParam().accepted)
-            EXPECT_EQ (list.getLastFile().getFullPathName(), juce::File (expand (GetParam().path)).getFullPathName());
+            EXPECT_EQ (list.getLastFile().getFullPathName(),
+                       juce::File (expand (GetParam().file != nullptr ? GetParam().file : GetParam().path)).getFullPathName());
         else
             EXPECT_EQ (list.getLastFile(), juce::File());
     }
@@ -152,7 +156,14 @@ namespace
         LastFileCase { "relative", "in.xml", false },
         LastFileCase { "empty", "", false },
         LastFileCase { "aLinkLeadingOut", "$user/link.xml", false, "$root/out.xml" },
-        LastFileCase { "aLinkStayingIn", "$user/link.xml", true, "$factory/in.xml" }),
+        LastFileCase { "aLinkStayingIn", "$user/link.xml", true, "$factory/in.xml" },
+        LastFileCase { "namedInTheUserFolder", "user/e-tork/presets/in.xml", true, nullptr, "$user/in.xml" },
+        LastFileCase { "namedInTheCommonFolder", "common/e-tork/presets/in.xml", true, nullptr, "$factory/in.xml" },
+        LastFileCase { "namedButMissing", "common/e-tork/presets/gone.xml", false },
+        LastFileCase { "namedClimbingOut", "user/e-tork/presets/../../../out.xml", false },
+        LastFileCase { "namedOutsideThePresetFolders", "user/loose.xml", false },
+        LastFileCase { "namedAbsolutelyBelowAFolder", "user//etc/passwd", false },
+        LastFileCase { "anotherFolderName", "shared/e-tork/presets/in.xml", false }),
         [] (const auto& info) { return std::string (info.param.name); });
 
     TEST_F (PresetListXml, aListWithoutSourceSavesItsCurrentPreset)

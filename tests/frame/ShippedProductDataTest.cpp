@@ -1,27 +1,14 @@
 // The help, text table and factory presets that ship with e-tork, read as a new user's
 // instance reads them: nothing installed, only the copy inside the bundle.
-#include "PluginFixture.h"
+#include "ShippedInstance.h"
 
 #include "model/DocTool.h"
-#include "model/PresetListBase.h"
 #include "model/Translate.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    const juce::File shippedData { ETORK_SHIPPED_DATA_DIR };
-
-    /** An instance with empty data folders of its own that sees the shipped data. */
-    struct ShippedInstance
-    {
-        TemporaryDataFolders folders;
-        ScopedShippedDataFolder shipped { shippedData };
-        PluginInstance plugin { false };
-
-        PresetListBase& presets() const { return *plugin.product().getPresetList(); }
-    };
-
     /** Every parameter a view of the editor shows, whether or not hosts see it. */
     juce::Array<Parameter*> parametersShownBy (PluginInstance& plugin)
     {
@@ -128,15 +115,6 @@ TEST (FactoryPresets, aNewInstanceEqualsInitAndNextStartsThere)
 
 namespace
 {
-    std::vector<juce::String> shippedPresetNames()
-    {
-        juce::StringArray names;
-        for (const auto& file : shippedData.getChildFile ("e-tork/presets").findChildFiles (juce::File::findFiles, false, "*.xml"))
-            names.add (file.getFileNameWithoutExtension());
-        names.sort (true);
-        return { names.begin(), names.end() };
-    }
-
     /** Compares the element's "parameter" elements with the parameters of those names. */
     void expectValuesApplied (const juce::XmlElement& preset, PluginInstance& plugin)
     {

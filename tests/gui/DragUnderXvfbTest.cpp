@@ -37,10 +37,12 @@ namespace
             window.addToDesktop (0);
             window.setTopLeftPosition (100, 100);
             window.setVisible (true);
+            window.addMouseListener (&seen, true);
         }
 
         ~DragUnderXvfb() override
         {
+            window.removeMouseListener (&seen);
             pointer.release();
             MessagePump::runUntil ([this] { return ! window.isDragAndDropActive(); }, 3000);
             wanting.removeDropZone (&before);
@@ -52,26 +54,19 @@ namespace
 
         static juce::Point<int> centreOf (juce::Component& c) { return c.localPointToGlobal (c.getLocalBounds().getCentre()); }
 
-        /** Puts the pointer on the component once the window is mapped where JUCE thinks. */
-        bool pointAt (juce::Component& c)
-        {
-            return MessagePump::runUntil ([&]
-            {
-                pointer.moveTo (centreOf (c));
-                MessagePump::run (20);
-                return c.isMouseOver (true);
-            }, 10000);
-        }
-
-        /** Moves the pointer in small steps, as a hand would. */
-        void glideTo (juce::Point<int> to)
+        /** Moves the pointer in small steps, as a hand would, each seen by JUCE before the
+            next is made; false if one is not. */
+        bool glideTo (juce::Point<int> to)
         {
             const auto from = juce::Desktop::getMousePosition();
             for (int i = 1; i <= 8; ++i)
             {
-                pointer.moveTo (from + (to - from) * i / 8);
-                MessagePump::run (15);
+                const auto step = from + (to - from) * i / 8;
+                pointer.moveTo (step);
+                if (! MessagePump::runUntil ([&] { return seen.at == step; }, 10000))
+                    return false;
             }
+            return true;
         }
 
         /** The screen under the component, once it shows what the check wants. */
@@ -97,11 +92,20 @@ namespace
             juce::PNGImageFormat().writeImageToStream (image, out);
         }
 
+        /** Where JUCE last delivered a move or a drag inside the window. */
+        struct SeenPointer : juce::MouseListener
+        {
+            void mouseMove (const juce::MouseEvent& e) override { at = e.getScreenPosition(); }
+            void mouseDrag (const juce::MouseEvent& e) override { at = e.getScreenPosition(); }
+            juce::Point<int> at;
+        };
+
         PresetListGUI bar { &list };
         RecordingTarget wanting, refusing;
         DropZone before { "drop before", { 0, 0, 200, 20 } };
         DropZone after { "drop after", { 0, 20, 200, 20 } };
         ScreenPointer pointer;
+        SeenPointer seen;
     };
 
     /** Lets JUCE take in the pointer's events until the condition holds (a loaded machine
@@ -115,7 +119,7 @@ namespace
     {
         ASSERT_TRUE (pointer.isConnected());
         auto& name = child ("PresetBrowser");
-        ASSERT_TRUE (pointAt (name));
+        ASSERT_TRUE (pointer.pointAt (name));
 
         pointer.press();
         ASSERT_TRUE (settles ([&] { return name.isMouseButtonDown(); }));
@@ -136,7 +140,7 @@ namespace
 
         // Over the upper zone: it is tinted strongly, the lower one lightly, and the target
         // that wants nothing is veiled.
-        glideTo (wanting.localPointToGlobal (juce::Point<int> (100, 10)));
+        ASSERT_TRUE (glideTo (wanting.localPointToGlobal (juce::Point<int> (100, 10))));
         ASSERT_TRUE (settles ([&] { return wanting.getHoverZone() == &before; }));
 
         const auto strong = overBlack (TarnyLook::accentColour, 0.666f);
@@ -159,7 +163,7 @@ namespace
         saveIfAsked (pointer.grab (window.getScreenBounds()), "drag-over-upper-zone");
 
         // Into the lower zone, and drop there.
-        glideTo (wanting.localPointToGlobal (juce::Point<int> (150, 30)));
+        ASSERT_TRUE (glideTo (wanting.localPointToGlobal (juce::Point<int> (150, 30))));
         ASSERT_TRUE (settles ([&] { return wanting.getHoverZone() == &after; }));
 
         pointer.release();
@@ -184,11 +188,11 @@ namespace
         ASSERT_TRUE (pointer.isConnected());
         auto& snapshot = child ("SnapShotButton");
         ASSERT_TRUE (snapshot.isVisible());
-        ASSERT_TRUE (pointAt (snapshot));
+        ASSERT_TRUE (pointer.pointAt (snapshot));
 
         pointer.press();
         ASSERT_TRUE (settles ([&] { return snapshot.isMouseButtonDown(); }));
-        glideTo (centreOf (refusing));
+        ASSERT_TRUE (glideTo (centreOf (refusing)));
         ASSERT_TRUE (window.isDragAndDropActive());
 
         pointer.release();
@@ -217,11 +221,13 @@ namespace
     {
         ASSERT_TRUE (pointer.isConnected());
         auto& name = child ("PresetBrowser");
-        ASSERT_TRUE (pointAt (name));
+        ASSERT_TRUE (pointer.pointAt (name));
 
-        // A spot at the slider's left edge, clear of its text, as it shows before the drag.
+        // A spot at the slider's left edge, clear of its text, as it shows before the drag
+        // (once the window's paint has reached the screen).
         const juce::Point<int> spot (3, 14);
-        const auto plain = screenOf (slider, [] (const juce::Image&) { return true; }).getPixelAt (spot.x, spot.y);
+        ASSERT_TRUE (settles ([&] { return pointer.showsAsPainted (window); }));
+        const auto plain = pointer.grab (slider.getScreenBounds()).getPixelAt (spot.x, spot.y);
 
         pointer.press();
         ASSERT_TRUE (settles ([&] { return name.isMouseButtonDown(); }));
@@ -237,8 +243,7 @@ namespace
         saveIfAsked (pointer.grab (window.getScreenBounds()), "drag-over-toolbar-slider");
 
         // Over it no zone lights up, and the drop there does nothing.
-        glideTo (centreOf (slider));
-        MessagePump::run (100);
+        ASSERT_TRUE (glideTo (centreOf (slider)));
         EXPECT_EQ (slider.getHoverZone(), nullptr);
 
         pointer.release();

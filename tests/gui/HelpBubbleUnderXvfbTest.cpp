@@ -56,8 +56,8 @@ namespace
         ASSERT_NE (editor->getHelpBubble(), nullptr);
         EXPECT_TRUE (editor->getHelpBubble()->isShowing());
 
-        // A focus request would reach the window manager and come back within this time.
-        MessagePump::run (500);
+        // A focus request for the bubble's window would have come back from the server now.
+        MessagePump::syncWithDisplay();
         EXPECT_TRUE (hostField.hasKeyboardFocus (true));
         EXPECT_FALSE (editor->hasKeyboardFocus (true));
 

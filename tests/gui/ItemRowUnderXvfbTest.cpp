@@ -36,21 +36,10 @@ namespace
             holder->setHistory (nullptr);
         }
 
-        /** Puts the pointer on the point of the component once its window is mapped. */
-        bool pointAt (juce::Component& c, juce::Point<int> local)
-        {
-            return MessagePump::runUntil ([&]
-            {
-                pointer.moveTo (c.localPointToGlobal (local));
-                MessagePump::run (20);
-                return c.isMouseOver (true);
-            }, 10000);
-        }
-
         void clickAt (juce::Component& c, juce::Point<int> local, int button = 1)
         {
             SCOPED_TRACE ("button " + std::to_string (button) + " on a " + typeid (c).name());
-            ASSERT_TRUE (pointAt (c, local));
+            ASSERT_TRUE (pointer.pointAt (c, local));
             pointer.press (button);
             ASSERT_TRUE (MessagePump::runUntil ([&] { return c.isMouseButtonDown (true); }, 10000));
             pointer.release (button);
@@ -95,7 +84,7 @@ namespace
 
         // A press on the row (where the inactive move buttons let it through) that moves
         // starts a drag of the element.
-        ASSERT_TRUE (pointAt (*row, { 264, 6 }));
+        ASSERT_TRUE (pointer.pointAt (*row, { 264, 6 }));
         pointer.press();
         ASSERT_TRUE (settles ([&] { return row->isMouseButtonDown (true); }));
         pointer.moveTo (row->localPointToGlobal (juce::Point<int> (268, 40)));

@@ -61,17 +61,6 @@ namespace
             juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         }
 
-        /** Moves the pointer onto the component once its window is mapped where JUCE thinks. */
-        bool pointAt (juce::Component& c)
-        {
-            return MessagePump::runUntil ([&]
-            {
-                pointer.moveTo (c.localPointToGlobal (c.getLocalBounds().getCentre()));
-                MessagePump::run (20);
-                return c.isMouseOver (true);
-            }, 10000);
-        }
-
         static bool shown()
         {
             auto* popup = CompPopup::getInstanceWithoutCreating();
@@ -87,11 +76,10 @@ namespace
     TEST_F (PopupUnderXvfb, opensUnderThePressedControlAndClosesOnceThePointerHasLeft)
     {
         ASSERT_TRUE (pointer.isConnected());
-        ASSERT_TRUE (pointAt (editor->slider));
+        ASSERT_TRUE (pointer.pointAt (editor->slider));
         pointer.press();
-        MessagePump::run (50);
-        pointer.release();
-        ASSERT_TRUE (MessagePump::runUntil (shown, 5000));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->slider.isMouseButtonDown(); }, 10000));
+        ASSERT_TRUE (MessagePump::runUntil (shown, 10000));
 
         auto& popup = *CompPopup::getInstance();
         auto* content = dynamic_cast<ParameterPopup*> (popup.getContent());
@@ -112,16 +100,19 @@ namespace
             shot = pointer.grab (bounds);
             return paint::count (shot.getClippedImage ({ 0, 0, bounds.getWidth(), 24 }), juce::Colours::white, 60) > 5
                 && paint::count (shot.getClippedImage ({ 0, 24, bounds.getWidth(), 24 }), TarnyLook::baseColour, 4) > 100;
-        }, 5000));
+        }, 10000));
 
-        // The pointer moves into the popup within the second after the release: it stays.
+        // The press ends and the pointer goes straight into the popup, well within the second
+        // a popup waits after a release: it stays, with no close pending.
+        pointer.release();
         pointer.moveTo (bounds.getCentre());
-        MessagePump::run (1600);
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return popup.isMouseOver (true); }, 10000));
         EXPECT_TRUE (shown());
+        EXPECT_FALSE (popup.isTimerRunning());
 
         // It leaves: a second later the popup fades out and hides.
         pointer.moveTo (editor->localPointToGlobal (juce::Point<int> (20, 180)));
-        EXPECT_TRUE (MessagePump::runUntil ([&] { return ! popup.isVisible(); }, 5000));
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return ! popup.isVisible(); }, 10000));
         EXPECT_EQ (popup.getTargetAlpha(), 0.0f);
     }
 }

@@ -1,5 +1,8 @@
 #include "ScreenPointer.h"
 
+#include "../MessagePump.h"
+#include "../toolkit/PaintSupport.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -31,6 +34,18 @@ void ScreenPointer::release (int button)
 {
     XTestFakeButtonEvent (display, (unsigned int) button, False, CurrentTime);
     XFlush (display);
+}
+
+bool ScreenPointer::pointAt (juce::Component& c, juce::Point<int> local)
+{
+    // Moved again on each round: a move sent before the window was mapped there went to
+    // whatever was under the pointer then.
+    return MessagePump::runUntil ([&]
+    {
+        moveTo (c.localPointToGlobal (local));
+        MessagePump::run (20);
+        return c.isMouseOver (true);
+    }, 10000);
 }
 
 void ScreenPointer::typeKey (unsigned long keySym, bool ctrl, bool shift)
@@ -68,4 +83,20 @@ juce::Image ScreenPointer::grab (juce::Rectangle<int> area)
         }
     XDestroyImage (shot);
     return image;
+}
+
+bool ScreenPointer::showsAsPainted (juce::Component& c, int tolerance)
+{
+    auto& window = *c.getTopLevelComponent();
+    const auto painted = window.createComponentSnapshot (window.getLocalArea (&c, c.getLocalBounds()));
+    const auto shown = grab (c.getScreenBounds());
+    if (painted.getBounds() != shown.getBounds())
+        return false;
+
+    // The window's image starts transparent black, and the screen has no alpha.
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            if (! paint::near (juce::Colours::black.overlaidWith (painted.getPixelAt (x, y)), shown.getPixelAt (x, y), tolerance))
+                return false;
+    return true;
 }

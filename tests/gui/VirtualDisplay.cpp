@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace
 {
-    pid_t spawn (const juce::StringArray& arguments)
+    /** Starts the program with its output going to the file (or nowhere). */
+    pid_t spawn (const juce::StringArray& arguments, const juce::File& output = {})
     {
         std::vector<std::string> storage;
         for (const auto& a : arguments)
@@ -23,10 +24,11 @@ namespace
         argv.push_back (nullptr);
 
         // Their chatter is not the tests' output.
+        const auto path = output == juce::File() ? std::string ("/dev/null") : output.getFullPathName().toStdString();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
 
         pid_t pid = -1;
         const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -68,24 +70,16 @@ namespace
         return condition();
     }
 
-    bool selectionFailed = false;
-    int noteFailure (Display*, XErrorEvent*) { selectionFailed = true; return 0; }
-
-    /** True once a window manager holds the root window's substructure redirection,
-        which only one client at a time may hold. */
-    bool windowManagerRuns (const juce::String& displayName)
+    /** The window's parent, or 0 when the server cannot say. */
+    Window parentOf (Display* display, Window window)
     {
-        auto* display = XOpenDisplay (displayName.toRawUTF8());
-        if (display == nullptr)
-            return false;
-
-        selectionFailed = false;
-        auto* previous = XSetErrorHandler (noteFailure);
-        XSelectInput (display, DefaultRootWindow (display), SubstructureRedirectMask);
-        XSync (display, False);
-        XSetErrorHandler (previous);
-        XCloseDisplay (display);
-        return selectionFailed;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree (children);
+        return parent;
     }
 }
 
@@ -105,7 +99,8 @@ bool VirtualDisplay::start (int width, int height)
     }
     if (! startWindowManager())
     {
-        error = "twm did not take over " + name;
+        if (error.isEmpty())
+            error = "twm did not take in a window on " + name;
         stop();
         return false;
     }
@@ -159,21 +154,42 @@ bool VirtualDisplay::startServer (int number, int width, int height)
 
 bool VirtualDisplay::startWindowManager()
 {
-    // Windows are placed where they ask to be, without title bars and without asking the
-    // user to place them.
-    const auto config = folder.getChildFile ("twmrc");
-    config.replaceWithText ("NoTitle\nRandomPlacement\nUsePPosition \"on\"\n");
+    // twm finds its fonts only in the C locale; in another one it exits at once, which a
+    // check for a client holding the root window's redirection may not notice.
+    const auto log = folder.getChildFile ("twm.log");
+    windowManager = spawn ({ "env", "LC_ALL=C", "twm", "-display", name, "-f", ETORK_TWMRC }, log);
+    if (windowManager < 0)
+        return false;
 
-    // The probe itself holds the redirection for a moment; a twm that starts just then
-    // finds "another window manager" and exits, so one that has exited is started again.
-    const juce::StringArray command { "twm", "-display", name, "-f", config.getFullPathName() };
-    windowManager = spawn (command);
-    return windowManager > 0 && waitFor ([&]
+    auto* display = XOpenDisplay (name.toRawUTF8());
+    if (display == nullptr)
+        return false;
+
+    // A window of this program's: twm takes it into a frame of its own once it manages
+    // windows (it also takes in those mapped before it started).
+    const auto root = DefaultRootWindow (display);
+    const auto probe = XCreateSimpleWindow (display, root, 0, 0, 8, 8, 0, 0, 0);
+    XMapWindow (display, probe);
+    XSync (display, False);
+
+    bool exited = false;
+    const bool manages = waitFor ([&]
     {
         if (hasExited (windowManager))
-            windowManager = spawn (command);
-        return windowManager > 0 && windowManagerRuns (name);
-    });
+            return exited = true;
+        const auto parent = parentOf (display, probe);
+        return parent != 0 && parent != root;
+    }) && ! exited;
+
+    XDestroyWindow (display, probe);
+    XCloseDisplay (display);
+
+    if (exited)
+    {
+        windowManager = -1;
+        error = "twm exited: " + log.loadFileAsString().trim();
+    }
+    return manages;
 }
 
 void VirtualDisplay::stop()

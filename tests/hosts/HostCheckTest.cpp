@@ -149,10 +149,15 @@ TEST_P (HostCheck, DescriptionFromTheInstallLocationNamesTheProduct)
     EXPECT_EQ (description->numInputChannels, 2);
     EXPECT_EQ (description->numOutputChannels, 2);
     EXPECT_FALSE (description->isInstrument);
+    // Where a plug-in browser files it: the class's name with LV2, the sub-categories with VST3.
     if (GetParam() == Format::vst3)
     {
         EXPECT_EQ (description->version, "1.9.0");
         EXPECT_EQ (description->category, "Fx|Dynamics|Distortion");
+    }
+    else
+    {
+        EXPECT_EQ (description->category, "Dynamics Plugin");
     }
 }
 
@@ -299,7 +304,7 @@ TEST_P (HostCheck, AutomationOfAChoiceNeverLandsBetweenTwoOfItsValues)
     }
 }
 
-TEST (Lv2Description, CarriesTheRangesDefaultsAndChoicesOfThePluginsParameters)
+TEST (Lv2Description, CarriesTheRangesDefaultsUnitsAndChoicesOfThePluginsParameters)
 {
     const auto& c = HostCheckConfig::get();
     const auto& expected = inProcessDescription();
@@ -324,6 +329,11 @@ TEST (Lv2Description, CarriesTheRangesDefaultsAndChoicesOfThePluginsParameters)
         EXPECT_TRUE (near (p->maximum, high)) << name << " maximum " << p->maximum;
         EXPECT_TRUE (near (p->defaultValue, byDefault)) << name << " default " << p->defaultValue;
 
+        // The unit of the value hosts hold: decibels where the plug-in shows decibels. A
+        // percentage reaches hosts as a fraction (0..1), which no LV2 unit shows as it is.
+        const auto shown = entry["texts"][0].toString();
+        EXPECT_EQ (p->unit, shown.endsWithIgnoreCase ("db") ? "units:db" : "") << name << " shows " << shown;
+
         const auto* steps = entry["steps"].getArray();
         EXPECT_EQ (p->enumeration, ! steps->isEmpty()) << name;
         EXPECT_EQ (p->toggled, (bool) entry["boolean"]) << name;
@@ -336,6 +346,53 @@ TEST (Lv2Description, CarriesTheRangesDefaultsAndChoicesOfThePluginsParameters)
             EXPECT_TRUE (near (point.value, low + (high - low) * k / (steps->size() - 1)))
                 << name << " " << point.label << " at " << point.value;
         }
+    }
+}
+
+TEST_P (HostCheck, TheFactoryPresetsAreProgramsThatLoadAsThePresetMenuLoadsThem)
+{
+    // LV2 hosts take the programs from the bundle's description and load one through its
+    // state (lilv); VST3 hosts ask the plug-in and set its program parameter.
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto presets = HostCheckConfig::get().prefix.getChildFile (GetParam() == Format::lv2
+        ? "lib/lv2/e-tork.lv2/resources/e-tork/presets" : "lib/vst3/e-tork.vst3/Contents/Resources/e-tork/presets");
+    ASSERT_EQ (instance->getNumPrograms(), presets.getNumberOfChildFiles (juce::File::findFiles, "*.xml"));
+
+    juce::StringArray names;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        names.add (instance->getProgramName (i));
+    auto distinct = names;
+    distinct.removeDuplicates (false);
+    EXPECT_EQ (distinct.size(), names.size()) << names.joinIntoString (", ");
+
+    for (int i = instance->getNumPrograms(); --i >= 0;)
+    {
+        // What the preset menu's item of that name sets, as the plug-in reports it in-process.
+        const auto name = instance->getProgramName (i);
+        juce::String output;
+        ASSERT_TRUE (runTool ({ "--preset", name, "--describe", "--json" }, output)) << name << ": " << output;
+        const auto expected = juce::JSON::parse (output);
+        ASSERT_TRUE (expected.isObject()) << output;
+
+        instance->setCurrentProgram (i);
+        // LV2 hands the new values over with the next block; the VST3 wrapper tells its host
+        // from the plug-in's message thread.
+        juce::StringArray differences;
+        const bool same = MessagePump::runUntil ([&]
+        {
+            processSilence (*instance);
+            differences.clear();
+            for (const auto& entry : *expected["parameters"].getArray())
+            {
+                auto* p = findParameter (*instance, entry["name"].toString());
+                if (p == nullptr || std::abs (p->getValue() - (float) (double) entry["value"]) > 1.0e-6f)
+                    differences.add (entry["name"].toString() + " " + (p != nullptr ? juce::String (p->getValue()) : "missing")
+                                     + " instead of " + entry["value"].toString());
+            }
+            return differences.isEmpty();
+        }, 10000);
+        EXPECT_TRUE (same) << name << ": " << differences.joinIntoString ("; ");
     }
 }
 
@@ -542,7 +599,8 @@ namespace
 TEST_P (HostCheck, TheInstalledBundleCarriesTheFactoryPresets)
 {
     // A new instance's preset list starts at the factory "init" preset, which it names in
-    // its state: found inside the bundle the host loaded, with nothing installed elsewhere.
+    // its state: found inside the bundle the host loaded, with nothing installed elsewhere,
+    // and named by its place among the data, not by where this bundle lies.
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
     juce::MemoryBlock state;
@@ -553,5 +611,6 @@ TEST_P (HostCheck, TheInstalledBundleCarriesTheFactoryPresets)
     const auto init = bundle.getChildFile ("e-tork/presets/init.xml");
     ASSERT_TRUE (init.existsAsFile()) << init.getFullPathName();
     const auto texts = statesTexts (state).joinIntoString ("\n");
-    EXPECT_TRUE (texts.contains ("lastfile=\"" + init.getFullPathName() + "\"")) << texts.substring (0, 3000);
+    EXPECT_TRUE (texts.contains ("lastfile=\"common/e-tork/presets/init.xml\"")) << texts.substring (0, 3000);
+    EXPECT_FALSE (texts.contains (HostCheckConfig::get().prefix.getFullPathName())) << texts.substring (0, 3000);
 }

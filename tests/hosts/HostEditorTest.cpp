@@ -1,13 +1,20 @@
 // The installed builds' editors in a window of JUCE's hosting classes, on a real X
 // display (the ctest entry runs these under scripts/with-xvfb): the plug-in's window must
 // open showing the default skin the bundle carries, at the skin's size with the toolbar and
-// status bar added, and lie whole inside the host's window.
+// status bar added, and lie whole inside the host's window; and what the user does there
+// with the real pointer must reach the host as change gestures around the new values.
 #include "../MessagePump.h"
 #include "HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -39,6 +46,7 @@ namespace
         juce::Rectangle<int> bounds;
         bool mapped;
         int depth;   // 1 for a child of that window
+        ::Window window;
     };
 
     /** The windows below `window`, depth first. */
@@ -55,11 +63,21 @@ namespace
             if (XGetWindowAttributes (display, children[i], &a) == 0)
                 continue;
             const juce::Rectangle<int> r (offset.x + a.x, offset.y + a.y, a.width, a.height);
-            found.add ({ r, a.map_state == IsViewable, depth });
+            found.add ({ r, a.map_state == IsViewable, depth, children[i] });
             collectChildWindows (display, children[i], r.getPosition(), depth + 1, found);
         }
         if (children != nullptr)
             XFree (children);
+    }
+
+    /** Puts the editor into a window of the host's at (20, 20); true once it shows. */
+    bool showInHostWindow (juce::DocumentWindow& window, juce::AudioProcessorEditor& editor)
+    {
+        window.setUsingNativeTitleBar (true);
+        window.setContentNonOwned (&editor, true);
+        window.setTopLeftPosition (20, 20);
+        window.setVisible (true);
+        return MessagePump::runUntil ([&] { return editor.isShowing() && window.getPeer() != nullptr; }, 10000);
     }
 
     class HostEditor : public ::testing::TestWithParam<Format> {};
@@ -81,15 +99,33 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
     ASSERT_NE (editor, nullptr);
     {
         juce::DocumentWindow window ("host", juce::Colours::black, 0);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
-        window.setTopLeftPosition (20, 20);
-        window.setVisible (true);
+        ASSERT_TRUE (showInHostWindow (window, *editor));
 
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->isShowing() && window.getPeer() != nullptr; }, 10000));
-        // The plug-in's window is embedded asynchronously; it tells the host its size.
-        MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000);
-        MessagePump::run (500);
+        // The X windows below the host's: the embedding ones and, deepest, the plug-in's own.
+        // That is embedded asynchronously and tells the host its size: the test goes on once
+        // the editor has grown to hold the page and a window of the plug-in's inside the
+        // embedding one has the editor's size.
+        auto* display = XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr);
+        juce::Array<XArea> windows;
+        auto shows = [] (const XArea& w) { return w.mapped && w.bounds.getWidth() > 1 && w.bounds.getHeight() > 1; };   // not a one-pixel helper
+        auto deepestShown = [&]
+        {
+            const XArea* deepest = nullptr;
+            for (auto& w : windows)
+                if (shows (w) && (deepest == nullptr || w.depth > deepest->depth))
+                    deepest = &w;
+            return deepest;
+        };
+        MessagePump::runUntil ([&]
+        {
+            windows.clear();
+            collectChildWindows (display, (::Window) window.getPeer()->getNativeHandle(), {}, 1, windows);
+            const auto* deepest = deepestShown();
+            return editor->getHeight() >= page.getHeight() + minimumBars && deepest != nullptr && deepest->depth >= 2
+                && deepest->bounds.getWidth() == editor->getWidth() && deepest->bounds.getHeight() == editor->getHeight();
+        }, 10000);
+        XCloseDisplay (display);
 
         // Truncated to whole pixels, the page settles a few pixels below the opening size.
         EXPECT_LE (editor->getWidth(), page.getWidth()) << "page " << page.toString();
@@ -100,26 +136,19 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
             if (child->isVisible())
                 EXPECT_TRUE (editor->getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
 
-        // The X windows below the host's: the embedding ones and, deepest, the plug-in's own.
-        // Every one that shows must lie inside the editor, and the plug-in's must be the
+        // Every window that shows must lie inside the editor, and the plug-in's must be the
         // editor's whole size.
-        auto* display = XOpenDisplay (nullptr);
-        ASSERT_NE (display, nullptr);
-        juce::Array<XArea> windows;
         const auto editorArea = window.getLocalArea (editor.get(), editor->getLocalBounds());
-        collectChildWindows (display, (::Window) window.getPeer()->getNativeHandle(), {}, 1, windows);
-        XCloseDisplay (display);
-
-        const XArea* plugin = nullptr;
         for (auto& w : windows)
         {
-            if (! w.mapped || w.bounds.getWidth() <= 1 || w.bounds.getHeight() <= 1)
-                continue;   // hidden, or a one-pixel helper window
-            EXPECT_TRUE (editorArea.contains (w.bounds))
-                << w.bounds.toString() << " outside the editor at " << editorArea.toString();
-            if (plugin == nullptr || w.depth > plugin->depth)
-                plugin = &w;
+            if (shows (w))
+            {
+                EXPECT_TRUE (editorArea.contains (w.bounds))
+                    << w.bounds.toString() << " outside the editor at " << editorArea.toString();
+            }
         }
+
+        const auto* plugin = deepestShown();
         ASSERT_NE (plugin, nullptr) << "the plug-in showed no window";
         EXPECT_GE (plugin->depth, 2) << "no window of the plug-in's inside the host's embedding window";
         EXPECT_EQ (plugin->bounds.getWidth(), editor->getWidth()) << plugin->bounds.toString();
@@ -133,3 +162,185 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostEditor, ::testing::Values (Format::lv2, Format::vst3),
                           [] (const auto& info) { return HostedPlugin::formatName (info.param).toStdString(); });
+
+namespace
+{
+    /** The host's side of a hosted instance: the change gestures and values of its
+        parameters, by name, in the order they arrive (on whichever thread the plug-in
+        calls from). */
+    struct HostListener : juce::AudioProcessorListener
+    {
+        explicit HostListener (juce::AudioPluginInstance& i) : instance (i) { instance.addListener (this); }
+        ~HostListener() override { instance.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float) override { add ("value", i); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int i) override { add ("begin", i); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int i) override { add ("end", i); }
+
+        bool heardEvent (const std::string& event)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return std::find (heard.begin(), heard.end(), event) != heard.end();
+        }
+
+        /** What was heard since the last call, with the values of one parameter in a row
+            counted as one. */
+        std::vector<std::string> take()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            std::vector<std::string> merged;
+            for (auto& e : heard)
+                if (merged.empty() || merged.back() != e || e.rfind ("value ", 0) != 0)
+                    merged.push_back (e);
+            heard.clear();
+            return merged;
+        }
+
+    private:
+        void add (const char* kind, int index)
+        {
+            auto* p = instance.getParameters()[index];
+            const std::lock_guard<std::mutex> guard (lock);
+            heard.push_back (std::string (kind) + " " + (p != nullptr ? p->getName (100).toStdString() : "?"));
+        }
+
+        juce::AudioPluginInstance& instance;
+        std::mutex lock;
+        std::vector<std::string> heard;
+    };
+
+    /** The real pointer of the test display, driven through the XTest extension. */
+    struct Pointer
+    {
+        Pointer() : display (XOpenDisplay (nullptr)) {}
+        ~Pointer() { if (display != nullptr) XCloseDisplay (display); }
+
+        void moveTo (juce::Point<int> p) { XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime); XFlush (display); }
+        void button (unsigned int b, bool down) { XTestFakeButtonEvent (display, b, down ? True : False, CurrentTime); XFlush (display); }
+        void click (juce::Point<int> p) { moveTo (p); button (1, true); button (1, false); }
+
+        ::Display* display;
+    };
+
+    /** The area of a control of the bundle's default skin ("graphicarea"), in skin pixels. */
+    juce::Rectangle<int> skinControlArea (const juce::String& id)
+    {
+        const auto skin = juce::parseXML (HostCheckConfig::get().prefix.getChildFile (
+            "lib/vst3/e-tork.vst3/Contents/Resources/e-tork/skins/default/skin.vexoskin"));
+        if (skin != nullptr)
+            if (auto* comps = skin->getChildByName ("comps"))
+                for (auto* comp : comps->getChildIterator())
+                    if (comp->getStringAttribute ("id") == id)
+                        return juce::Rectangle<int>::fromString (comp->getStringAttribute ("graphicarea"));
+        return {};
+    }
+}
+
+TEST (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValues)
+{
+    ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "no display: run under scripts/with-xvfb";
+    const auto page = defaultSkinPage (Format::vst3);
+    ASSERT_FALSE (page.isEmpty()) << "the bundle carries no default skin";
+
+    juce::String error;
+    auto instance = HostedPlugin::create (Format::vst3, 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error.toStdString();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        juce::DocumentWindow window ("host", juce::Colours::black, 0);
+        ASSERT_TRUE (showInHostWindow (window, *editor));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
+
+        // The plug-in's own window, the deepest one that shows, once the window manager has
+        // framed the host's window (which moves it).
+        Pointer pointer;
+        ASSERT_NE (pointer.display, nullptr);
+        const auto hostWindow = (::Window) window.getPeer()->getNativeHandle();
+        XArea plugin {};
+        ASSERT_TRUE (MessagePump::runUntil ([&]
+        {
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (pointer.display, hostWindow, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+
+            juce::Array<XArea> windows;
+            collectChildWindows (pointer.display, hostWindow, {}, 1, windows);
+            const XArea* deepest = nullptr;
+            for (auto& w : windows)
+                if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
+                    deepest = &w;
+            if (deepest == nullptr || deepest->depth < 2 || deepest->bounds.getWidth() != editor->getWidth())
+                return false;
+            plugin = *deepest;
+            return true;
+        }, 10000)) << "the plug-in showed no window of the editor's size in a framed host window";
+
+        // Where a point of a skin control lies on screen, asked at each use. The skin page
+        // fills the width between the toolbar and the status bar, which are equally high.
+        const double scale = plugin.bounds.getWidth() / 1800.0;
+        const int top = (plugin.bounds.getHeight() - (int) (720 * scale)) / 2;
+        auto at = [&] (const char* id, float fx, float fy)
+        {
+            int x = 0, y = 0;
+            ::Window child = 0;
+            XTranslateCoordinates (pointer.display, plugin.window, DefaultRootWindow (pointer.display), 0, 0, &x, &y, &child);
+            const auto a = skinControlArea (id).toFloat();
+            return juce::Point<int> (x + (int) ((a.getX() + fx * a.getWidth()) * scale),
+                                     y + top + (int) ((a.getY() + fy * a.getHeight()) * scale));
+        };
+        ASSERT_FALSE (skinControlArea ("threshold").isEmpty());
+
+        HostListener host (*instance);
+        auto waitFor = [&] (const std::string& event) { return MessagePump::runUntil ([&] { return host.heardEvent (event); }, 10000); };
+        using Heard = std::vector<std::string>;
+
+        // A drag, from the press to the release (down: a new instance's threshold is at 0 dB,
+        // the top of its range).
+        const auto knob = at ("threshold", 0.5f, 0.5f);
+        pointer.moveTo (knob);
+        pointer.button (1, true);
+        for (int dy = 10; dy <= 60; dy += 10)
+            pointer.moveTo (knob + juce::Point<int> (0, dy));
+        pointer.button (1, false);
+        ASSERT_TRUE (waitFor ("end threshold"));
+        EXPECT_EQ (host.take(), (Heard { "begin threshold", "value threshold", "end threshold" }));
+
+        // A run of wheel notches: it ends half a second after the last.
+        pointer.moveTo (at ("knee", 0.5f, 0.5f));
+        for (int notch = 0; notch < 3; ++notch)
+        {
+            pointer.button (4, true);
+            pointer.button (4, false);
+        }
+        ASSERT_TRUE (waitFor ("end knee"));
+        EXPECT_EQ (host.take(), (Heard { "begin knee", "value knee", "end knee" }));
+
+        // A click on a switch, and one on the curves' last row.
+        pointer.click (at ("monitor", 0.5f, 0.5f));
+        ASSERT_TRUE (waitFor ("end monitor"));
+        EXPECT_EQ (host.take(), (Heard { "begin monitor", "value monitor", "end monitor" }));
+
+        pointer.click (at ("type", 0.5f, 0.9f));
+        ASSERT_TRUE (waitFor ("end type"));
+        EXPECT_EQ (host.take(), (Heard { "begin type", "value type", "end type" }));
+        for (auto* p : instance->getParameters())
+        {
+            if (p->getName (100) == "type")
+            {
+                EXPECT_EQ (p->getCurrentValueAsText(), "glassy");
+            }
+        }
+
+        window.clearContentComponent();
+    }
+    instance->editorBeingDeleted (editor.get());
+    editor.reset();
+}

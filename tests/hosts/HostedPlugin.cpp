@@ -154,6 +154,8 @@ juce::Array<juce::AudioProcessorParameter*> HostedPlugin::pluginParameters (juce
 {
     auto parameters = instance.getParameters();
     parameters.removeFirstMatchingValue (instance.getBypassParameter());
+    // JUCE's VST3 wrapper names it so; choosing a value loads a factory preset.
+    parameters.removeIf ([] (auto* p) { return p->getName (1024) == "Program"; });
     return parameters;
 }
 

@@ -54,7 +54,8 @@ struct HostedPlugin
     /** Deletes the format objects; call before JUCE shuts down. */
     static void releaseFormats();
 
-    /** The host parameters that belong to the plug-in (the host's own bypass left out). */
+    /** The host parameters that belong to the plug-in: the host's own bypass and the
+        program choice that VST3 hosts get as a parameter are left out. */
     static juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance& instance);
 };
 

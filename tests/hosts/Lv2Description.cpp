@@ -44,6 +44,8 @@ void Lv2Description::parse (const juce::String& turtle)
                     p.maximum = number (line);
                 else if (line.startsWith ("\tlv2:default"))
                     p.defaultValue = number (line);
+                else if (line.startsWith ("\tunits:unit"))
+                    p.unit = line.fromFirstOccurrenceOf ("units:unit", false, false).upToFirstOccurrenceOf (";", false, false).trim();
                 else if (line.startsWith ("\tlv2:portProperty"))
                 {
                     p.enumeration = line.contains ("lv2:enumeration");

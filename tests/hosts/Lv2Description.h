@@ -20,6 +20,7 @@ struct Lv2Description
         juce::String label;
         double minimum = 0.0, maximum = 0.0, defaultValue = 0.0;
         bool enumeration = false, toggled = false;
+        juce::String unit;         // as written, e.g. "units:db"; empty when none
         std::vector<ScalePoint> scalePoints;
     };
 

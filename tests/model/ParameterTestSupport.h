@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,56 @@ namespace paramtest
     {
         VEXOHistory* getHistory() override { return &history; }
         VEXOHistory history;
+    };
+
+    /** What a host hears of parameters: "begin <name>", "value <name>" and "end <name>" in
+        the order they come, and how many values came while their parameter was not held. */
+    struct GestureLog : ParameterGestureListener, ParameterListener
+    {
+        GestureLog() = default;
+        explicit GestureLog (std::initializer_list<Parameter*> parameters)
+        {
+            for (auto* p : parameters)
+                watch (*p);
+        }
+        ~GestureLog() override
+        {
+            for (auto& p : watched)
+                if (p != nullptr)
+                    p->removeGestureListener (this);
+        }
+
+        void watch (Parameter& p)
+        {
+            p.addGestureListener (this);
+            p.addParameterListener (this);
+            watched.add (&p);
+        }
+
+        void parameterGestureBegan (Parameter& p) override { add ("begin", p); held.insert (&p); }
+        void parameterGestureEnded (Parameter& p) override { add ("end", p); held.erase (&p); }
+        void parameterChanged (Parameter* p, VEXOHistory*) override
+        {
+            add ("value", *p);
+            if (held.count (p) == 0)
+                ++unheldValues;
+        }
+
+        int count (const std::string& kind) const
+        {
+            int n = 0;
+            for (auto& e : events)
+                n += e.rfind (kind + " ", 0) == 0 ? 1 : 0;
+            return n;
+        }
+
+        std::vector<std::string> events;
+        std::set<Parameter*> held;
+        int unheldValues = 0;
+
+    private:
+        void add (const char* kind, Parameter& p) { events.push_back (std::string (kind) + " " + p.getName().toStdString()); }
+        juce::Array<juce::WeakReference<Parameter>> watched;
     };
 
     /** Names for parameterised tests: letters and digits only. */

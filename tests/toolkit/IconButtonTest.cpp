@@ -54,8 +54,19 @@ namespace
         IconButton button ("user");
         const auto image = paintIn (GetParam().state, button);
 
-        const auto background = GetParam().state == State::disabled ? Look::baseColour.overlaidWith (Look::shadeColour)
-                                                                    : Look::baseColour;
+        // Under the mouse the box takes the hover wash, blended as the renderer blends it.
+        const auto state = GetParam().state;
+        auto washed = [] (juce::Colour wash)
+        {
+            juce::Image pixel (juce::Image::RGB, 1, 1, true);
+            juce::Graphics g (pixel);
+            g.fillAll (Look::baseColour);
+            g.fillAll (wash);
+            return pixel.getPixelAt (0, 0);
+        };
+        const auto background = state == State::disabled ? Look::baseColour.overlaidWith (Look::shadeColour)
+                              : state == State::hover || state == State::hoverOn ? washed (Look::hoverColour)
+                                                                                 : Look::baseColour;
         EXPECT_TRUE (paint::near (paint::dominant (image, background), GetParam().shown))
             << paint::dominant (image, background).toDisplayString (true);
         EXPECT_GT (paint::count (image, GetParam().shown), 100);
@@ -69,8 +80,9 @@ namespace
     INSTANTIATE_TEST_SUITE_P (States, IconButtonColours, ::testing::Values (
         ColourCase { State::off, white, { accent, light } },
         ColourCase { State::on, accent, { white, light } },
-        ColourCase { State::hover, light, { white, accent } },
-        ColourCase { State::hoverOn, light, { white, accent } },
+        // Under the mouse the icon keeps its colour (grey would read as disabled); the box lights up.
+        ColourCase { State::hover, white, { accent, light } },
+        ColourCase { State::hoverOn, accent, { white, light } },
         ColourCase { State::down, accent, { white, light } },
         // Shaded and never lit, whatever the mouse does.
         ColourCase { State::disabled, white.overlaidWith (Look::shadeColour), { white, light, accent } }),

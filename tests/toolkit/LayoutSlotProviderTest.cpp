@@ -3,6 +3,7 @@
 
 #include "frame/LayoutStore.h"
 #include "toolkit/LayoutSlotProvider.h"
+#include "toolkit/TarnyLook.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ namespace
             EXPECT_EQ (overlay->getParentComponent(), &backdrop);
             EXPECT_EQ (backdrop.getBounds(), window.slot.getBounds());
             EXPECT_EQ (overlay->getBounds(), backdrop.getLocalBounds().reduced (10));
-            EXPECT_NEAR (backdrop.getAlpha(), 0.9f, 1.0f / 255.0f);   // alpha is kept in 8 bits
+            EXPECT_EQ (backdrop.getAlpha(), 1.0f);
 
             // The margin takes the click; the button beneath gets none.
             EXPECT_EQ (window.owner.getComponentAt (15, 25), &backdrop);
@@ -161,7 +162,34 @@ namespace
         EXPECT_TRUE (firstDeleted);
         EXPECT_FALSE (secondDeleted);
         EXPECT_TRUE (window.provider.getBackdrop().isVisible());
-        EXPECT_NEAR (window.provider.getBackdrop().getAlpha(), 0.9f, 1.0f / 255.0f);
+        EXPECT_EQ (window.provider.getBackdrop().getAlpha(), 1.0f);
+    }
+
+    /** Fills itself with one colour. */
+    struct OpaquePanel : Panel
+    {
+        using Panel::Panel;
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::blue); }
+    };
+
+    TEST (LayoutSlots, anOpaqueOverlayHidesTheSlotAndTheVeilDimsItAround)
+    {
+        bool deleted = false; // outlives the store, which deletes its overlay
+        LayoutStore store;
+        Window window (store);
+        window.button.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
+        auto* panel = new OpaquePanel (deleted);
+        panel->setOpaque (true);
+        window.provider.showInSlot (panel, &keyA, "product", margin);
+        window.settle();
+
+        const auto picture = window.owner.createComponentSnapshot (window.owner.getLocalBounds());
+        // Inside the overlay nothing of the slot's white button shows through.
+        EXPECT_EQ (picture.getPixelAt (160, 120), juce::Colours::blue);
+        // In the margin the veil dims the button to a tenth.
+        const auto margin = picture.getPixelAt (15, 120);
+        EXPECT_LT (margin.getBrightness(), 0.4f) << margin.toDisplayString (true);
+        EXPECT_GT (margin.getBrightness(), TarnyLook::darkColour.getBrightness()) << margin.toDisplayString (true);
     }
 
     struct BackdropLayoutCase

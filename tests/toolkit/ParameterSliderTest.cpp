@@ -82,6 +82,7 @@ namespace
         double expected;
         int steps;              // undo transactions the gesture leaves
         const char* undoName;   // the last one's name
+        int holds;              // times the host hears the parameter taken hold of and let go
     };
 
     class SliderGesture : public ::testing::TestWithParam<GestureCase> {};
@@ -94,9 +95,16 @@ namespace
         SliderFixture f (*parameter, c.label);
 
         LockProbe probe (f.host.lock);
+        paramtest::GestureLog log { parameter.get() };
         parameter->addParameterListener (&probe);
         c.gesture (f);
+        if (f.slider.isWheelGestureOpen())
+            f.slider.timerCallback();   // half a second after the last notch
         parameter->removeParameterListener (&probe);
+
+        EXPECT_EQ (log.count ("begin"), c.holds);
+        EXPECT_EQ (log.count ("end"), c.holds);
+        EXPECT_EQ (log.unheldValues, 0) << "values the host heard while the control was not held";
 
         EXPECT_NEAR (parameter->getValue(), c.expected, 1e-12);
         EXPECT_EQ (probe.unlocked, 0) << "changes made without the processing lock";
@@ -118,11 +126,11 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Table, SliderGesture, ::testing::Values (
         GestureCase { "DragOf500PixelsUpCoversTheRange", [] { return knee(); }, "",
-                      [] (auto& f) { f.drag (press, { { 50, 0 }, { 50, -490 } }, 0); }, 10.0, 1, "knee" },
+                      [] (auto& f) { f.drag (press, { { 50, 0 }, { 50, -490 } }, 0); }, 10.0, 1, "knee", 1 },
         GestureCase { "DragOf250PixelsDownFromTheTopHalvesIt", [] { return knee (10.0); }, "",
-                      [] (auto& f) { f.drag (press, { { 50, 260 } }, 0); }, 5.0, 1, "knee" },
+                      [] (auto& f) { f.drag (press, { { 50, 260 } }, 0); }, 5.0, 1, "knee", 1 },
         GestureCase { "ShiftDragIsTenTimesFiner", [] { return knee(); }, "",
-                      [] (auto& f) { f.drag (press, { { 50, -490 } }, shift); }, 1.0, 1, "knee" },
+                      [] (auto& f) { f.drag (press, { { 50, -490 } }, shift); }, 1.0, 1, "knee", 1 },
         GestureCase { "ReleasingShiftMidDragRescalesTheWholeDistance", [] { return knee(); }, "",
                       [] (auto& f)
                       {
@@ -130,69 +138,69 @@ namespace
                           f.slider.mouseDrag (f.event ({ 50, -240 }, press, shift | left));
                           f.slider.mouseDrag (f.event ({ 50, -240 }, press, left));
                           f.slider.mouseUp (f.event ({ 50, -240 }, press, left));
-                      }, 5.0, 1, "knee" },
+                      }, 5.0, 1, "knee", 1 },
         GestureCase { "SidewaysDragChangesNothing", [] { return knee (3.0); }, "",
-                      [] (auto& f) { f.drag ({ 10, 10 }, { { 60, 10 }, { 90, 10 } }, 0); }, 3.0, 0, "" },
+                      [] (auto& f) { f.drag ({ 10, 10 }, { { 60, 10 }, { 90, 10 } }, 0); }, 3.0, 0, "", 1 },
         GestureCase { "DragBackToThePressRecordsNothing", [] { return knee (3.0); }, "",
-                      [] (auto& f) { f.drag (press, { { 50, 9 }, { 50, -90 }, { 50, 11 }, press }, 0); }, 3.0, 0, "" },
+                      [] (auto& f) { f.drag (press, { { 50, 9 }, { 50, -90 }, { 50, 11 }, press }, 0); }, 3.0, 0, "", 1 },
         GestureCase { "CtrlClickResetsToTheDefault", [] { return knee (9.0); }, "",
-                      [] (auto& f) { f.click (command); }, 4.0, 1, "knee" },
+                      [] (auto& f) { f.click (command); }, 4.0, 1, "knee", 1 },
         GestureCase { "CtrlDragResetsAndItsUndoReturnsToThePress", [] { return knee (9.0); }, "",
-                      [] (auto& f) { f.drag (press, { { 50, -90 } }, command); }, 4.0, 1, "knee" },
+                      [] (auto& f) { f.drag (press, { { 50, -90 } }, command); }, 4.0, 1, "knee", 1 },
         GestureCase { "ClickTogglesATwoOptionChoice", mono, "",
-                      [] (auto& f) { f.click(); }, 1.0, 1, "mono" },
+                      [] (auto& f) { f.click(); }, 1.0, 1, "mono", 1 },
         GestureCase { "DragTogglesATwoOptionChoiceOnce", mono, "",
-                      [] (auto& f) { f.drag (press, { { 50, -200 } }, 0); }, 1.0, 1, "mono" },
+                      [] (auto& f) { f.drag (press, { { 50, -200 } }, 0); }, 1.0, 1, "mono", 1 },
         GestureCase { "DoubleClickTogglesTwiceInTwoSteps", mono, "",
                       [] (auto& f)
                       {
                           f.doubleClick();
                           EXPECT_FALSE (f.slider.isBeingEdited());
-                      }, 0.0, 2, "mono" },
+                      }, 0.0, 2, "mono", 2 },
         GestureCase { "TheLabelNamesThePressStep", [] { return knee(); }, "Knee depth",
-                      [] (auto& f) { f.drag (press, { { 50, -90 } }, 0); }, 2.0, 1, "Knee depth" },
+                      [] (auto& f) { f.drag (press, { { 50, -90 } }, 0); }, 2.0, 1, "Knee depth", 1 },
         GestureCase { "TheDisplayNameNamesItWithoutALabel", labelledKnee, "",
-                      [] (auto& f) { f.drag (press, { { 50, -90 } }, 0); }, 2.0, 1, "knee width" },
+                      [] (auto& f) { f.drag (press, { { 50, -90 } }, 0); }, 2.0, 1, "knee width", 1 },
         GestureCase { "WheelNotchesJoinIntoOneStep", [] { return knee(); }, "",
-                      [] (auto& f) { for (int i = 0; i < 3; ++i) f.wheel (0.1f); }, 3.0, 1, "change \"knee\"" },
+                      [] (auto& f) { for (int i = 0; i < 3; ++i) f.wheel (0.1f); }, 3.0, 1, "change \"knee\"", 1 },
         GestureCase { "WheelStepNamesItAfterTheLabel", [] { return knee(); }, "Knee depth",
-                      [] (auto& f) { f.wheel (-0.5f); f.wheel (2.0f); f.wheel (0.01f); }, 2.0, 1, "change \"Knee depth\"" },
+                      [] (auto& f) { f.wheel (-0.5f); f.wheel (2.0f); f.wheel (0.01f); }, 2.0, 1, "change \"Knee depth\"", 1 },
         GestureCase { "NotchAfterAPauseIsANewStep", [] { return knee(); }, "",
                       [] (auto& f)
                       {
                           f.wheel (0.1f);
                           f.slider.timerCallback();   // half a second without a change
                           f.wheel (0.1f);
-                      }, 2.0, 2, "change \"knee\"" },
+                      }, 2.0, 2, "change \"knee\"", 2 },
         GestureCase { "WheelOnASmallRangeMovesAHundredth", fraction, "",
-                      [] (auto& f) { f.wheel (1.0f); }, 0.01, 1, "change \"mix\"" },
+                      [] (auto& f) { f.wheel (1.0f); }, 0.01, 1, "change \"mix\"", 1 },
         GestureCase { "WheelWithShiftIsTenTimesFiner", [] { return knee(); }, "",
-                      [] (auto& f) { f.wheel (1.0f, shift); }, 0.1, 1, "change \"knee\"" },
+                      [] (auto& f) { f.wheel (1.0f, shift); }, 0.1, 1, "change \"knee\"", 1 },
         GestureCase { "HorizontalWheelDoesNothing", [] { return knee(); }, "",
-                      [] (auto& f) { f.wheel (0.0f, 0, 1.0f); f.wheel (1.0f, 0, 1.0f); }, 0.0, 0, "" },
+                      [] (auto& f) { f.wheel (0.0f, 0, 1.0f); f.wheel (1.0f, 0, 1.0f); }, 0.0, 0, "", 0 },
         GestureCase { "WheelIgnoresAVisibleChoice", mono, "",
-                      [] (auto& f) { f.wheel (1.0f); }, 0.0, 0, "" },
+                      [] (auto& f) { f.wheel (1.0f); }, 0.0, 0, "", 0 },
         GestureCase { "ClickOnAChoiceOpensItsMenuAndTheChoiceIsOneStep", [] { return type(); }, "",
                       [] (auto& f)
                       {
                           AsyncMenu::ScopedChoice choose (3);
                           f.click();
                           EXPECT_EQ (choose.menus.size(), 1u);
-                      }, 2.0, 1, "type" },
+                      }, 2.0, 1, "type", 2 },
         GestureCase { "DragBackToThePressOnAChoiceOpensItsMenu", [] { return type(); }, "",
                       [] (auto& f)
                       {
                           AsyncMenu::ScopedChoice choose (1);
                           f.drag (press, { { 50, -40 }, press }, 0);
                           EXPECT_EQ (choose.menus.size(), 1u);
-                      }, 0.0, 1, "type" },
+                      }, 0.0, 1, "type", 2 },
         GestureCase { "DismissedMenuChangesNothing", [] { return type(); }, "",
                       [] (auto& f)
                       {
                           AsyncMenu::ScopedChoice dismiss (0);
                           f.click();
                           EXPECT_EQ (dismiss.menus.size(), 1u);
-                      }, 1.0, 0, "" },
+                      }, 1.0, 0, "", 1 },
         GestureCase { "RightClickOpensTheMenuOfAPlainParameter", [] { return knee(); }, "",
                       [] (auto& f)
                       {
@@ -200,21 +208,57 @@ namespace
                           f.click (0, right);
                           f.click();   // a left click on it opens nothing
                           EXPECT_EQ (dismiss.menus.size(), 1u);
-                      }, 0.0, 0, "" },
+                      }, 0.0, 0, "", 2 },
         GestureCase { "CtrlClickOnAChoiceResetsInsteadOfOpeningTheMenu", [] { return type (2.0); }, "",
                       [] (auto& f)
                       {
                           AsyncMenu::ScopedChoice choose (3);
                           f.click (command);
                           EXPECT_TRUE (choose.menus.empty());
-                      }, 1.0, 1, "type" },
+                      }, 1.0, 1, "type", 1 },
         GestureCase { "TypedValueIsOneStep", [] { return knee(); }, "",
-                      [] (auto& f) { f.type ("7.5"); }, 7.5, 1, "knee" },
+                      [] (auto& f) { f.type ("7.5"); }, 7.5, 1, "knee", 3 },
         GestureCase { "TypedValueIsClamped", [] { return knee(); }, "",
-                      [] (auto& f) { f.type ("25"); }, 10.0, 1, "knee" }),
+                      [] (auto& f) { f.type ("25"); }, 10.0, 1, "knee", 3 }),
         [] (const auto& info) { return std::string (info.param.name); });
 
     //==============================================================================
+    TEST (ParameterSlider, holdsItsParameterFromThePressToTheRelease)
+    {
+        auto p = knee();
+        SliderFixture f (*p);
+        paramtest::GestureLog log { p.get() };
+
+        f.slider.mouseDown (f.event (press, press, left));
+        EXPECT_EQ (log.events, (std::vector<std::string> { "begin knee" }));
+        f.slider.mouseDrag (f.event ({ 50, -40 }, press, left));
+        f.slider.mouseDrag (f.event ({ 50, -90 }, press, left));
+        EXPECT_EQ (log.count ("end"), 0);
+        f.slider.mouseUp (f.event ({ 50, -90 }, press, left));
+        EXPECT_EQ (log.events, (std::vector<std::string> { "begin knee", "value knee", "value knee", "end knee" }));
+    }
+
+    TEST (ParameterSlider, aSliderDeletedMidDragLetsGoAndKeepsItsStep)
+    {
+        auto p = knee();
+        paramtest::GestureLog log { p.get() };
+        EditorStandIn host;
+        host.setSize (200, 100);
+        {
+            ParameterSlider slider (p.get(), {}, false);
+            slider.setBounds (0, 0, 100, 20);
+            host.addAndMakeVisible (slider);
+            SliderDriver driver (slider);
+            slider.mouseDown (driver.event (press, press, left));
+            slider.mouseDrag (driver.event ({ 50, -90 }, press, left));
+        }
+        EXPECT_EQ (p->getValue(), 2.0);
+        EXPECT_EQ (log.count ("end"), 1);
+        EXPECT_EQ (host.history.getUndoDescription(), "knee");
+        ASSERT_TRUE (host.history.undo());
+        EXPECT_EQ (p->getValue(), 0.0);
+    }
+
     TEST (ParameterSlider, wheelEventsFromAChildAreIgnored)
     {
         auto p = knee();

@@ -162,6 +162,20 @@ namespace
         EXPECT_EQ (paint::count (image, juce::Colours::white, 0), paint::count (other, juce::Colours::white, 0));
     }
 
+    TEST (TarnyLookLabels, aLabelWithATransparentTextColourIsLeftToScreenReaders)
+    {
+        // The hidden copy of an alert window's message: drawn, the box read its sentence twice.
+        Looked<juce::Label> hidden ("message", "after this you can not undo or redo anything! proceed?");
+        hidden.setBounds (0, 0, 300, 30);
+        hidden.setColour (juce::Label::textColourId, juce::Colours::transparentBlack);
+        hidden.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+        EXPECT_TRUE (paint::inkBounds (hidden.snapshot(), juce::Colours::transparentBlack, 0).isEmpty());
+
+        hidden.setColour (juce::Label::textColourId, juce::Colours::black.withAlpha (0.1f));
+        EXPECT_FALSE (paint::inkBounds (hidden.snapshot(), juce::Colours::transparentBlack, 0).isEmpty())
+            << "a faint colour is still a colour: the look draws the text white";
+    }
+
     TEST (TarnyLookLabels, onlyAFixedLabelWithAnOutlineColourIsBevelled)
     {
         auto bevelled = [] (bool editable, juce::Colour outline)

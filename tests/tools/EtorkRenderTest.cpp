@@ -301,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P (
         RefusedCase { "minimumRateNotANumber", "offline.minRate=fast",
                       "unknown value \"fast\" for offline.minRate; give a value from 20000.00 to 1000000.00" },
         RefusedCase { "wetAboveFull", "wet=150%", "outside the range of wet (0.00% to 100.00%)" },
-        RefusedCase { "thresholdWithAWord", "threshold=-6banana", "unknown value \"-6banana\" for threshold; give a value from -24.00db to 0.00db" },
-        RefusedCase { "thresholdInHertz", "threshold=-6hz", "give a value from -24.00db to 0.00db" },
+        RefusedCase { "thresholdWithAWord", "threshold=-6banana", "unknown value \"-6banana\" for threshold; give a value from -24.00dB to 0.00dB" },
+        RefusedCase { "thresholdInHertz", "threshold=-6hz", "give a value from -24.00dB to 0.00dB" },
         RefusedCase { "kneeInDecibels", "knee=50db", "unknown value \"50db\" for knee; give a value from 0.00% to 100.00%" },
         RefusedCase { "minimumRateInHertz", "realtime.minRate=48000hz", "give a value from 20000.00 to 1000000.00" }),
     [] (const auto& info) { return std::string (info.param.name); });

@@ -63,10 +63,10 @@ namespace
         EXPECT_LE (layout.getHeight(), 200.0f);
     }
 
-    TEST_F (AboutTest, theTextNamesTheVersionToTwoDecimalsAndTheBuildOnALineOfItsOwn)
+    TEST_F (AboutTest, theTextNamesThisBuildsVersionAndItsRevisionOnALineOfItsOwn)
     {
         const auto text = about.createText (1.0f).getText();
-        EXPECT_EQ (text, "Welcome to\ne-tork\nv1.90\n(" + getBuildString() + ")");
+        EXPECT_EQ (text, "Welcome to\ne-tork\nv" ETORK_PROJECT_VERSION "\n(revision " + getRevisionText() + ")");
     }
 
     TEST_F (AboutTest, aWideFlatComponentShrinksTheTextToFitKeepingTheProportions)

@@ -82,7 +82,6 @@ namespace
     {
         OpenSettingsPanel s;
         EXPECT_EQ (s.panel->getComponentID(), "AdvancedSettings");
-        EXPECT_FALSE (s.panel->isOpaque());
         const auto sections = s.panel->getSectionNames();
         EXPECT_TRUE (sections.contains ("global settings"));
         EXPECT_TRUE (sections.contains ("realtime oversampling"));
@@ -101,6 +100,37 @@ namespace
         auto* sameAs = s.rowFor (element.getOfflineOversampler().getSyncParameter());
         ASSERT_NE (sameAs, nullptr);
         EXPECT_EQ (sameAs->getSliderName(), "same as: realtime oversampling");
+    }
+
+    TEST (SettingsPanelContent, hasABackgroundOfItsOwnOverTheProductView)
+    {
+        OpenSettingsPanel s;
+        ASSERT_FALSE (s.panel->getLocalBounds().isEmpty());
+        EXPECT_TRUE (s.panel->isOpaque());
+
+        juce::Image picture (juce::Image::ARGB, s.panel->getWidth(), s.panel->getHeight(), true);
+        {
+            juce::Graphics g (picture);
+            s.panel->paintEntireComponent (g, true);
+        }
+        int seeThrough = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                seeThrough += picture.getPixelAt (x, y).getAlpha() < 255 ? 1 : 0;
+        EXPECT_EQ (seeThrough, 0) << "of " << picture.getWidth() * picture.getHeight() << " pixels";
+    }
+
+    TEST (SettingsPanelContent, theOfflineRowsShowTheValuesInEffectWhileSameAsIsOn)
+    {
+        OpenSettingsPanel s;
+        auto& element = s.plugin.element();
+        auto* offlineRatio = s.rowFor (element.getOfflineOversampler().getRatioParameter());
+        ASSERT_NE (offlineRatio, nullptr);
+
+        s.type (element.getRealtimeOversampler().getRatioParameter(), "x8");
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return offlineRatio->getText() == "x8"; })) << offlineRatio->getText();
+        s.type (element.getOfflineOversampler().getSyncParameter(), "off");
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return offlineRatio->getText() == "x1"; })) << offlineRatio->getText();
     }
 
     using ParameterOf = Parameter& (*) (MultiOverSampler&);

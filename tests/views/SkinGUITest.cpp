@@ -431,10 +431,19 @@ namespace
             EXPECT_NEAR (skin.getLoaderProgress() * 100.0, percent, 1e-9);
 
             const auto image = snapshot (page);
-            // The translucent bar covers the loaded share from the top; below it, black.
-            EXPECT_TRUE (paint::near (image.getPixelAt (5, percent - 3), juce::Colour (0xff808080), 2))
-                << percent << ": " << image.getPixelAt (5, percent - 3).toDisplayString (true);
-            EXPECT_TRUE (paint::near (image.getPixelAt (5, percent + 3), juce::Colours::black, 0));
+            // One veil over the whole page, whatever the progress: nothing looks half drawn.
+            for (const auto corner : { juce::Point<int> (1, 1), juce::Point<int> (198, 1), juce::Point<int> (1, 90),
+                                       juce::Point<int> (198, 90), juce::Point<int> (100, 20), juce::Point<int> (100, 80) })
+                EXPECT_EQ (image.getPixelAt (corner.x, corner.y), SkinGUI::loadingVeilColour)
+                    << percent << "% at " << corner.toString();
+            EXPECT_GT (paint::count (image, SkinGUI::loadingVeilColour, 0), 200 * 100 * 8 / 10);
+            // The progress: a slim bar along the bottom edge, the loaded share of its width.
+            const int bar = page.getLoadingBarHeight();
+            EXPECT_EQ (bar, 2);
+            const auto lit = image.getPixelAt (2 * percent - 3, 99), unlit = image.getPixelAt (2 * percent + 3, 99);
+            EXPECT_GT (lit.getBrightness(), SkinGUI::loadingVeilColour.getBrightness() + 0.2f) << percent;
+            EXPECT_EQ (unlit, SkinGUI::loadingVeilColour) << percent;
+            EXPECT_EQ (image.getPixelAt (2 * percent - 3, 99 - bar), SkinGUI::loadingVeilColour) << percent;
             // Neither the background nor a control's picture shows yet.
             EXPECT_EQ (paint::count (image, backgroundColour, 3), 0);
             EXPECT_FALSE (skin.readOnMessageThread);

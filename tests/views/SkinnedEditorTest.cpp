@@ -74,9 +74,13 @@ namespace
         EXPECT_EQ (editor->getWidth(), page.getWidth());
         ASSERT_NE (editor->getToolbar(), nullptr);
         ASSERT_NE (editor->getStatusBar(), nullptr);
-        EXPECT_EQ (editor->getToolbar()->getBottom(), page.getY());
-        EXPECT_EQ (page.getBottom(), editor->getStatusBar()->getY());
-        EXPECT_EQ (editor->getStatusBar()->getBottom(), editor->getHeight());
+        // Where the bars are drawn (a wide editor scales them): a scaled bar may reach a
+        // pixel under the page.
+        auto drawn = [&] (juce::Component* bar) { return editor->getLocalArea (bar, bar->getLocalBounds().toFloat()); };
+        EXPECT_EQ (drawn (editor->getToolbar()).getY(), 0.0f);
+        EXPECT_NEAR (drawn (editor->getToolbar()).getBottom(), (float) page.getY(), 1.0f);
+        EXPECT_EQ (drawn (editor->getStatusBar()).getY(), (float) page.getBottom());
+        EXPECT_NEAR (drawn (editor->getStatusBar()).getBottom(), (float) editor->getHeight(), 1.0f);
 
         ASSERT_EQ (page.getCompControls().size(), skin.getCompList().size());
         for (auto* holder : page.getCompControls())
@@ -264,11 +268,13 @@ namespace
         auto* page = dynamic_cast<SkinGUI*> (editor->getProductView());
         ASSERT_NE (page, nullptr);
         auto* bar = editor->getStatusBar();
+        // A wide editor draws its bars scaled: where the bar lies is its transformed area.
         ASSERT_TRUE (MessagePump::runUntil ([&]
         {
+            const auto barArea = bar->getBoundsInParent();
             return page->getWidth() == (int) (skin.getWidth() * skin.getScale()) && editor->getWidth() == page->getWidth()
-                && page->getBottom() == bar->getY() && bar->getBottom() == editor->getHeight();
-        })) << editor->getBounds().toString() << " " << page->getBounds().toString();
+                && page->getBottom() == barArea.getY() && barArea.getBottom() == editor->getHeight();
+        })) << editor->getBounds().toString() << " " << page->getBounds().toString() << " " << bar->getBoundsInParent().toString();
 
         const auto area = display.getWorkArea();
         EXPECT_LE (editor->getWidth(), area.getWidth());

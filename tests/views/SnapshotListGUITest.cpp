@@ -89,7 +89,7 @@ namespace
         EXPECT_EQ (product.state["gain"], "1");
         EXPECT_EQ (window.history.getUndoDescription(), "load snapshot");
 
-        // Any button loads; the release need not be over the row it began on.
+        // Any button loads, whichever mouse button clicks it.
         click ("3", juce::ModifierKeys::rightButtonModifier);
         EXPECT_EQ (product.state["gain"], "3");
 
@@ -116,6 +116,32 @@ namespace
         EXPECT_FALSE (window.history.canUndo());
     }
 
+    TEST_F (SnapshotListTest, aPressDraggedOffItsRowAndReleasedElsewhereNeitherDeletesNorLoads)
+    {
+        for (auto gain : { "1", "2" })
+            snapshotWith (gain);
+        product.state["gain"] = "5";
+        deliver();
+
+        auto& b = button ("1");
+        const juce::Point<float> pressed { 10.0f, 10.0f };
+        for (auto off : { juce::Point<float> (10.0f, 40.0f), juce::Point<float> (-5.0f, 10.0f), juce::Point<float> (30.0f, 10.0f) })
+        {
+            const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+            snapshots.mouseUp (mouse (b, b, alt, off, pressed));
+            snapshots.mouseUp (mouse (b, b, juce::ModifierKeys::leftButtonModifier, off, pressed));
+        }
+        deliver();
+
+        EXPECT_EQ (list.getNumSnapshots(), 2);
+        EXPECT_EQ (product.state["gain"], "5");
+        EXPECT_FALSE (window.history.canUndo());
+
+        // Dragged back onto the row before the release, it is a click again.
+        snapshots.mouseUp (mouse (b, b, juce::ModifierKeys::leftButtonModifier, { 20.0f, 20.0f }, pressed));
+        EXPECT_EQ (product.state["gain"], "1");
+    }
+
     TEST_F (SnapshotListTest, aPressThatBeganOffTheRowsDoesNothing)
     {
         snapshotWith ("1");
@@ -130,6 +156,7 @@ namespace
     TEST_F (SnapshotListTest, withoutAHistoryALoadIsNotRecorded)
     {
         SnapshotListGUI loose (&list);
+        loose.setSize (0, 28);
         snapshotWith ("1");
         product.state["gain"] = "5";
         list.dispatchPendingMessages();

@@ -156,7 +156,9 @@ namespace
         FitCase { 900, 10, true },
         FitCase { 900, 30, true },
         FitCase { 900, 100, false },
-        FitCase { 1600, 60, true },
+        // A wider editor draws its bar larger, laid out as at 960 pixels: it holds what fits there.
+        FitCase { 1600, 30, true },
+        FitCase { 1600, 60, false },
         FitCase { 1600, 100, false }));
 
     //==============================================================================

@@ -212,7 +212,7 @@ namespace
         EXPECT_EQ (editor->getOverlayKey(), &plugin.product());
         EXPECT_TRUE (button.getToggleState());
         EXPECT_TRUE (panel->getSectionNames().contains (plugin.product().getGlobalSettingsName()));
-        EXPECT_FALSE (panel->isOpaque());
+        EXPECT_TRUE (panel->isOpaque()) << "the product's labels must not show through the rows";
 
         // Over the product's view, 10 pixels in from each side.
         const auto slot = editor->getProductView()->getBounds();

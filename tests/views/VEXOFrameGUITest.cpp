@@ -100,9 +100,15 @@ namespace
         auto* view = editor.getProductView();
         auto* bar = editor.getStatusBar();
         ASSERT_TRUE (toolbar != nullptr && view != nullptr && bar != nullptr);
-        EXPECT_EQ (toolbar->getBottom(), view->getY());
-        EXPECT_EQ (view->getBottom(), bar->getY());
-        EXPECT_EQ (bar->getBottom(), editor.getHeight());
+        // Where the bars are drawn: a scaled bar may reach a pixel under the view.
+        const auto top = editor.getLocalArea (toolbar, toolbar->getLocalBounds().toFloat());
+        const auto bottom = editor.getLocalArea (bar, bar->getLocalBounds().toFloat());
+        EXPECT_EQ (top.getY(), 0.0f);
+        EXPECT_GE (top.getBottom(), (float) view->getY());
+        EXPECT_LT (top.getBottom(), (float) view->getY() + 2.0f);
+        EXPECT_EQ (bottom.getY(), (float) view->getBottom());
+        EXPECT_GE (bottom.getBottom(), (float) editor.getHeight());
+        EXPECT_LT (bottom.getBottom(), (float) editor.getHeight() + 2.0f);
     }
 
     struct EditorTest : ::testing::Test
@@ -167,9 +173,10 @@ namespace
         EXPECT_EQ (frame.getEditorWidth(), 1000);
         EXPECT_EQ (frame.getEditorHeight(), 640);
 
+        // At 1000 pixels the bars are drawn 29 pixels high (1000 / 960 of 28).
         auto again = open();
         EXPECT_EQ (again->getBounds(), juce::Rectangle<int> (0, 0, 1000, 640));
-        EXPECT_EQ (again->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 1000, 584));
+        EXPECT_EQ (again->getProductView()->getBounds(), juce::Rectangle<int> (0, 29, 1000, 582));
     }
 
     TEST_F (EditorTest, aStoredSizeBelowTheMinimumOpensAtTheMinimum)
@@ -321,7 +328,8 @@ namespace
         StatusBarHeightCase { 100, 144 }, StatusBarHeightCase { 101, 120 }, StatusBarHeightCase { 120, 120 },
         StatusBarHeightCase { 121, 96 }, StatusBarHeightCase { 150, 96 }, StatusBarHeightCase { 151, 72 },
         StatusBarHeightCase { 200, 72 }, StatusBarHeightCase { 201, 48 }, StatusBarHeightCase { 300, 48 },
-        StatusBarHeightCase { 301, 28 }, StatusBarHeightCase { 900, 28 }));
+        StatusBarHeightCase { 301, 28 }, StatusBarHeightCase { 900, 28 }, StatusBarHeightCase { 960, 28 },
+        StatusBarHeightCase { 1000, 29 }, StatusBarHeightCase { 1440, 42 }, StatusBarHeightCase { 1920, 56 }));
 
     TEST_F (EditorTest, aNarrowEditorGetsATallerStatusBar)
     {
@@ -330,6 +338,38 @@ namespace
         EXPECT_EQ (editor->getStatusBar()->getBounds(), juce::Rectangle<int> (0, 352, 250, 48));
         EXPECT_EQ (editor->getStatusBarHeight(), 48);
         expectChildrenInside (*editor);
+    }
+
+    TEST_F (EditorTest, aWideEditorDrawsItsBarsLargerWithItTextAndIconsAlike)
+    {
+        auto editor = open();
+        EXPECT_EQ (VEXOFrameGUI::getBarScale (900), 1.0);
+        EXPECT_EQ (VEXOFrameGUI::getBarScale (960), 1.0);
+        EXPECT_EQ (VEXOFrameGUI::getBarScale (1440), 1.5);
+
+        editor->setSize (1440, 860);
+        auto* toolbar = editor->getToolbar();
+        auto* bar = editor->getStatusBar();
+        // Laid out as at 960 pixels, drawn half as large again.
+        EXPECT_EQ (toolbar->getBounds(), juce::Rectangle<int> (0, 0, 960, 28));
+        EXPECT_EQ (editor->getLocalArea (toolbar, toolbar->getLocalBounds().toFloat()),
+                   juce::Rectangle<float> (0.0f, 0.0f, 1440.0f, 42.0f));
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 42, 1440, 860 - 42 - 42));
+        EXPECT_EQ (bar->getWidth(), 960);
+        EXPECT_EQ (editor->getLocalArea (bar, bar->getLocalBounds().toFloat()).getWidth(), 1440.0f);
+        expectChildrenInside (*editor);
+
+        // What the bars hold grows with them: a control of the toolbar is drawn 42 pixels high.
+        auto* control = toolbar->getChildComponent (0);
+        ASSERT_NE (control, nullptr);
+        EXPECT_EQ (control->getHeight(), 28);
+        EXPECT_FLOAT_EQ (editor->getLocalArea (control, control->getLocalBounds().toFloat()).getHeight(), 42.0f);
+
+        // Back below the reference width the bars are drawn as laid out.
+        editor->setSize (900, 556);
+        EXPECT_EQ (toolbar->getBounds(), juce::Rectangle<int> (0, 0, 900, 28));
+        EXPECT_TRUE (toolbar->getTransform().isIdentity());
+        EXPECT_TRUE (bar->getTransform().isIdentity());
     }
 
     //==============================================================================
@@ -384,11 +424,12 @@ namespace
         EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 800, 500));
         EXPECT_NEAR (editor->getEditorConstrainer().getFixedAspectRatio(), 800.0 / 556.0, 1e-5);
 
-        // A skin page that scales itself sizes the editor.
+        // A skin page that scales itself sizes the editor; at 1000 pixels the bars are drawn
+        // 29 pixels high.
         editor->getProductView()->setSize (1000, 625);
-        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 681));
-        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 28, 1000, 625));
-        EXPECT_NEAR (editor->getEditorConstrainer().getFixedAspectRatio(), 1000.0 / 681.0, 1e-5);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1000, 683));
+        EXPECT_EQ (editor->getProductView()->getBounds(), juce::Rectangle<int> (0, 29, 1000, 625));
+        EXPECT_NEAR (editor->getEditorConstrainer().getFixedAspectRatio(), 1000.0 / 683.0, 1e-5);
         expectChildrenInside (*editor);
     }
 

@@ -2,6 +2,7 @@
 
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/parameters/parameters.h>
+#include <lv2/presets/presets.h>
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,23 @@ namespace
         seq.body.unit = 0;
         seq.body.pad = 0;
     }
+}
+
+std::vector<std::pair<std::string, std::string>> World::findPresets (const LilvPlugin& plugin)
+{
+    const Node presetClass (world, LV2_PRESETS__Preset), label (world, LILV_NS_RDFS "label");
+    std::vector<std::pair<std::string, std::string>> found;
+    LilvNodes* presets = lilv_plugin_get_related (&plugin, presetClass.node);
+    LILV_FOREACH (nodes, i, presets)
+    {
+        const LilvNode* preset = lilv_nodes_get (presets, i);
+        lilv_world_load_resource (world, preset); // a preset may be described in a file of its own
+        LilvNode* name = lilv_world_get (world, preset, label.node, nullptr);
+        found.emplace_back (lilv_node_as_uri (preset), name != nullptr ? lilv_node_as_string (name) : "");
+        lilv_node_free (name);
+    }
+    lilv_nodes_free (presets);
+    return found;
 }
 
 Instance::Instance (World& world, const LilvPlugin& plugin, double sampleRate,

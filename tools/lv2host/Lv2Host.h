@@ -56,6 +56,10 @@ public:
     /** The plug-in with this URI; null when no loaded bundle describes it. */
     const LilvPlugin* findPlugin (const std::string& uri) const;
 
+    /** The presets the plug-in's bundles describe, as a host's preset menu lists them: each
+        preset's URI and label, in lilv's order. */
+    std::vector<std::pair<std::string, std::string>> findPresets (const LilvPlugin& plugin);
+
     LilvWorld* get() const noexcept { return world; }
     UridMap& urids() noexcept { return uridMap; }
 

@@ -8,6 +8,7 @@
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
 #include "frame/VEXOSkin.h"
+#include "toolkit/ParameterSlider.h"
 
 #include <cmath>
 #include <functional>
@@ -39,6 +40,35 @@ namespace
     void run (int milliseconds)
     {
         runUntil ([] { return false; }, milliseconds);
+    }
+
+    /** Whether a control inside the component still shows the readout of a recent change
+        (as a control of a panel that has just opened does, for a moment). */
+    bool showsRecentChange (juce::Component& c)
+    {
+        if (auto* slider = dynamic_cast<ParameterSlider*> (&c); slider != nullptr && slider->isTimerRunning())
+            return true;
+        for (auto* child : c.getChildren())
+            if (showsRecentChange (*child))
+                return true;
+        return false;
+    }
+
+    /** Dispatches messages until none is pending, no component is being animated (an overlay
+        fading in) and no control of the editor shows a recent change, or `timeoutMs` passes;
+        returns whether that moment came. */
+    bool settle (juce::Component& editor, int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            if (juce::dispatchNextMessageOnSystemQueue (true))
+                continue;
+            if (! juce::Desktop::getInstance().getAnimator().isAnimating() && ! showsRecentChange (editor))
+                return true;
+            juce::Thread::sleep (5);
+        }
+        return false;
     }
 }
 
@@ -107,7 +137,11 @@ int main (int argc, char** argv)
                 skin.setScale (scale, true);
             }
         }
-        run (500);   // let the window manager map it and the editor settle
+        if (! settle (*editor, 10000))
+        {
+            std::cerr << "etork-screenshot: the editor did not settle\n";
+            return 1;
+        }
 
         if (demo)
         {
@@ -151,8 +185,22 @@ int main (int argc, char** argv)
                 std::cerr << "etork-screenshot: the editor has no button " << buttonToClick << "\n";
                 return 1;
             }
+            // The click arrives as a message, shows the button down until a timer lets it up,
+            // and opens an overlay that fades in.
+            struct Clicks : juce::Button::Listener
+            {
+                void buttonClicked (juce::Button*) override { clicked = true; }
+                bool clicked = false;
+            } clicks;
+            button->addListener (&clicks);
             button->triggerClick();
-            run (1200);   // the click arrives, an overlay fades in
+            const bool settled = runUntil ([&] { return clicks.clicked && ! button->isDown(); }, 10000) && settle (*editor, 10000);
+            button->removeListener (&clicks);
+            if (! settled)
+            {
+                std::cerr << "etork-screenshot: the editor did not settle after the click\n";
+                return 1;
+            }
         }
         image = editor->createComponentSnapshot (editor->getLocalBounds(), true, density);
         window.clearContentComponent();
