@@ -29,7 +29,11 @@ MultiFXChainElement::SettingsChange::~SettingsChange()
         const juce::ScopedLock blocks (blocksLock);
         install();
     }
-    // The replaced filters are freed with `replacements`, after the lock.
+    // The replaced filters are freed with `replacements`, after the lock. The host hears of
+    // the latency after it too: hosts answer with calls of their own (a VST3 host may
+    // restart the plug-in), which must not keep blocks waiting.
+    if (latencyToReport)
+        element.sendLatencyChanged();
 }
 
 bool MultiFXChainElement::SettingsChange::anyHeldBack()
@@ -107,6 +111,5 @@ void MultiFXChainElement::SettingsChange::install() noexcept
 
     if (switched || inUseReplaced)
         element.reset (element.getOversampledRate());
-    if (any)
-        element.sendLatencyChanged();
+    latencyToReport = latencyToReport || any;
 }

@@ -15,12 +15,13 @@
     - prepare() builds every marked renderer's replacement on the calling thread, under
       no lock the blocks take;
     - install(), called while the caller keeps blocks out (the processing lock), swaps the
-      replacements in, resets what now runs from silence and reports the latency; it
-      allocates nothing and takes time in proportion to the number of renderers only.
+      replacements in and resets what now runs from silence; it allocates nothing and
+      takes time in proportion to the number of renderers only.
 
     Whatever is still marked when the change ends (a setting changed after prepare) is
     built and handed over then, under the lock given at construction; the filters
-    replaced go with the change, off that lock. Changes may nest. */
+    replaced go with the change, and the new latency is reported then, off that lock.
+    Changes may nest. */
 class MultiFXChainElement::SettingsChange
 {
 public:
@@ -50,6 +51,7 @@ private:
     juce::CriticalSection& blocksLock;
     std::vector<Replacement> replacements; // the first `installed` hold the filters replaced
     size_t installed = 0;
+    bool latencyToReport = false;          // something was handed over
 
     JUCE_DECLARE_NON_COPYABLE (SettingsChange)
 };

@@ -41,25 +41,49 @@ struct ObservedInstance : PluginInstance
 
     ObservedClipper& clipper() const { return dynamic_cast<ObservedClipper&> (element()); }
 
-    /** Counts the designs, and those made while the processing lock was held (what an
-        audio block would have waited for). */
+    ~ObservedInstance() { processor->removeListener (&latencyWatch); }
+
+    /** Counts the designs and the latency reports to the host, and those of them made while
+        the processing lock was held (what an audio block would have waited for). */
     void countDesigns()
     {
         clipper().onDesign = [this]
         {
             ++designs;
-            // The lock is re-entrant: only another thread can tell whether it is taken.
-            bool taken = false;
-            std::thread probe ([&]
-            {
-                taken = ! frame().getLock().tryEnter();
-                if (! taken)
-                    frame().getLock().exit();
-            });
-            probe.join();
-            designsUnderLock += taken ? 1 : 0;
+            designsUnderLock += processingLockTaken() ? 1 : 0;
         };
+        processor->addListener (&latencyWatch);
     }
 
-    int designs = 0, designsUnderLock = 0;
+    /** Whether a thread holds the processing lock: asked from a thread of its own, since
+        the lock is re-entrant. */
+    bool processingLockTaken()
+    {
+        bool taken = false;
+        std::thread probe ([&]
+        {
+            taken = ! frame().getLock().tryEnter();
+            if (! taken)
+                frame().getLock().exit();
+        });
+        probe.join();
+        return taken;
+    }
+
+    int designs = 0, designsUnderLock = 0, latencyReports = 0, latencyReportsUnderLock = 0;
+
+private:
+    struct LatencyWatch : juce::AudioProcessorListener
+    {
+        explicit LatencyWatch (ObservedInstance& i) : instance (i) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (! details.latencyChanged)
+                return;
+            ++instance.latencyReports;
+            instance.latencyReportsUnderLock += instance.processingLockTaken() ? 1 : 0;
+        }
+        ObservedInstance& instance;
+    } latencyWatch { *this };
 };

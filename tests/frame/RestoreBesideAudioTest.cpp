@@ -196,8 +196,8 @@ namespace
 
     class RestoreDesigns : public ::testing::TestWithParam<RestoreCase> {};
 
-    // A restore designs what changes once, and never while it holds the processing lock: an
-    // audio block never waits for a design. The same for the host's restore into a playing
+    // A restore designs what changes once, and neither designs nor tells the host of the
+    // new latency while it holds the processing lock: an audio block never waits for them. The same for the host's restore into a playing
     // instance and for one that comes back to the present state (nothing to design).
     TEST_P (RestoreDesigns, eachChangedRendererOnceAndNoneUnderTheProcessingLock)
     {
@@ -211,12 +211,15 @@ namespace
 
         EXPECT_EQ (plugin.designsUnderLock, 0);
         EXPECT_EQ (plugin.designs, c.designs);
+        // Hosts answer a latency report with calls of their own: it comes after the lock.
+        EXPECT_EQ (plugin.latencyReportsUnderLock, 0);
 
         PluginInstance fresh;
         fresh.prepare (rate, blockSize);
         restore (*fresh.processor, state);
         EXPECT_EQ (plugin.element().getRenderer (0)->getLayout(), fresh.element().getRenderer (0)->getLayout());
         EXPECT_EQ (plugin.processor->getLatencySamples(), fresh.processor->getLatencySamples());
+        EXPECT_EQ (plugin.latencyReports > 0, fresh.processor->getLatencySamples() != 0);
     }
 
     INSTANTIATE_TEST_SUITE_P (States, RestoreDesigns, ::testing::Values (

@@ -220,6 +220,7 @@ namespace
             step();
             EXPECT_GT (s.plugin.designs, before) << name;
             EXPECT_EQ (s.plugin.designsUnderLock, 0) << name;
+            EXPECT_EQ (s.plugin.latencyReportsUnderLock, 0) << name;
         }
 
         EXPECT_EQ (element.getRenderer (0)->getRenderedFactor(), 8);
