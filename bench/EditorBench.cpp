@@ -1,20 +1,50 @@
-// Opening the editor of a fresh instance and painting it once, headless, at its opening
-// size of 900 x 556: what a user waits for between the click and the first picture.
+// Opening the editor of a fresh instance, headless, until its first complete picture: what
+// a user waits for between the click and the editor. Skinless, the editor opens at 900 x 556
+// and is painted once. With e-tork's default skin (the data the build ships), the skin's
+// pictures are decoded for the editor first: alone, or with another instance's editor
+// already showing them.
 #include "BenchSupport.h"
 
+#include "frame/MultiFxFrame.h"
+#include "frame/MultiFxProduct.h"
+#include "frame/VEXOSkin.h"
+#include "model/DataFolders.h"
 #include "views/VEXOFrameGUI.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
+namespace juce
+{
+    // JUCE's Linux message loop step (juce_linux_Messaging.cpp).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
+    Skin& skinOf (juce::AudioProcessor& instance)
+    {
+        return dynamic_cast<MultiFxFrame&> (instance).getMultiFxProduct()->getSkin();
+    }
+
+    /** Delivers messages until the skin has complete pictures; false when it has no file. */
+    bool waitForPictures (Skin& skin)
+    {
+        if (skin.getFile() == juce::File())
+            return false;
+        while (skin.getLoaderProgress() != 1.0)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        return true;
+    }
+
     void OpenAndPaintEditor (benchmark::State& state)
     {
         // Scoped to the run, not static: at exit JUCE's shutdown would read the list of
         // objects to delete after the list itself was destroyed.
         const juce::ScopedJuceInitialiser_GUI juce;
+        const ScopedShippedDataFolder none ({});
 
         for (auto _ : state)
         {
@@ -34,6 +64,43 @@ namespace
             state.ResumeTiming();
         }
     }
+
+    /** Argument 0: the first editor of the process; 1: another instance's editor is open. */
+    void OpenSkinnedEditor (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        const ScopedShippedDataFolder shipped (juce::File (ETORK_SHIPPED_DATA_DIR));
+
+        std::unique_ptr<juce::AudioProcessor> other;
+        std::unique_ptr<juce::AudioProcessorEditor> otherEditor;
+        if (state.range (0) == 1)
+        {
+            other.reset (createPluginFilter());
+            otherEditor.reset (other->createEditor());
+            if (! waitForPictures (skinOf (*other)))
+                state.SkipWithError ("the instance has no skin");
+        }
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            std::unique_ptr<juce::AudioProcessor> instance (createPluginFilter());
+            state.ResumeTiming();
+
+            std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditor());
+            const bool skinned = waitForPictures (skinOf (*instance));
+            auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            benchmark::DoNotOptimize (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2));
+
+            state.PauseTiming();
+            if (! skinned)
+                state.SkipWithError ("the instance has no skin");
+            editor.reset();
+            instance.reset();
+            state.ResumeTiming();
+        }
+    }
 }
 
 BENCHMARK (OpenAndPaintEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (OpenSkinnedEditor)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();

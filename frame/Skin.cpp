@@ -16,15 +16,11 @@ Skin::Skin()
 
 Skin::~Skin()
 {
-    stopLoader();
+    pictureRelease.stopTimer();
     masterReference.clear();
+    setComingImages (nullptr);
+    shownImages.reset();
     scaleValue.removeListener (this);
-}
-
-void Skin::stopLoader()
-{
-    // Without a time limit: the controls and images it uses are deleted next.
-    loader->stopThread (-1);
 }
 
 bool Skin::loadSkin (const juce::File& skinsFolder, const juce::String& skinName)
@@ -39,7 +35,6 @@ bool Skin::loadFromFile (const juce::File& newFile)
     if (root == nullptr)
         return false;
 
-    stopLoader(); // it reads the file's folder
     file = newFile;
     readSkin (*root);
     return true;
@@ -52,11 +47,6 @@ void Skin::readSkin (const juce::XmlElement& root)
     setName (root.getStringAttribute (ids::name));
     screenRatio = SkinAttributes::readDouble (root, ids::skin::screenRatio, 0.5, 0.0, 10.0);
     boundsDriver.setBoundsRect (SkinAttributes::parseRectangle (root.getStringAttribute (ids::skin::bounds)));
-
-    {
-        const juce::ScopedLock sl (backgroundLock);
-        background = {};
-    }
 
     const juce::XmlElement* compsElement = nullptr;
     for (auto* child : root.getChildIterator())
@@ -78,9 +68,7 @@ void Skin::readSkin (const juce::XmlElement& root)
 
     viewBounds.setSize (0, 0);
     setScale (getDefaultScale(), true);
-
-    loader->setProgress (0.0);
-    loader->startThread();
+    updateImages();
 }
 
 std::unique_ptr<SkinComp> Skin::createComp()
@@ -179,22 +167,9 @@ void Skin::sendChangeToComps (bool synchronous)
     }
 }
 
-juce::Image Skin::loadBackground()
+juce::File Skin::getBackgroundFile() const
 {
-    {
-        const juce::ScopedLock sl (backgroundLock);
-        if (background.isValid())
-            return background;
-    }
-
-    juce::Image loaded;
-    if (file != juce::File())
-        loaded = SkinFiles::loadImage (SkinFiles::imageFileIn (file.getParentDirectory(), "background"));
-
-    const juce::ScopedLock sl (backgroundLock);
-    if (background.isNull())
-        background = loaded;
-    return background;
+    return SkinFiles::imageFileIn (file.getParentDirectory(), "background");
 }
 
 SkinComp* Skin::findComp (const juce::String& name) const
@@ -208,8 +183,9 @@ SkinComp* Skin::findComp (const juce::String& name) const
 
 void Skin::clearComps()
 {
-    stopLoader();
-    loader->setProgress (0.0);
+    // The pictures belong to the controls: those of the next ones are asked for anew.
+    setComingImages (nullptr);
+    shownImages.reset();
 
     // Controls leave through a history's trash, as every list removal does, and are deleted
     // with it.
@@ -274,44 +250,179 @@ void Skin::ResetSizeButton::buttonClicked()
         s->resetScale();
 }
 
+//==============================================================================
+const SkinImages* Skin::getImages() const
+{
+    if (comingImages != nullptr && comingImages->isComplete())
+        return comingImages.get();
+    return shownImages.get();
+}
+
+const SkinImages::Picture* Skin::getBackground() const
+{
+    const auto* images = getImages();
+    const auto* background = images != nullptr ? images->find ({})
+                           : comingImages != nullptr ? comingImages->findDecoded ({}) : nullptr;
+    return background != nullptr && background->image.isValid() ? background : nullptr;
+}
+
+double Skin::imageScaleFor (double devicePixels)
+{
+    if (! (devicePixels > 0.0))
+        return 1.0;
+    return juce::jlimit (1.0 / 16.0, 1.0, std::ceil (devicePixels * 16.0) / 16.0);
+}
+
+std::shared_ptr<SkinImages> Skin::makeImages (std::vector<SkinImages::Request> requests, double imageScale)
+{
+    return SkinImages::share (std::move (requests), imageScale);
+}
+
+std::vector<SkinImages::Request> Skin::getImageRequests() const
+{
+    std::vector<SkinImages::Request> requests;
+    if (const auto background = getBackgroundFile(); background != juce::File())
+        requests.push_back ({ {}, background, 0 });
+
+    juce::StringArray stems;
+    for (int i = 0; i < comps.size(); ++i)
+    {
+        auto* comp = comps.getItem (i);
+        const auto strip = comp->getStripFile();
+        // A strip shared by several controls is decoded once, cut by the first one's frames.
+        if (strip == juce::File() || stems.contains (comp->getName()))
+            continue;
+        stems.add (comp->getName());
+        requests.push_back ({ comp->getName(), strip, comp->getGraphicArea().getBounds().getHeight() });
+    }
+    return requests;
+}
+
+void Skin::updateImages()
+{
+    // A set that has just completed is the one shown from now on, whatever comes next.
+    if (comingImages != nullptr && comingImages->isComplete())
+        setComingImages (std::move (comingImages));
+
+    if (imageUses.isEmpty() || file == juce::File())
+    {
+        // Pictures still being decoded are for nobody now; complete ones stay a while.
+        setComingImages (nullptr);
+        if (shownImages == nullptr || keepPicturesMs <= 0 || file == juce::File())
+        {
+            pictureRelease.stopTimer();
+            shownImages.reset();
+        }
+        else if (! pictureRelease.isTimerRunning())
+        {
+            pictureRelease.startTimer (keepPicturesMs);
+        }
+        loader->sendChangeMessage();
+        return;
+    }
+    pictureRelease.stopTimer();
+
+    double devicePixels = 0.0;
+    for (auto* use : imageUses)
+        devicePixels = juce::jmax (devicePixels, use->getDevicePixels());
+
+    // Sharp enough, and not more than half as large again as needed: kept.
+    const auto wanted = imageScaleFor (devicePixels);
+    const auto fits = [&] (const std::shared_ptr<SkinImages>& set)
+    {
+        return set != nullptr && set->getScale() >= wanted && set->getScale() <= imageScaleFor (devicePixels * 1.5);
+    };
+
+    if (fits (shownImages))
+        setComingImages (nullptr);
+    else if (! fits (comingImages))
+        setComingImages (makeImages (getImageRequests(), wanted));
+    loader->sendChangeMessage();
+}
+
+void Skin::setComingImages (std::shared_ptr<SkinImages> set)
+{
+    if (set != nullptr && set->isComplete())
+    {
+        shownImages = std::move (set);
+        set = nullptr;
+    }
+    loader->watch (set.get());
+    comingImages = std::move (set);
+}
+
+void Skin::PictureRelease::timerCallback()
+{
+    stopTimer();
+    if (skin.imageUses.isEmpty())
+    {
+        skin.shownImages.reset();
+        skin.loader->sendChangeMessage();
+    }
+}
+
+//==============================================================================
+Skin::ImageUse::ImageUse (Skin& owner, double pixels)
+    : skin (&owner), devicePixels (pixels)
+{
+    owner.imageUses.add (this);
+    owner.updateImages();
+}
+
+Skin::ImageUse::~ImageUse()
+{
+    if (auto* s = skin.get())
+    {
+        s->imageUses.removeFirstMatchingValue (this);
+        s->updateImages();
+    }
+}
+
+void Skin::ImageUse::setDevicePixels (double pixels)
+{
+    if (pixels == devicePixels)
+        return;
+
+    devicePixels = pixels;
+    if (auto* s = skin.get())
+        s->updateImages();
+}
+
+//==============================================================================
 Skin::Loader::Loader (Skin& owner)
-    : juce::Thread ("skinloader"), skin (owner)
+    : skin (owner)
 {
 }
 
 Skin::Loader::~Loader()
 {
-    stopThread (-1);
+    watch (nullptr);
 }
 
-void Skin::Loader::run()
+double Skin::Loader::getProgress() const
 {
-    setProgress (0.0);
-    auto& comps = skin.getCompList();
-    const int n = comps.size();
+    if (skin.getImages() != nullptr)
+        return 1.0;
+    // Just completed: the next message hands the pictures over.
+    return skin.comingImages != nullptr ? juce::jmin (skin.comingImages->getProgress(), 1.0) : 0.0;
+}
 
-    if (threadShouldExit())
+void Skin::Loader::watch (SkinImages* set)
+{
+    if (set == watched)
         return;
+    if (watched != nullptr)
+        watched->removeChangeListener (this);
+    watched = set;
+    if (watched != nullptr)
+        watched->addChangeListener (this);
+}
 
-    const double step = 1.0 / (n + 1);
-    double done = 0.0;
-
-    skin.loadBackground();
-    setProgress (done += step);
-    sendChangeMessage();
-
-    for (int i = n; --i >= 0;)
-    {
-        if (threadShouldExit())
-            return;
-
-        comps.getItem (i)->loadImage();
-        setProgress (done += step);
-        sendChangeMessage();
-    }
-
-    // The sum of the steps may fall just short of 1.0; views wait for exactly 1.0, so they
-    // are told once more.
-    setProgress (1.0);
+void Skin::Loader::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // The finished set becomes the one drawn; the one it replaces goes (it is not the one
+    // calling).
+    if (skin.comingImages != nullptr && skin.comingImages->isComplete())
+        skin.setComingImages (std::move (skin.comingImages));
     sendChangeMessage();
 }

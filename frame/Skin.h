@@ -2,46 +2,70 @@
 
 #include "frame/BoundsDriver.h"
 #include "frame/SkinComp.h"
+#include "frame/SkinImages.h"
 #include "model/OwnedList.h"
 #include "model/PropertySource.h"
 #include "model/SimpleNamableObject.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <memory>
+#include <vector>
 
 /** A skin: a background picture and image-strip controls laid out by the skin file
     "skin.vexoskin" in a folder of its own, shown in place of the effect's standard view.
 
-    A skin is identified by its folder name inside the skins folder (loadSkin); reading a
-    file stops the loader, replaces the controls and starts the loader thread "skinloader",
-    which decodes the images off the message thread. Views draw the pictures only once the
-    loader's progress is exactly 1.0. Message thread, except the loader. */
+    A skin is identified by its folder name inside the skins folder (loadSkin). Reading a
+    file reads the layout and the controls only: the pictures are decoded while a view
+    holds an ImageUse, at the size the views need, shared by every skin of the process that
+    shows the same files at that size (SkinImages), and let go keepPicturesMs after the last
+    use. Views draw the pictures only while getImages gives complete ones. Message thread. */
 class Skin : public SimpleNamableObject,
              public PropertySource,
              public juce::Value::Listener
 {
 public:
-    /** Decodes the background and every control's strip, last control first. */
-    class Loader : public juce::Thread,
-                   public juce::ChangeBroadcaster
+    /** Tells the views how far the pictures they are to draw are decoded. Its progress is
+        exactly 1.0 while getImages gives complete pictures; its change message follows each
+        decoded picture and every change of the pictures. Message thread. */
+    class Loader : public juce::ChangeBroadcaster,
+                   private juce::ChangeListener
     {
     public:
         explicit Loader (Skin& skin);
         ~Loader() override;
 
-        /** 0…1; exactly 1.0 only once every image of the current controls is loaded. */
-        double getProgress() const noexcept { return progress.load (std::memory_order_acquire); }
-
-        void run() override;
+        /** 0…1: 0 while no view holds the pictures. */
+        double getProgress() const;
 
     private:
         friend class Skin;
-        void setProgress (double p) noexcept { progress.store (p, std::memory_order_release); }
+        /** Listens to the set being decoded, and to that alone. */
+        void watch (SkinImages* set);
+        void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-        std::atomic<double> progress { 0.0 };
         Skin& skin;
+        SkinImages* watched = nullptr;
+    };
+
+    /** A view's hold on the skin's pictures, with the density it shows them at. While any is
+        held the skin keeps pictures decoded at the size the densest view needs; releasing the
+        last lets them go. Message thread. */
+    class ImageUse
+    {
+    public:
+        /** devicePixels: device pixels per skin pixel where the view shows the skin. */
+        ImageUse (Skin& skin, double devicePixels);
+        ~ImageUse();
+
+        void setDevicePixels (double devicePixels);
+        double getDevicePixels() const noexcept { return devicePixels; }
+
+    private:
+        juce::WeakReference<Skin> skin;
+        double devicePixels;
+
+        JUCE_DECLARE_NON_COPYABLE (ImageUse)
     };
 
     /** The property row "reset ui size". */
@@ -85,7 +109,17 @@ public:
     OwnedList<SkinComp>& getCompList() noexcept { return comps; }
     BoundsDriver& getBoundsDriver() noexcept { return boundsDriver; }
     Loader& getLoader() noexcept { return *loader; }
-    double getLoaderProgress() const noexcept { return loader->getProgress(); }
+    double getLoaderProgress() const { return loader->getProgress(); }
+
+    /** The complete pictures to draw: decoded at the size the views need or, while a larger
+        size is being decoded, at the size they had; null while there are none. */
+    const SkinImages* getImages() const;
+    /** The background to draw: the complete pictures', else that of the pictures being
+        decoded once it is decoded (it comes first); null before, and when there is none. */
+    const SkinImages::Picture* getBackground() const;
+    /** The image scale (at most 1, in steps of 1/16) for views showing a skin pixel on
+        `devicePixels` device pixels. */
+    static double imageScaleFor (double devicePixels);
 
     /** The skin file last read; none before the first successful read. */
     const juce::File& getFile() const noexcept { return file; }
@@ -120,14 +154,13 @@ public:
     /** Every control, last to first, sends its change message. */
     void sendChangeToComps (bool synchronous);
 
-    /** The background "background.jpg" beside the skin file, decoded on first use; null
-        when there is none. Any thread. */
-    juce::Image loadBackground();
+    /** The background "background.jpg" beside the skin file; none before the first read. */
+    juce::File getBackgroundFile() const;
 
     /** The last control whose name equals the text exactly; null when none. */
     SkinComp* findComp (const juce::String& name) const;
 
-    /** Stops the loader (waiting until it has exited) and deletes every control. */
+    /** Lets go of the pictures and deletes every control. */
     void clearComps();
 
     juce::String getPropertySectionTitle() override { return "ui"; }
@@ -136,6 +169,9 @@ public:
 
     /** The switch "show parameter readouts". */
     juce::Value showReadouts;
+    /** How long the pictures stay after the last view lets go of them (ms; 0: not at all),
+        so that an editor closed and opened again soon finds them decoded. */
+    int keepPicturesMs = 10000;
     /** The local bounds the skin view last gave itself; width and height 0 when it must size
         itself from the scale again. */
     juce::Rectangle<int> viewBounds;
@@ -143,20 +179,35 @@ public:
     BoundsDriver boundsDriver;
 
 protected:
-    /** Asks the loader to stop and waits until it has exited. */
-    void stopLoader();
+    /** The pictures of these requests at this scale: the process's shared set. */
+    virtual std::shared_ptr<SkinImages> makeImages (std::vector<SkinImages::Request> requests, double scale);
 
 private:
-    // Before everything the loader uses, so that it is deleted after them.
+    /** Keeps, makes or lets go of the pictures as the uses need them. */
+    void updateImages();
+    void setComingImages (std::shared_ptr<SkinImages> set);
+    std::vector<SkinImages::Request> getImageRequests() const;
+
+    /** Lets go of the pictures kept after the last use. */
+    struct PictureRelease : juce::Timer
+    {
+        explicit PictureRelease (Skin& s) : skin (s) {}
+        void timerCallback() override;
+        Skin& skin;
+    };
+
     std::unique_ptr<Loader> loader;
+    PictureRelease pictureRelease { *this };
     juce::Value screenRatio;
     juce::Value scaleValue;
     double scale = -1.0;
     juce::Rectangle<int> fitArea; // empty: the main display's work area
-    juce::CriticalSection backgroundLock;
-    juce::Image background;
     OwnedList<SkinComp> comps;
     juce::File file;
+
+    juce::Array<ImageUse*> imageUses;
+    std::shared_ptr<SkinImages> shownImages;   // complete
+    std::shared_ptr<SkinImages> comingImages;  // being decoded for the size the views need
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Skin)
     JUCE_DECLARE_NON_COPYABLE (Skin)

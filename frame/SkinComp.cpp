@@ -53,12 +53,6 @@ void SkinComp::readXml (const juce::XmlElement& e)
     help = e.getStringAttribute (ids::skin::help);
     gradient = SkinAttributes::readDouble (e, ids::skin::gradient, 0.0, 0.0, 1.0);
 
-    {
-        const juce::ScopedLock sl (stripLock);
-        strip = {};
-        stripRead = false;
-    }
-
     const auto* list = getList();
     parameterIndex = SkinAttributes::readInt (e, ids::skin::parameterIndex,
                                               list != nullptr ? list->indexOf (this) : 0, intMin, intMax);
@@ -90,29 +84,12 @@ double SkinComp::getFramePosition() const
     return start + (double) (end - start) * getValue();
 }
 
-juce::Image SkinComp::loadImage()
+juce::File SkinComp::getStripFile() const
 {
-    {
-        // A strip that is missing or unreadable is not looked for again at every paint.
-        const juce::ScopedLock sl (stripLock);
-        if (stripRead)
-            return strip;
-    }
-
-    juce::Image loaded;
-    if (auto* s = skin.get())
-    {
-        const auto file = SkinFiles::imageFileIn (s->getFile().getParentDirectory(), getName());
-        if (file != juce::File())
-            loaded = SkinFiles::loadImage (file);
-    }
-
-    // Decoded outside the lock; a strip stored meanwhile by another thread wins.
-    const juce::ScopedLock sl (stripLock);
-    if (! stripRead)
-        strip = loaded;
-    stripRead = true;
-    return strip;
+    auto* s = skin.get();
+    if (s == nullptr || s->getFile() == juce::File())
+        return {};
+    return SkinFiles::imageFileIn (s->getFile().getParentDirectory(), getName());
 }
 
 juce::Image SkinComp::renderOverlay (const juce::Rectangle<int>& area) const

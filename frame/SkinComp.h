@@ -15,8 +15,7 @@ class Skin;
     frames, how its value picks a frame, its kind, its mask and its drag sensitivity.
     Its name is the control's "id", which names its image strip and binds it to a parameter.
 
-    Everything runs on the message thread except loadImage, which the skin's loader calls;
-    the strip is guarded by a lock of its own so a view may ask for it at any time. */
+    Message thread only; its strip is decoded by the skin's pictures (SkinImages). */
 class SkinComp : public juce::ComponentBoundsConstrainer,
                  public ListItem,
                  public SimpleNamableObject,
@@ -69,10 +68,9 @@ public:
     /** The text of the readout; empty for a control that has no value text of its own. */
     virtual juce::String getReadoutText() const { return {}; }
 
-    /** The strip, decoded on first use from "<id>.jpg" next to the skin file; null when the
-        id is not a plain file name or the file is missing or unreadable. The file is read
-        once per reading of the skin file. Any thread. */
-    virtual juce::Image loadImage();
+    /** The file of its strip, "<id>.jpg" next to the skin file; none when the id is not a
+        plain file name or the skin has no file. */
+    juce::File getStripFile() const;
 
     /** The mask for a view of the area's size (see renderSkinOverlay). */
     juce::Image renderOverlay (const juce::Rectangle<int>& area) const;
@@ -97,10 +95,6 @@ private:
     BoundsDriver graphicArea, controlArea;
     juce::Rectangle<int> readoutArea;
     juce::String help, title;
-
-    juce::CriticalSection stripLock;
-    juce::Image strip;
-    bool stripRead = false; // strip holds what the file gave, null for a failed read
 
     juce::WeakReference<Skin> skin;
     int start = 0, end = 0;

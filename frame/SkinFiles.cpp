@@ -11,48 +11,6 @@
 
 namespace
 {
-    /** Decoded skin images shared between skins (and plug-in instances). JUCE's own image
-        cache starts its timer without a lock, which races when the skin loader fills it, so
-        the skins keep their own: an image stays while anyone but the cache holds it. */
-    class SkinImageCache : private juce::DeletedAtShutdown
-    {
-    public:
-        ~SkinImageCache() override { clearSingletonInstance(); }
-
-        juce::Image find (const juce::String& path, juce::int64 stamp)
-        {
-            const juce::ScopedLock sl (lock);
-            for (const auto& entry : entries)
-                if (entry.stamp == stamp && entry.path == path)
-                    return entry.image;
-            return {};
-        }
-
-        void add (const juce::String& path, juce::int64 stamp, const juce::Image& image)
-        {
-            const juce::ScopedLock sl (lock);
-            entries.erase (std::remove_if (entries.begin(), entries.end(),
-                                           [] (const Entry& e) { return e.image.getReferenceCount() <= 1; }),
-                           entries.end());
-            entries.push_back ({ path, stamp, image });
-        }
-
-        JUCE_DECLARE_SINGLETON (SkinImageCache, false)
-
-    private:
-        struct Entry
-        {
-            juce::String path;
-            juce::int64 stamp;
-            juce::Image image;
-        };
-
-        juce::CriticalSection lock;
-        std::vector<Entry> entries;
-    };
-
-    JUCE_IMPLEMENT_SINGLETON (SkinImageCache)
-
     juce::uint32 bigEndian16 (const juce::uint8* p) { return (juce::uint32) ((p[0] << 8) | p[1]); }
     juce::uint32 bigEndian32 (const juce::uint8* p)
     {
@@ -154,17 +112,10 @@ bool readImageSize (const void* data, size_t size, int& width, int& height)
     return true;
 }
 
-juce::Image loadImage (const juce::File& file)
+juce::Image loadImage (const juce::File& file, Shrink shrink, const std::atomic<bool>* stop)
 {
     if (! XmlReading::isRegularFileWithin (file, maxImageFileBytes))
         return {};
-
-    // The path alone would hand out a stale picture after the file was replaced.
-    const auto path = file.getFullPathName();
-    const auto stamp = file.getLastModificationTime().toMilliseconds() * 31 + file.getSize();
-    auto* cache = SkinImageCache::getInstance();
-    if (auto cached = cache->find (path, stamp); cached.isValid())
-        return cached;
 
     juce::FileInputStream in (file);
     juce::MemoryBlock data;
@@ -177,9 +128,24 @@ juce::Image loadImage (const juce::File& file)
         || (juce::int64) width * height > maxImagePixels)
         return {};
 
-    auto image = decodeImage (data.getData(), data.getSize());
-    if (image.isValid())
-        cache->add (path, stamp, image);
-    return image;
+    return decodeImage (data.getData(), data.getSize(), shrink, stop);
+}
+
+int Shrink::apply (int size) const noexcept
+{
+    if (! isShrinking() || size <= 0)
+        return size;
+    return (int) (((juce::int64) size * num + den - 1) / den);
+}
+
+Shrink Shrink::forFrames (double scale, int frameHeight) noexcept
+{
+    if (! (scale > 0.0) || scale >= 1.0)
+        return {};
+
+    // Without frames, a fine fraction: 1/4096 of a step.
+    const int den = frameHeight > 0 ? frameHeight : 4096;
+    const int num = juce::jmax (1, juce::roundToInt (den * scale));
+    return num < den ? Shrink { num, den } : Shrink {};
 }
 }

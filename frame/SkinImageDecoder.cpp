@@ -5,8 +5,11 @@
 // with broken state. Here every stage that a library may leave by its error jump is a
 // function of its own that calls setjmp and holds no C++ object, so a jump skips no
 // destructor; what the stages fill is allocated before them. The transforms and the
-// pixel layout are JUCE's, so a picture decodes to the same image as before.
+// pixel layout are JUCE's, so a picture decodes to the same image as JUCE's decoders make.
+// Rows are read one at a time into SkinImageWriter, which may shrink them: a picture many
+// times the size it is shown at never lies in memory whole.
 #include "frame/SkinFiles.h"
+#include "frame/SkinImageWriter.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -71,8 +74,9 @@ namespace
         return true;
     }
 
-    /** Reads every row as 8-bit RGBA; numTrans is the number of transparency entries. */
-    bool readPngRows (png_structp png, png_infop info, png_bytepp rows, int& numTrans)
+    /** Sets the transforms to 8-bit RGBA rows; numTrans is the number of transparency
+        entries, passes more than 1 for an interlaced picture. */
+    bool startPngRows (png_structp png, png_infop info, int& numTrans, int& passes)
     {
         if (setjmp (png_jmpbuf (png)) != 0)
             return false;
@@ -84,41 +88,82 @@ namespace
         if (png_get_valid (png, info, PNG_INFO_tRNS) != 0)
             png_set_expand (png);
         png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+        passes = png_set_interlace_handling (png);
+        png_read_update_info (png, info);
+        return true;
+    }
 
+    bool readPngRow (png_structp png, png_bytep row)
+    {
+        if (setjmp (png_jmpbuf (png)) != 0)
+            return false;
+        png_read_row (png, row, nullptr);
+        return true;
+    }
+
+    /** An interlaced picture's passes fill every row more than once: it is read whole. */
+    bool readPngImage (png_structp png, png_bytepp rows)
+    {
+        if (setjmp (png_jmpbuf (png)) != 0)
+            return false;
         png_read_image (png, rows);
+        return true;
+    }
+
+    bool finishPng (png_structp png, png_infop info)
+    {
+        if (setjmp (png_jmpbuf (png)) != 0)
+            return false;
         png_read_end (png, info);
         return true;
     }
 
-    juce::Image imageFromRgbaRows (bool hasAlpha, int width, int height, const std::vector<png_bytep>& rows)
+    bool stopped (const std::atomic<bool>* stop, int row)
     {
-        juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, hasAlpha);
-        image.getProperties()->set ("originalImageHadAlpha", image.hasAlphaChannel());
-        hasAlpha = image.hasAlphaChannel();
-
-        const juce::Image::BitmapData dest (image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < height; ++y)
-        {
-            const auto* src = rows[(size_t) y];
-            auto* line = dest.getLinePointer (y);
-            for (int x = 0; x < width; ++x, src += 4, line += dest.pixelStride)
-            {
-                if (hasAlpha)
-                {
-                    auto* pixel = reinterpret_cast<juce::PixelARGB*> (line);
-                    pixel->setARGB (src[3], src[0], src[1], src[2]);
-                    pixel->premultiply();
-                }
-                else
-                {
-                    reinterpret_cast<juce::PixelRGB*> (line)->setARGB (0, src[0], src[1], src[2]);
-                }
-            }
-        }
-        return image;
+        return stop != nullptr && row % 32 == 0 && stop->load (std::memory_order_relaxed);
     }
 
-    juce::Image decodePng (const juce::uint8* data, size_t size)
+    juce::Image readPngPixels (png_structp png, png_infop info, const PngHeader& header, SkinFiles::Shrink shrink,
+                               const std::atomic<bool>* stop)
+    {
+        int numTrans = 0, passes = 1;
+        if (! startPngRows (png, info, numTrans, passes))
+            return {};
+
+        const int width = (int) header.width, height = (int) header.height;
+        const size_t stride = (size_t) width * 4;
+        // The rows are read into buffers of this size: a combination of formats the
+        // transforms do not bring to 8-bit RGBA would write past them.
+        if (png_get_rowbytes (png, info) != stride)
+            return {};
+        SkinImageWriter writer (width, height, (header.colorType & PNG_COLOR_MASK_ALPHA) != 0 || numTrans != 0, shrink);
+
+        if (passes > 1)
+        {
+            std::vector<png_byte> pixels (stride * (size_t) height);
+            std::vector<png_bytep> rows ((size_t) height);
+            for (size_t y = 0; y < rows.size(); ++y)
+                rows[y] = pixels.data() + stride * y;
+            if (stopped (stop, 0) || ! readPngImage (png, rows.data()))
+                return {};
+            for (int y = 0; y < height; ++y)
+                writer.addRow (rows[(size_t) y]);
+        }
+        else
+        {
+            std::vector<png_byte> row (stride);
+            for (int y = 0; y < height; ++y)
+            {
+                if (stopped (stop, y) || ! readPngRow (png, row.data()))
+                    return {};
+                writer.addRow (row.data());
+            }
+        }
+
+        return finishPng (png, info) ? writer.getImage() : juce::Image();
+    }
+
+    juce::Image decodePng (const juce::uint8* data, size_t size, SkinFiles::Shrink shrink, const std::atomic<bool>* stop)
     {
         auto* png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
         if (png == nullptr)
@@ -132,22 +177,14 @@ namespace
 
         PngSource source { data, size, 0 };
         png_set_read_fn (png, &source, readPngData);
+        // Every chunk's CRC is still checked: the stream's own checksum adds nothing to it
+        // but a twentieth of the decoding time.
+        png_set_option (png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 
         juce::Image image;
         PngHeader header;
         if (readPngHeader (png, info, header) && fitsPixelLimit (header.width, header.height))
-        {
-            const size_t stride = (size_t) header.width * 4;
-            std::vector<png_byte> pixels (stride * header.height);
-            std::vector<png_bytep> rows (header.height);
-            for (size_t y = 0; y < rows.size(); ++y)
-                rows[y] = pixels.data() + stride * y;
-
-            int numTrans = 0;
-            if (readPngRows (png, info, rows.data(), numTrans))
-                image = imageFromRgbaRows ((header.colorType & PNG_COLOR_MASK_ALPHA) != 0 || numTrans != 0,
-                                           (int) header.width, (int) header.height, rows);
-        }
+            image = readPngPixels (png, info, header, shrink, stop);
 
         png_destroy_read_struct (&png, &info, nullptr);
         return image;
@@ -223,7 +260,26 @@ namespace
         return jpeg_finish_decompress (&info);
     }
 
-    juce::Image decodeJpeg (const juce::uint8* data, size_t size)
+    juce::Image readJpegPixels (jpeg_decompress_struct& info, JpegErrors& errors, SkinFiles::Shrink shrink,
+                                const std::atomic<bool>* stop)
+    {
+        const int width = (int) info.output_width, height = (int) info.output_height;
+        std::vector<JSAMPLE> row ((size_t) width * 3);
+        std::vector<juce::uint8> rgba ((size_t) width * 4, 0xff);
+        SkinImageWriter writer (width, height, false, shrink);
+
+        for (int y = 0; y < height; ++y)
+        {
+            if (stopped (stop, y) || ! readJpegRow (info, errors, row.data()))
+                return {};
+            for (size_t x = 0; x < (size_t) width; ++x)
+                std::memcpy (&rgba[x * 4], &row[x * 3], 3);
+            writer.addRow (rgba.data());
+        }
+        return finishJpeg (info, errors) ? writer.getImage() : juce::Image();
+    }
+
+    juce::Image decodeJpeg (const juce::uint8* data, size_t size, SkinFiles::Shrink shrink, const std::atomic<bool>* stop)
     {
         jpeg_decompress_struct info {};
         JpegErrors errors {};
@@ -249,39 +305,7 @@ namespace
         juce::Image result;
         if (readJpegHeader (info, errors) && fitsPixelLimit (info.output_width, info.output_height)
             && startJpeg (info, errors))
-        {
-            const int width = (int) info.output_width, height = (int) info.output_height;
-            std::vector<JSAMPLE> row ((size_t) width * 3);
-            juce::Image image (juce::Image::RGB, width, height, false);
-            image.getProperties()->set ("originalImageHadAlpha", false);
-            const bool hasAlpha = image.hasAlphaChannel();
-
-            bool complete = true;
-            {
-                const juce::Image::BitmapData dest (image, juce::Image::BitmapData::writeOnly);
-                for (int y = 0; y < height && complete; ++y)
-                {
-                    complete = readJpegRow (info, errors, row.data());
-                    const auto* src = row.data();
-                    auto* line = dest.getLinePointer (y);
-                    for (int x = 0; x < width && complete; ++x, src += 3, line += dest.pixelStride)
-                    {
-                        if (hasAlpha)
-                        {
-                            auto* pixel = reinterpret_cast<juce::PixelARGB*> (line);
-                            pixel->setARGB (0xff, src[0], src[1], src[2]);
-                            pixel->premultiply();
-                        }
-                        else
-                        {
-                            reinterpret_cast<juce::PixelRGB*> (line)->setARGB (0xff, src[0], src[1], src[2]);
-                        }
-                    }
-                }
-            }
-            if (complete && finishJpeg (info, errors))
-                result = image;
-        }
+            result = readJpegPixels (info, errors, shrink, stop);
 
         jpeg_destroy_decompress (&info);
         return result;
@@ -290,7 +314,7 @@ namespace
 
 namespace SkinFiles
 {
-juce::Image decodeImage (const void* data, size_t size)
+juce::Image decodeImage (const void* data, size_t size, Shrink shrink, const std::atomic<bool>* stop)
 {
     static const juce::uint8 pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
     const auto* bytes = static_cast<const juce::uint8*> (data);
@@ -298,9 +322,9 @@ juce::Image decodeImage (const void* data, size_t size)
         return {};
 
     if (std::memcmp (bytes, pngSignature, sizeof (pngSignature)) == 0)
-        return decodePng (bytes, size);
+        return decodePng (bytes, size, shrink, stop);
     if (bytes[0] == 0xff && bytes[1] == 0xd8)
-        return decodeJpeg (bytes, size);
+        return decodeJpeg (bytes, size, shrink, stop);
     return {};
 }
 }

@@ -74,10 +74,7 @@ VEXOSkin::VEXOSkin()
     showReadouts = false;
 }
 
-VEXOSkin::~VEXOSkin()
-{
-    stopLoader();
-}
+VEXOSkin::~VEXOSkin() = default;
 
 std::unique_ptr<SkinComp> VEXOSkin::createComp()
 {

@@ -21,12 +21,6 @@ juce::Point<int> SkinPlacement::offsetOf (const SkinComp* comp)
 namespace
 {
     constexpr float readoutFontShare = 0.625f;
-
-    bool isLoaded (const SkinComp& comp)
-    {
-        auto* skin = comp.getSkin();
-        return skin != nullptr && skin->getLoaderProgress() == 1.0;
-    }
 }
 
 //==============================================================================
@@ -94,10 +88,13 @@ void SkinCompGUI::paint (juce::Graphics& g)
     if (c == nullptr)
         return;
 
-    // The loader may still be writing the strip: only a finished skin's images are read.
-    if (! isLoaded (*c))
+    // Only complete pictures are read. Until the strips are there, the view shows the
+    // background beneath it, or black before the background too.
+    auto* skin = c->getSkin();
+    const auto* images = skin != nullptr ? skin->getImages() : nullptr;
+    if (images == nullptr)
     {
-        g.fillAll (juce::Colours::black);
+        paintBackgroundBeneath (g);
         return;
     }
 
@@ -113,17 +110,23 @@ void SkinCompGUI::paint (juce::Graphics& g)
 
     const auto frames = chooseFrames (c->getFramePosition() - c->getFrameRange().getStart(),
                                       c->getType(), (bool) c->interpolation.getValue());
-    const auto strip = c->loadImage();
-    const int w = area.getWidth(), h = area.getHeight();
-
     g.reduceClipRegion (maskImage, {});
-    g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frames.frame * h, w, h);
 
-    if (frames.nextOpacity != 0.0f)
+    // The strip may be decoded smaller than its file: its frames are the area times its scale.
+    if (const auto* picture = images->find (c->getName()))
     {
-        g.setOpacity (frames.nextOpacity);
-        g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, (frames.frame + 1) * h, w, h);
-        g.setOpacity (1.0f);
+        const auto& strip = picture->image;
+        const auto ps = picture->scale;
+        const int w = juce::roundToInt (area.getWidth() * ps), h = juce::roundToInt (area.getHeight() * ps);
+        const auto frameTop = [&] (int frame) { return juce::roundToInt (frame * area.getHeight() * ps); };
+        g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame), w, h);
+
+        if (frames.nextOpacity != 0.0f)
+        {
+            g.setOpacity (frames.nextOpacity);
+            g.drawImage (strip, 0, 0, paintArea.getWidth(), paintArea.getHeight(), 0, frameTop (frames.frame + 1), w, h);
+            g.setOpacity (1.0f);
+        }
     }
 
     if (const auto& readout = c->getReadoutArea(); ! readout.isEmpty())
@@ -136,6 +139,25 @@ void SkinCompGUI::drawReadout (juce::Graphics& g, const juce::String& text, juce
     g.setColour (TarnyLook::textColour);
     g.setFont (juce::Font (area.getHeight() * readoutFontShare));
     g.drawText (text, area, juce::Justification::centred, false);
+}
+
+void SkinCompGUI::paintBackgroundBeneath (juce::Graphics& g)
+{
+    auto* c = comp.get();
+    auto* skin = c != nullptr ? c->getSkin() : nullptr;
+    const auto* background = skin != nullptr ? skin->getBackground() : nullptr;
+    if (background == nullptr || getParentWidth() < 1 || getParentHeight() < 1)
+    {
+        g.fillAll (juce::Colours::black);
+        return;
+    }
+
+    // The page stretches the background over itself: this view's share of it.
+    const auto& image = background->image;
+    const auto sx = (double) image.getWidth() / getParentWidth(), sy = (double) image.getHeight() / getParentHeight();
+    g.fillAll (juce::Colours::black);
+    g.drawImage (image, 0, 0, getWidth(), getHeight(), juce::roundToInt (getX() * sx), juce::roundToInt (getY() * sy),
+                 juce::jmax (1, juce::roundToInt (getWidth() * sx)), juce::jmax (1, juce::roundToInt (getHeight() * sy)));
 }
 
 //==============================================================================

@@ -22,6 +22,7 @@ SkinGUI::SkinGUI (Skin* s, double scale, SkinChoice skinChoice)
         s->resetScale();
 
     changeListenerCallback (&s->getCompList());
+    imageUse = std::make_unique<Skin::ImageUse> (*s, getDevicePixelsPerSkinPixel());
 
     s->addChangeListener (this);
     s->getCompList().addChangeListener (this);
@@ -40,6 +41,8 @@ SkinGUI::~SkinGUI()
         s->getLoader().removeChangeListener (this);
     }
     fileChooser.removeListener (this);
+    // The pictures go with the last page that holds them.
+    imageUse.reset();
 }
 
 void SkinGUI::rebuildCompViews()
@@ -74,8 +77,31 @@ void SkinGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
         rebuildCompViews();
 
     updateSize();
+    updateImageUse();
     s->sendChangeToComps (true);
     repaint();
+}
+
+double SkinGUI::getDevicePixelsPerSkinPixel() const
+{
+    auto* s = skin.get();
+    const double scale = s != nullptr && s->getScale() > 0.0 ? s->getScale() : 1.0;
+
+    auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+    const double density = display != nullptr && display->scale > 0.0 ? display->scale : 1.0;
+    return scale * density * juce::Component::getApproximateScaleFactorForComponent (this);
+}
+
+void SkinGUI::updateImageUse()
+{
+    if (imageUse != nullptr)
+        imageUse->setDevicePixels (getDevicePixelsPerSkinPixel());
+}
+
+void SkinGUI::parentHierarchyChanged()
+{
+    updateImageUse();
 }
 
 void SkinGUI::updateSize()
@@ -131,6 +157,7 @@ void SkinGUI::resized()
     s->setScale (s->getScaleToFit (getLocalBounds()), true);
     if (getLocalBounds() != getSizeAtScale())
         triggerAsyncUpdate();
+    updateImageUse();
 }
 
 void SkinGUI::handleAsyncUpdate()
@@ -175,7 +202,7 @@ std::unique_ptr<SkinCompGUI> SkinGUI::createCompGUI (SkinComp& comp)
 bool SkinGUI::isLoading() const
 {
     auto* s = skin.get();
-    return s != nullptr && s->getLoaderProgress() != 1.0;
+    return s != nullptr && s->getLoaderProgress() != 1.0 && s->getBackground() == nullptr;
 }
 
 juce::String SkinGUI::getLoadingText (double progress)
@@ -186,12 +213,12 @@ juce::String SkinGUI::getLoadingText (double progress)
 void SkinGUI::paint (juce::Graphics& g)
 {
     auto* s = skin.get();
-    // The loader may still be writing the background: it is read only once it has finished.
-    if (s == nullptr || isLoading())
+    const auto* background = s != nullptr ? s->getBackground() : nullptr;
+    if (background == nullptr)
         return;
 
-    const auto background = s->loadBackground();
-    g.drawImage (background, 0, 0, getWidth(), getHeight(), 0, 0, background.getWidth(), background.getHeight());
+    const auto& image = background->image;
+    g.drawImage (image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
 }
 
 void SkinGUI::paintOverChildren (juce::Graphics& g)

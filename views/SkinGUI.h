@@ -29,9 +29,11 @@ protected:
     and above it the holder of its invisible input, the skin file's first control topmost.
 
     Its size is the skin's size times the skin's scale, and a size its parent gives it
-    becomes the largest scale at which the skin fits. Until the skin's loader has finished,
-    it shows one veil over the whole page with "loading p%" and a progress bar along the
-    bottom edge, and reads no image. While the skin has
+    becomes the largest scale at which the skin fits. While it lives it holds the skin's
+    pictures at the density it shows them at (Skin::ImageUse). Until the background is
+    decoded it shows one veil over the whole page with "loading p%" and a progress bar along
+    the bottom edge, and reads no image; then the background, the controls' pictures joining
+    it once all are decoded. While the skin has
     no controls it offers a chooser of skin files ("skin.vexoskin"); a chosen file goes to
     the page's skin choice, which takes only skins of the skins folder, by folder name.
     Controls inside it show readouts as the skin's setting says. Message thread only. */
@@ -69,13 +71,18 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
+    /** Device pixels per skin pixel where the page shows now: the skin's scale times the
+        density of its display and any transform of its parents. */
+    double getDevicePixelsPerSkinPixel() const;
     /** The skin's size times its scale, truncated: the size the page gives itself. */
     juce::Rectangle<int> getSizeAtScale() const;
 
     /** "loading p%" for a progress of 0 … 1, p in percent with up to six significant digits. */
     static juce::String getLoadingText (double progress);
-    /** Whether the page shows the loading overlay now: until the progress is exactly 1. */
+    /** Whether the page shows the loading overlay now: until the progress is exactly 1 or
+        the background is decoded. */
     bool isLoading() const;
     /** The loading overlay's colour, over the whole page. */
     static inline const juce::Colour loadingVeilColour { 0xff404040 };
@@ -88,6 +95,8 @@ public:
 
 private:
     void rebuildCompViews();
+    /** Tells the skin the density the page shows its pictures at. */
+    void updateImageUse();
     /** Takes the size of the scale a given size has just set, so that the page settles at
         the skin's proportions at once instead of at the skin's next message. */
     void handleAsyncUpdate() override;
@@ -96,6 +105,7 @@ private:
     juce::OwnedArray<SkinCompControll> compControls;
     juce::FilenameComponent fileChooser;
     SkinChoice choice;
+    std::unique_ptr<Skin::ImageUse> imageUse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinGUI)
 };

@@ -6,6 +6,7 @@
 //
 //   etork-peer-bench load [--instances N] [--rounds R] CASE...
 //   etork-peer-bench process [--seconds S] [--rounds R] CASE...
+//   etork-peer-bench editor [--rounds R] CASE...        (on an X display)
 //
 // A CASE is URI[,setting...]; a setting is SYMBOL=VALUE for a control port, or, for
 // e-tork, one of its own settings written into its state before the run:
@@ -32,6 +33,7 @@ namespace
         std::fprintf (stderr,
             "usage: etork-peer-bench load [--instances N] [--rounds R] CASE...\n"
             "       etork-peer-bench process [--seconds S] [--rounds R] CASE...\n"
+            "       etork-peer-bench editor [--rounds R] CASE...\n"
             "CASE: URI[,SYMBOL=VALUE...] (see the program's source for e-tork's settings)\n");
         return 2;
     }
@@ -81,7 +83,9 @@ int main (int argc, char** argv)
         return peer::measureLoad (argv[2], std::atoi (argv[3]));
     if (mode == "--child-process" && argc == 4)
         return peer::measureProcess (argv[2], std::atof (argv[3]));
-    if (mode != "load" && mode != "process")
+    if (mode == "--child-editor" && argc == 3)
+        return peer::measureEditor (argv[2]);
+    if (mode != "load" && mode != "process" && mode != "editor")
         return usage();
 
     int instances = 40, rounds = 3;
@@ -101,15 +105,17 @@ int main (int argc, char** argv)
 
     if (mode == "load")
         std::printf ("# %d instances per case, each round a fresh process\n", instances);
-    else
+    else if (mode == "process")
         std::printf ("# %.0f s of stereo audio at 48 kHz in blocks of 512, per case and round\n", seconds);
-    std::printf ("%s\n", mode == "load" ? peer::loadHeader() : peer::processHeader());
+    else
+        std::printf ("# the editor of a fresh instance, opened, closed and opened again; each round a fresh process\n");
+    std::printf ("%s\n", mode == "load" ? peer::loadHeader() : mode == "process" ? peer::processHeader() : peer::editorHeader());
     for (int round = 1; round <= rounds; ++round)
         for (const auto& c : cases)
         {
-            const auto result = mode == "load"
-                ? runChild (argv[0], { "--child-load", c, std::to_string (instances) })
-                : runChild (argv[0], { "--child-process", c, std::to_string (seconds) });
+            const auto result = mode == "load"      ? runChild (argv[0], { "--child-load", c, std::to_string (instances) })
+                              : mode == "process" ? runChild (argv[0], { "--child-process", c, std::to_string (seconds) })
+                                                  : runChild (argv[0], { "--child-editor", c });
             std::printf ("%d  %-60s %s\n", round, c.c_str(), result.c_str());
             std::fflush (stdout);
         }

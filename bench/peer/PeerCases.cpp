@@ -3,6 +3,7 @@
 #include "EtorkState.h"
 #include "Lv2Host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -130,7 +131,7 @@ namespace
         }
     }
 
-    std::unique_ptr<lv2host::Instance> makeInstance (lv2host::World& world, const Case& c)
+    std::unique_ptr<lv2host::Instance> makeCaseInstance (lv2host::World& world, const Case& c, bool silent = false)
     {
         const LilvPlugin* plugin = world.findPlugin (c.uri);
         if (plugin == nullptr)
@@ -146,6 +147,9 @@ namespace
         }
         instance->activate();
         fillSignal (*instance, 0, blockFrames);
+        if (silent)
+            for (int ch = 0; ch < instance->getNumAudioInputs(); ++ch)
+                std::fill_n (instance->audioInput (ch), blockFrames, 0.0f);
         instance->run (blockFrames);
         if (! applySettings (*instance, c))
             return nullptr;
@@ -153,10 +157,15 @@ namespace
     }
 }
 
+std::unique_ptr<lv2host::Instance> makeInstance (lv2host::World& world, const char* caseText, bool silent)
+{
+    return makeCaseInstance (world, parseCase (caseText), silent);
+}
+
 const char* loadHeader()
 {
     return "round  case                                                         "
-           "resident MiB  per instance  CPU s  most threads  seconds until quiet";
+           "resident MiB  per instance  CPU s  CPU s loading  most threads  seconds until quiet";
 }
 
 const char* processHeader()
@@ -181,12 +190,14 @@ int measureLoad (const char* caseText, int instances)
     int mostThreads = threadCount();
     for (int i = 0; i < instances; ++i)
     {
-        auto instance = makeInstance (world, c);
+        auto instance = makeCaseInstance (world, c);
         if (instance == nullptr)
             return 1;
         loaded.push_back (std::move (instance));
         mostThreads = std::max (mostThreads, threadCount());
     }
+    // What the instances took to be made, apart from what their threads do afterwards.
+    const double loading = processCpuSeconds() - cpu0;
 
     // Quiet: the same threads, and under 5 % of a core over half a second (a plug-in's idle
     // message loop may never use less).
@@ -206,8 +217,8 @@ int measureLoad (const char* caseText, int instances)
     }
     const double settled = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     const double rss = residentMiB() - rss0;
-    std::printf ("%12.1f  %12.2f  %5.2f  %12d  %19.1f\n", rss, rss / instances,
-                 processCpuSeconds() - cpu0, mostThreads, settled);
+    std::printf ("%12.1f  %12.2f  %5.2f  %13.2f  %12d  %19.1f\n", rss, rss / instances,
+                 processCpuSeconds() - cpu0, loading, mostThreads, settled);
     std::fflush (stdout);
     // Leave without tearing down: the figures are taken, and a slow teardown is not measured.
     _exit (0);
@@ -217,7 +228,7 @@ int measureProcess (const char* caseText, double seconds)
 {
     const Case c = parseCase (caseText);
     lv2host::World world;
-    auto instance = makeInstance (world, c);
+    auto instance = makeCaseInstance (world, c);
     if (instance == nullptr)
         return 1;
 

@@ -1,17 +1,35 @@
 #pragma once
 
-/** The two measurements of etork-peer-bench, each run in a process of its own. */
+#include "Lv2Host.h"
+
+#include <memory>
+
+/** The measurements of etork-peer-bench, each run in a process of its own. */
 namespace peer
 {
+    /** An instance of the case (URI[,setting...]) instantiated, activated, run for one
+        block (of a loud signal, or of silence) and set up; null, with a message, when that
+        fails. */
+    std::unique_ptr<lv2host::Instance> makeInstance (lv2host::World& world, const char* caseText, bool silent);
+
     const char* loadHeader();
     const char* processHeader();
 
     /** Loads `instances` instances of the case (instantiate, activate, one block), waits
         until the process is quiet again and prints one line: resident memory and CPU time
-        taken, both over the process as it was before the first instance. 0 on success. */
+        taken, both over the process as it was before the first instance, and the CPU time
+        taken until the last instance was made. 0 on success. */
     int measureLoad (const char* caseText, int instances);
 
     /** Runs one instance of the case over `seconds` of a loud stereo signal and prints the
         CPU time its run calls took. 0 on success. */
     int measureProcess (const char* caseText, double seconds);
+
+    const char* editorHeader();
+
+    /** Opens the editor of a fresh instance of the case in a window on the X display, waits
+        until its picture has settled, closes it and opens it again; prints the time from
+        asking for the editor to its first and to its complete (last changed) picture, both
+        times. 0 on success. */
+    int measureEditor (const char* caseText);
 }

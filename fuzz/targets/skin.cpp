@@ -1,7 +1,7 @@
 // A skin folder: its skin file and images, as the input's parts (see fuzz::splitFiles).
 // A skin reads it as the product reads its skin "default" and is bound to the shared
-// instance's parameters; its loader decodes the images, and every control is made and
-// painted at a scale fitted to the standard editor.
+// instance's parameters; its pictures are decoded as an open editor has them decoded, and
+// every control is made and painted at a scale fitted to the standard editor.
 #include "FuzzSupport.h"
 #include "Targets.h"
 
@@ -26,18 +26,22 @@ int fuzz::skin (const uint8_t* data, size_t size)
         VEXOSkin skin;
         if (skin.loadSkin (product.getSkinsFolder(), MultiFxProduct::defaultSkinName))
             skin.bindParameters (product.getElement()->getParameters());
-        // JUCE's wait sleeps 2 ms at a time, longer than the loader takes for most
-        // inputs (and far longer on a busy machine): hand the core over instead.
-        while (skin.getLoader().isThreadRunning())
-            std::this_thread::yield();
-
         skin.resetScale();
         skin.setScale (skin.getScaleToFit ({ 0, 0, 900, 556 }), true);
-        skin.loadBackground();
+        const Skin::ImageUse use (skin, skin.getScale());
+        // A sleep of JUCE's lasts longer than decoding takes for most inputs (and far
+        // longer on a busy machine): hand the core over instead.
+        while (skin.getFile() != juce::File() && skin.getLoaderProgress() < 1.0)
+            std::this_thread::yield();
+
+        const auto* images = skin.getImages();
         auto& comps = skin.getCompList();
         for (int i = 0; i < comps.size(); ++i)
         {
             auto* comp = comps.getItem (i);
+            if (const auto* strip = images != nullptr ? images->find (comp->getName()) : nullptr;
+                strip != nullptr && strip->image.isValid())
+                strip->image.getPixelAt (0, strip->image.getHeight() - 1);
             comp->renderOverlay ({ 0, 0, 48, 48 });
             if (auto control = comp->createControl())
             {

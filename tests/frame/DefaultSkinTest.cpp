@@ -1,7 +1,7 @@
 // e-tork's own default skin, as a new user's instance loads it from a bundle carrying it.
 #include "PluginFixture.h"
 
-#include "MessagePump.h"
+#include "frame/SkinFiles.h"
 #include "frame/VEXOSkin.h"
 #include "../toolkit/PaintSupport.h"
 
@@ -17,14 +17,9 @@ namespace
         return folder;
     }
 
-    /** An instance that sees only the shipped default skin, with its images loaded. */
+    /** An instance that sees only the shipped default skin. */
     struct WithDefaultSkin : ::testing::Test
     {
-        WithDefaultSkin()
-        {
-            EXPECT_TRUE (MessagePump::runUntil ([this] { return skin().getLoaderProgress() >= 1.0; }, 20000));
-        }
-
         VEXOSkin& skin() const { return plugin.product().getSkin(); }
 
         juce::Array<VEXOSkinComp*> comps() const
@@ -70,14 +65,14 @@ TEST_F (WithDefaultSkin, isTheEditorsViewAndBindsEveryParameterOfTheClipper)
 
 TEST_F (WithDefaultSkin, everyStripHoldsOneFramePerPositionAtTheSizeOfItsArea)
 {
-    const auto background = skin().loadBackground();
+    const auto background = SkinFiles::loadImage (skin().getBackgroundFile());
     ASSERT_TRUE (background.isValid());
     EXPECT_EQ (background.getBounds(), juce::Rectangle<int> (skin().getWidth(), skin().getHeight()));
 
     for (auto* comp : comps())
     {
         const auto area = comp->getGraphicArea().getBounds();
-        const auto strip = comp->loadImage();
+        const auto strip = SkinFiles::loadImage (comp->getStripFile());
         ASSERT_TRUE (strip.isValid()) << comp->getName();
         EXPECT_EQ (strip.getWidth(), area.getWidth()) << comp->getName();
         EXPECT_EQ (strip.getHeight(), area.getHeight() * (comp->getNumFrames() + 1)) << comp->getName();
@@ -140,7 +135,7 @@ TEST_F (WithDefaultSkin, knobsHaveAReadoutWellThatNoFrameWritesInto)
 
         const auto graphic = comp->getGraphicArea().getBounds();
         ASSERT_TRUE (graphic.contains (well)) << comp->getName();
-        const auto strip = comp->loadImage();
+        const auto strip = SkinFiles::loadImage (comp->getStripFile());
         const auto inFrame = well - graphic.getPosition();
         const auto first = strip.getClippedImage (inFrame);
         // Frames far down the strip round the well's soft edge a level differently; text

@@ -165,7 +165,6 @@ TEST (SkinComp, StripIsReadFromTheIdNextToTheSkinFile)
 {
     SkinFolder fixture;
     fixture.writeStrip ("knob", 8, 5, 4);
-    fixture.skins.getChildFile ("outside.jpg").replaceWithText ("");
     SkinFolder::writePng (fixture.skins.getChildFile ("outside.jpg"), juce::Image (juce::Image::RGB, 3, 3, true));
 
     Skin skin;
@@ -174,33 +173,17 @@ TEST (SkinComp, StripIsReadFromTheIdNextToTheSkinFile)
         "<c id='" + fixture.skins.getChildFile ("outside").getFullPathName() + "'/></comps></skin>")));
 
     auto& comps = skin.getCompList();
-    const auto strip = comps.getItem (0)->loadImage();
-    ASSERT_TRUE (strip.isValid());
-    EXPECT_EQ (strip.getHeight(), 20);
-    EXPECT_EQ (strip.getPixelAt (0, 15).getRed(), SkinFolder::stripRed (3));
+    EXPECT_EQ (comps.getItem (0)->getStripFile(), fixture.folder.getChildFile ("knob.jpg"));
+    EXPECT_EQ (comps.getItem (2)->getStripFile(), fixture.folder.getChildFile ("missing.jpg"));
 
-    // Ids with a path name no image, even when the file they point at exists.
-    EXPECT_TRUE (comps.getItem (1)->loadImage().isNull());
-    EXPECT_TRUE (comps.getItem (2)->loadImage().isNull());
-    EXPECT_TRUE (comps.getItem (3)->loadImage().isNull());
-}
+    // Ids with a path name no file, even when the file they point at exists.
+    EXPECT_EQ (comps.getItem (1)->getStripFile(), juce::File());
+    EXPECT_EQ (comps.getItem (3)->getStripFile(), juce::File());
 
-TEST (SkinComp, AStripThatCannotBeReadIsNotLookedForAgainUntilTheSkinIsReadAgain)
-{
-    SkinFolder fixture;
-    const auto skinFile = fixture.writeSkinFile ("<skin><comps><c id='knob'/></comps></skin>");
-    Skin skin;
-    ASSERT_TRUE (skin.loadFromFile (skinFile));
-    auto& comp = *skin.getCompList().getItem (0);
-    EXPECT_TRUE (comp.loadImage().isNull());
-
-    // Painting asks for the strip again and again: the missing file is not searched for
-    // (nor a broken one decoded) each time.
-    fixture.writeStrip ("knob", 8, 5, 4);
-    EXPECT_TRUE (comp.loadImage().isNull());
-
-    ASSERT_TRUE (skin.loadFromFile (skinFile));
-    EXPECT_TRUE (skin.getCompList().getItem (0)->loadImage().isValid());
+    // A control of a skin read from no file has no strip.
+    Skin unread;
+    unread.readSkin (*juce::parseXML ("<skin><comps><c id='knob'/></comps></skin>"));
+    EXPECT_EQ (unread.getCompList().getItem (0)->getStripFile(), juce::File());
 }
 
 TEST (SkinComp, OverlayUsesTheClipAndGradientOfTheFile)

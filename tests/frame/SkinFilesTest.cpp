@@ -43,7 +43,6 @@ TEST (SkinFiles, AReplacedFileIsDecodedAgain)
     const auto file = fixture.writeStrip ("knob", 6, 4, 1);
     ASSERT_EQ (SkinFiles::loadImage (file).getHeight(), 4);
 
-    // A later modification time makes it another picture for the cache.
     fixture.writeStrip ("knob", 6, 4, 2);
     file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
     EXPECT_EQ (SkinFiles::loadImage (file).getHeight(), 8);

@@ -2,7 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "frame/Skin.h"
 #include "model/Identifiers.h"
+
+#include <atomic>
 
 namespace juce
 {
@@ -68,4 +71,45 @@ public:
     }
 
     juce::File root, skins, folder;
+};
+
+/** Decodes through SkinFiles, but only as far as the test lets it: each picture waits for
+    a step, for the gate to open (or, for the background, backgroundOpen), or for its set to
+    stop. */
+struct DecodeGate
+{
+    SkinImages::Decoder decoder()
+    {
+        return [this] (const juce::File& file, SkinFiles::Shrink shrink, const std::atomic<bool>& stop)
+        {
+            ++entered;
+            const bool background = file.getFileNameWithoutExtension() == "background";
+            while (! open && ! (background && backgroundOpen) && ! stop.load())
+                if (step.wait (5))
+                    break;
+            if (stop.load())
+                ++stopped;
+            return SkinFiles::loadImage (file, shrink, &stop);
+        };
+    }
+
+    juce::WaitableEvent step;
+    std::atomic<bool> open { false }, backgroundOpen { false };
+    std::atomic<int> entered { 0 }, stopped { 0 };
+};
+
+/** A skin whose pictures are decoded through a gate, in sets of its own. */
+template <typename SkinType>
+class GatedSkin : public SkinType
+{
+public:
+    explicit GatedSkin (DecodeGate& g) : gate (g) {}
+
+    std::shared_ptr<SkinImages> makeImages (std::vector<SkinImages::Request> requests, double scale) override
+    {
+        return std::make_shared<SkinImages> (std::move (requests), scale, gate.decoder());
+    }
+
+private:
+    DecodeGate& gate;
 };

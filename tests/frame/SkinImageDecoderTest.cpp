@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,33 @@ namespace
         return out.getMemoryBlock();
     }
 
+    void appendToBlock (png_structp png, png_bytep data, size_t size)
+    {
+        static_cast<juce::MemoryBlock*> (png_get_io_ptr (png))->append (data, size);
+    }
+
+    /** An interlaced RGBA PNG of 11 × 9 pixels: libpng's simplified writer makes none. */
+    juce::MemoryBlock interlacedPng()
+    {
+        constexpr int w = 11, h = 9;
+        juce::MemoryBlock block;
+        auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        auto* info = png_create_info_struct (png);
+        png_set_write_fn (png, &block, appendToBlock, nullptr);
+        png_set_IHDR (png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
+                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        std::vector<png_byte> pixels (w * h * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (png_byte) (i * 29 + 7);
+        std::vector<png_bytep> rows (h);
+        for (int y = 0; y < h; ++y)
+            rows[(size_t) y] = pixels.data() + y * w * 4;
+        png_set_rows (png, info, rows.data());
+        png_write_png (png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+        png_destroy_write_struct (&png, &info);
+        return block;
+    }
+
     struct PictureCase
     {
         const char* name;
@@ -74,8 +103,6 @@ namespace
         ASSERT_TRUE (image.isValid());
         EXPECT_EQ (image.getFormat(), expected.getFormat());
         ASSERT_EQ (image.getBounds(), expected.getBounds());
-        EXPECT_EQ (image.getProperties()->getWithDefault ("originalImageHadAlpha", {}),
-                   expected.getProperties()->getWithDefault ("originalImageHadAlpha", {}));
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
                 ASSERT_EQ (image.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB()) << x << ", " << y;
@@ -93,10 +120,101 @@ namespace
         PictureCase { "pngRgba16", [] { return pngOf (PNG_FORMAT_LINEAR_RGB_ALPHA); } },
         PictureCase { "pngPalette", [] { return pngOf (PNG_FORMAT_RGB_COLORMAP); } },
         PictureCase { "pngPaletteWithTransparency", [] { return pngOf (PNG_FORMAT_RGBA_COLORMAP); } },
+        PictureCase { "pngInterlaced", interlacedPng },
         PictureCase { "pngByJuceRgb", [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::RGB); } },
         PictureCase { "pngByJuceArgb", [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::ARGB); } },
         PictureCase { "jpegByJuce", [] { return juceEncoded (juce::JPEGImageFormat(), juce::Image::RGB); } }),
         [] (const auto& info) { return std::string (info.param.name); });
+
+    /** Premultiplied A, R, G, B of a pixel as the image holds it. */
+    std::array<int, 4> heldPixel (const juce::Image& image, int x, int y)
+    {
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+        const auto* p = data.getPixelPointer (x, y);
+        if (image.getFormat() == juce::Image::ARGB)
+        {
+            const auto* argb = reinterpret_cast<const juce::PixelARGB*> (p);
+            return { argb->getAlpha(), argb->getRed(), argb->getGreen(), argb->getBlue() };
+        }
+        const auto* rgb = reinterpret_cast<const juce::PixelRGB*> (p);
+        return { 255, rgb->getRed(), rgb->getGreen(), rgb->getBlue() };
+    }
+
+    /** How much of picture pixel i falls on image pixel o, shrinking by num / den. */
+    double overlap (int i, int o, SkinFiles::Shrink shrink)
+    {
+        const double start = (double) i * shrink.num, end = start + shrink.num;
+        const double lo = juce::jmax (start, (double) o * shrink.den), hi = juce::jmin (end, (double) (o + 1) * shrink.den);
+        return juce::jmax (0.0, hi - lo);
+    }
+
+    struct ShrinkCase
+    {
+        const char* name;
+        SkinFiles::Shrink shrink;
+        std::function<juce::MemoryBlock()> make;
+    };
+
+    void PrintTo (const ShrinkCase& c, std::ostream* os) { *os << c.name; }
+
+    class SkinImageShrinking : public ::testing::TestWithParam<ShrinkCase> {};
+
+    // Each pixel is the area average of the full-size picture under it, in premultiplied
+    // values: the full-size decode is the oracle.
+    TEST_P (SkinImageShrinking, AveragesThePictureUnderEachPixel)
+    {
+        const auto data = GetParam().make();
+        const auto shrink = GetParam().shrink;
+        const auto full = SkinFiles::decodeImage (data.getData(), data.getSize());
+        const auto image = SkinFiles::decodeImage (data.getData(), data.getSize(), shrink);
+        ASSERT_TRUE (full.isValid());
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getFormat(), full.getFormat());
+        ASSERT_EQ (image.getWidth(), shrink.apply (full.getWidth()));
+        ASSERT_EQ (image.getHeight(), shrink.apply (full.getHeight()));
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                std::array<double, 4> sum {};
+                double weight = 0.0;
+                for (int j = 0; j < full.getHeight(); ++j)
+                    for (int i = 0; i < full.getWidth(); ++i)
+                        if (const auto w = overlap (i, x, shrink) * overlap (j, y, shrink); w > 0.0)
+                        {
+                            const auto p = heldPixel (full, i, j);
+                            for (size_t c = 0; c < 4; ++c)
+                                sum[c] += w * p[c];
+                            weight += w;
+                        }
+                const auto got = heldPixel (image, x, y);
+                for (size_t c = 0; c < 4; ++c)
+                    ASSERT_NEAR (got[c], sum[c] / weight, 1.01) << x << ", " << y << " channel " << c;
+            }
+
+        // Cut short, it is refused as the full-size decode is.
+        EXPECT_TRUE (SkinFiles::decodeImage (data.getData(), data.getSize() - 20, shrink).isNull());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Cases, SkinImageShrinking, ::testing::Values (
+        ShrinkCase { "rgbaHalf", { 1, 2 }, [] { return pngOf (PNG_FORMAT_RGBA); } },
+        ShrinkCase { "rgbaTwoThirds", { 2, 3 }, [] { return pngOf (PNG_FORMAT_RGBA); } },
+        ShrinkCase { "argbFiveEighths", { 5, 8 }, [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::ARGB); } },
+        ShrinkCase { "rgbThreeQuarters", { 3, 4 }, [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::RGB); } },
+        ShrinkCase { "interlacedQuarter", { 1, 4 }, interlacedPng },
+        ShrinkCase { "jpegHalf", { 1, 2 }, [] { return juceEncoded (juce::JPEGImageFormat(), juce::Image::RGB); } }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    TEST (SkinImageDecoding, GivesUpWhenAskedToStop)
+    {
+        for (const auto& data : { pngOf (PNG_FORMAT_RGBA), juceEncoded (juce::JPEGImageFormat(), juce::Image::RGB) })
+        {
+            std::atomic<bool> stop { true };
+            EXPECT_TRUE (SkinFiles::decodeImage (data.getData(), data.getSize(), {}, &stop).isNull());
+            stop = false;
+            EXPECT_TRUE (SkinFiles::decodeImage (data.getData(), data.getSize(), {}, &stop).isValid());
+        }
+    }
 
     class SkinImageCrash : public ::testing::TestWithParam<const char*> {};
 

@@ -390,17 +390,10 @@ TEST (Skin, UnreadableFilesLeaveTheSkinAsItWas)
 TEST (Skin, BackgroundIsReadBesideTheSkinFile)
 {
     SkinFolder fixture;
-    juce::Image picture (juce::Image::ARGB, 9, 7, true);
-    picture.clear (picture.getBounds(), juce::Colours::blue);
-    SkinFolder::writePng (fixture.folder.getChildFile ("background.jpg"), picture);
-
     Skin skin;
-    EXPECT_TRUE (skin.loadBackground().isNull()); // no file yet
+    EXPECT_EQ (skin.getBackgroundFile(), juce::File()); // no file yet
     ASSERT_TRUE (skin.loadFromFile (fixture.writeSkinFile ("<skin/>")));
-    const auto background = skin.loadBackground();
-    ASSERT_TRUE (background.isValid());
-    EXPECT_EQ (background.getWidth(), 9);
-    EXPECT_EQ (background.getPixelAt (3, 3), juce::Colours::blue);
+    EXPECT_EQ (skin.getBackgroundFile(), fixture.folder.getChildFile ("background.jpg"));
 }
 
 TEST (Skin, NewSkinShowsReadoutsAndHasNoScaleYet)

@@ -31,11 +31,12 @@ namespace
         EditorGestures()
         {
             plugin = std::make_unique<PluginInstance> (false);
-            auto& skin = plugin->product().getSkin();
-            EXPECT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() == 1.0; }, 20000));
             editor.reset (dynamic_cast<VEXOFrameGUI*> (plugin->processor->createEditorIfNeeded()));
             if (editor == nullptr || dynamic_cast<SkinGUI*> (editor->getProductView()) == nullptr)
                 throw std::runtime_error ("the editor shows no skin page");
+            // The skin's pictures are decoded for the open editor.
+            auto& skin = plugin->product().getSkin();
+            EXPECT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() == 1.0; }, 20000));
             plugin->processor->addListener (&ear);
         }
 

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 namespace
@@ -56,18 +55,24 @@ namespace
             SkinFolder::writePng (folder.folder.getChildFile ("background.jpg"), paint::filled (30, 20, backgroundColour));
         }
 
-        /** Writes and reads the skin file, binds it and waits for its images. */
+        /** Writes and reads the skin file, binds it and waits for its pictures at full size,
+            which the test holds as an open editor would. */
         void load (const juce::String& text)
         {
             ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (text)));
             skin.bindParameters ({ &level, &on });
+            if (use == nullptr)
+                use = std::make_unique<Skin::ImageUse> (skin, 1.0);
             ASSERT_TRUE (waitForLoader (skin));
         }
+
+        ~SkinPageTest() override { use.reset(); }
 
         SkinFolder folder;
         SimpleParameter level { "level", 0.0, 1.0, 0.5 };
         SimpleParameter on { "on", 0.0, 1.0, 0.0 };
         VEXOSkin skin;
+        std::unique_ptr<Skin::ImageUse> use;
     };
 
     //==============================================================================
@@ -363,46 +368,6 @@ namespace
     }
 
     //==============================================================================
-    /** A skin whose controls let the loader decode their strips one at a time, and that
-        notes whether anything asked for a strip on the message thread. */
-    struct GatedSkin : Skin
-    {
-        struct Comp : SkinComp
-        {
-            explicit Comp (GatedSkin* s) : SkinComp (s), gated (*s) {}
-
-            juce::Image loadImage() override
-            {
-                if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-                    gated.readOnMessageThread = true;
-                else
-                    while (! gated.open && ! gated.step.wait (20)) {}
-                return SkinComp::loadImage();
-            }
-
-            GatedSkin& gated;
-        };
-
-        ~GatedSkin() override
-        {
-            open = true;
-            stopLoader();
-        }
-
-        std::unique_ptr<SkinComp> createComp() override { return std::make_unique<Comp> (this); }
-
-        /** Lets the loader decode one strip and waits until the progress has moved on. */
-        bool letOneThrough()
-        {
-            const auto before = getLoaderProgress();
-            step.signal();
-            return MessagePump::runUntil ([&] { return getLoaderProgress() != before; }, 5000);
-        }
-
-        juce::WaitableEvent step;
-        std::atomic<bool> open { false }, readOnMessageThread { false };
-    };
-
     struct LoadingOverlay : ::testing::Test
     {
         LoadingOverlay()
@@ -412,51 +377,79 @@ namespace
             SkinFolder::writePng (folder.folder.getChildFile ("background.jpg"), paint::filled (30, 20, backgroundColour));
         }
 
+        ~LoadingOverlay() override { gate.open = true; }
+
         SkinFolder folder;
-        GatedSkin skin;
+        DecodeGate gate;
+        GatedSkin<Skin> skin { gate };
     };
 
-    TEST_F (LoadingOverlay, showsTheProgressAndReadsNoImageUntilTheLoaderHasFinished)
+    TEST_F (LoadingOverlay, showsTheProgressUntilTheBackgroundThenTheBackgroundUntilEveryPictureIsDecoded)
     {
         ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (skinXml ("0,0,200,100",
             compXml ("a", 1, 0, "0,0,40,40") + compXml ("b", 1, 0, "50,0,40,40") + compXml ("c", 1, 0, "100,0,40,40")))));
         SkinGUI page (&skin, 1.0);
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() > 0.0; }));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return gate.entered > 0; }));
 
-        // The background is decoded first; each of the three strips adds a quarter.
-        for (const int percent : { 25, 50, 75 })
-        {
-            MessagePump::run (5);
-            EXPECT_TRUE (page.isLoading());
-            EXPECT_NEAR (skin.getLoaderProgress() * 100.0, percent, 1e-9);
+        // Nothing decoded: one veil over the whole page, and no picture read.
+        MessagePump::run (5);
+        EXPECT_TRUE (page.isLoading());
+        EXPECT_EQ (skin.getLoaderProgress(), 0.0);
+        auto image = snapshot (page);
+        for (const auto corner : { juce::Point<int> (1, 1), juce::Point<int> (198, 1), juce::Point<int> (1, 90),
+                                   juce::Point<int> (198, 90), juce::Point<int> (100, 20), juce::Point<int> (100, 80) })
+            EXPECT_EQ (image.getPixelAt (corner.x, corner.y), SkinGUI::loadingVeilColour) << corner.toString();
+        EXPECT_EQ (paint::count (image, backgroundColour, 3), 0);
 
-            const auto image = snapshot (page);
-            // One veil over the whole page, whatever the progress: nothing looks half drawn.
-            for (const auto corner : { juce::Point<int> (1, 1), juce::Point<int> (198, 1), juce::Point<int> (1, 90),
-                                       juce::Point<int> (198, 90), juce::Point<int> (100, 20), juce::Point<int> (100, 80) })
-                EXPECT_EQ (image.getPixelAt (corner.x, corner.y), SkinGUI::loadingVeilColour)
-                    << percent << "% at " << corner.toString();
-            EXPECT_GT (paint::count (image, SkinGUI::loadingVeilColour, 0), 200 * 100 * 8 / 10);
-            // The progress: a slim bar along the bottom edge, the loaded share of its width.
-            const int bar = page.getLoadingBarHeight();
-            EXPECT_EQ (bar, 2);
-            const auto lit = image.getPixelAt (2 * percent - 3, 99), unlit = image.getPixelAt (2 * percent + 3, 99);
-            EXPECT_GT (lit.getBrightness(), SkinGUI::loadingVeilColour.getBrightness() + 0.2f) << percent;
-            EXPECT_EQ (unlit, SkinGUI::loadingVeilColour) << percent;
-            EXPECT_EQ (image.getPixelAt (2 * percent - 3, 99 - bar), SkinGUI::loadingVeilColour) << percent;
-            // Neither the background nor a control's picture shows yet.
-            EXPECT_EQ (paint::count (image, backgroundColour, 3), 0);
-            EXPECT_FALSE (skin.readOnMessageThread);
+        // The background, decoded first, shows at once, also where the controls lie; their
+        // strips do not, until every picture is decoded.
+        gate.backgroundOpen = true;
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return ! page.isLoading(); }));
+        MessagePump::run (5);
+        EXPECT_NEAR (skin.getLoaderProgress() * 100.0, 25.0, 1e-9); // a quarter: the background and three strips
+        EXPECT_EQ (skin.getImages(), nullptr);
+        image = snapshot (page);
+        for (const auto& at : { juce::Point<int> (195, 95), juce::Point<int> (20, 20), juce::Point<int> (120, 20) })
+            EXPECT_TRUE (paint::near (image.getPixelAt (at.x, at.y), backgroundColour, 3)) << at.toString();
 
-            ASSERT_TRUE (skin.letOneThrough());
-        }
-
+        gate.open = true;
         ASSERT_TRUE (waitForLoader (skin));
         MessagePump::run (5);
         EXPECT_FALSE (page.isLoading());
         const auto loaded = snapshot (page);
         EXPECT_TRUE (paint::near (loaded.getPixelAt (195, 95), backgroundColour, 3));
         EXPECT_EQ (loaded.getPixelAt (20, 20).getRed(), SkinFolder::stripRed (0));
+    }
+
+    TEST_F (LoadingOverlay, theBarCoversTheShareDecodedWhenThereIsNoBackground)
+    {
+        folder.folder.getChildFile ("background.jpg").deleteFile();
+        gate.backgroundOpen = true;
+        ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (skinXml ("0,0,200,100",
+            compXml ("a", 1, 0, "0,0,40,40") + compXml ("b", 1, 0, "50,0,40,40") + compXml ("c", 1, 0, "100,0,40,40")))));
+        SkinGUI page (&skin, 1.0);
+
+        // The missing background counts as one of four pictures: a quarter at once.
+        for (const int percent : { 25, 50, 75 })
+        {
+            ASSERT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() * 100.0 >= percent - 1e-9; }));
+            MessagePump::run (5);
+            EXPECT_TRUE (page.isLoading());
+            EXPECT_NEAR (skin.getLoaderProgress() * 100.0, percent, 1e-9);
+            const auto image = snapshot (page);
+            // One veil over the whole page, whatever the progress: nothing looks half drawn.
+            EXPECT_GT (paint::count (image, SkinGUI::loadingVeilColour, 0), 200 * 100 * 8 / 10);
+            // The progress: a slim bar along the bottom edge, the decoded share of its width.
+            const int bar = page.getLoadingBarHeight();
+            EXPECT_EQ (bar, 2);
+            const auto lit = image.getPixelAt (2 * percent - 3, 99), unlit = image.getPixelAt (2 * percent + 3, 99);
+            EXPECT_GT (lit.getBrightness(), SkinGUI::loadingVeilColour.getBrightness() + 0.2f) << percent;
+            EXPECT_EQ (unlit, SkinGUI::loadingVeilColour) << percent;
+            EXPECT_EQ (image.getPixelAt (2 * percent - 3, 99 - bar), SkinGUI::loadingVeilColour) << percent;
+            gate.step.signal();
+        }
+        gate.open = true;
+        ASSERT_TRUE (waitForLoader (skin));
     }
 
     TEST (LoadingText, givesThePercentageInItsShortestForm)

@@ -18,9 +18,6 @@ namespace
         {
             auto xml = juce::parseXML ("<skin><comps><c " + attributes + "/></comps></skin>");
             skin.readSkin (*xml);
-            // Tests read a control again, which the skin does only with its loader stopped
-            // (the loader reads the controls' names).
-            skin.getLoader().waitForThreadToExit (10000);
             dispatchMessages();
             made = comp().createControl();
             knob = dynamic_cast<SkinKnob*> (made.get());

@@ -2,6 +2,7 @@
 // gets it, and skins that give the editor nothing to size by.
 #include "../MessagePump.h"
 #include "../ScopedScreen.h"
+#include "../ThreadNames.h"
 #include "../frame/PluginFixture.h"
 #include "../toolkit/PaintSupport.h"
 #include "../toolkit/SliderTestSupport.h"
@@ -43,13 +44,13 @@ namespace
                 closeEditor (*plugin, editor);
         }
 
-        /** Makes the instance, waits for the skin's images and opens the editor. */
+        /** Makes the instance, opens the editor and waits for the skin's pictures. */
         SkinGUI& open()
         {
             plugin = std::make_unique<PluginInstance> (false);
             auto& skin = plugin->product().getSkin();
-            EXPECT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() == 1.0; }, 20000));
             editor = openEditor (*plugin);
+            EXPECT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() == 1.0; }, 20000));
             auto* page = dynamic_cast<SkinGUI*> (editor->getProductView());
             if (page == nullptr)
                 throw std::runtime_error ("the editor shows no skin page");
@@ -171,6 +172,37 @@ namespace
         EXPECT_EQ (plugin->product().getSkin().getFile(), installed.getChildFile ("skin.vexoskin"));
         EXPECT_EQ (plugin->product().getSkin().getWidth(), 900);
         EXPECT_EQ (page.getWidth(), (int) (900 * plugin->product().getSkin().getScale()));
+    }
+
+    TEST (DefaultSkinPictures, areDecodedOnlyForEditorsSharedByThemAndLetGoWithTheLast)
+    {
+        TemporaryDataFolders folders;
+        const ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+        PluginInstance a (false), b (false);
+        auto& skinA = a.product().getSkin();
+        auto& skinB = b.product().getSkin();
+        skinA.keepPicturesMs = skinB.keepPicturesMs = 0;
+        ASSERT_TRUE (a.product().hasSkin());
+
+        // Instances without an editor decode nothing and start no thread for it.
+        EXPECT_EQ (countThreadsNamed ("skinloader"), 0);
+        EXPECT_EQ (SkinImages::countSets(), 0);
+        EXPECT_EQ (skinA.getImages(), nullptr);
+
+        auto editorA = openEditor (a);
+        auto editorB = openEditor (b);
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return skinA.getLoaderProgress() == 1.0 && skinB.getLoaderProgress() == 1.0; }, 20000));
+        EXPECT_EQ (skinA.getImages(), skinB.getImages());
+        EXPECT_EQ (SkinImages::countSets(), 1);
+
+        closeEditor (a, editorA);
+        EXPECT_EQ (skinA.getImages(), nullptr);
+        EXPECT_NE (skinB.getImages(), nullptr);
+
+        closeEditor (b, editorB);
+        EXPECT_EQ (SkinImages::countSets(), 0);
+        EXPECT_EQ (skinB.getImages(), nullptr);
+        EXPECT_EQ (countThreadsNamed ("skinloader"), 0);
     }
 
     //==============================================================================
