@@ -60,8 +60,7 @@ MultiFXChainElement::MultiFXChainElement (int numStateValues)
 
     // One renderer per set to start with; the offline set serves the offline setting's
     // effective setting (the real-time one while "sync" is on).
-    renderers[0].add (new MultiOverSampler::Renderer (realtimeOversampler));
-    renderers[1].add (new MultiOverSampler::Renderer (offlineOversampler));
+    addRenderers();
     for (int set = 0; set < 2; ++set)
         rendererPointers[set].add (renderers[set][0]);
 
@@ -109,10 +108,7 @@ void MultiFXChainElement::readXml (const juce::XmlElement& element, int mode, VE
 {
     AudioItem::readXml (element, mode, history);
     if (mode == fullState)
-    {
-        realtimeOversampler.load (element, fullState, history);
-        offlineOversampler.load (element, fullState, history);
-    }
+        readOversamplerSettings (element, history);
     for (auto* p : { static_cast<Parameter*> (&mono), static_cast<Parameter*> (dry.get()), static_cast<Parameter*> (wet.get()) })
         p->readFromXml (element, mode, history, {});
 
@@ -131,6 +127,20 @@ void MultiFXChainElement::readXml (const juce::XmlElement& element, int mode, VE
         }
     }
     parameters.readFromXml (element, mode, history);
+}
+
+void MultiFXChainElement::readOversamplerSettings (const juce::XmlElement& element, VEXOHistory* history)
+{
+    realtimeOversampler.load (element, fullState, history);
+    offlineOversampler.load (element, fullState, history);
+}
+
+void MultiFXChainElement::addRenderers()
+{
+    // Every design goes through designRenderer, whichever thread announces.
+    auto design = [this] (OversamplingRenderer& r, const OversamplingLayout& l) { designRenderer (r, l); };
+    renderers[0].add (new MultiOverSampler::Renderer (realtimeOversampler))->setDesign (design);
+    renderers[1].add (new MultiOverSampler::Renderer (offlineOversampler))->setDesign (design);
 }
 
 //==============================================================================
@@ -169,6 +179,12 @@ void MultiFXChainElement::setNonRealtime (bool offline)
 
 void MultiFXChainElement::offlineSyncChanged()
 {
+    if (settingsChanges.load (std::memory_order_relaxed) > 0)
+    {
+        syncChangeHeld.store (true, std::memory_order_relaxed); // the change re-attaches them
+        return;
+    }
+
     const juce::ScopedLock realtimeLock (realtimeOversampler.getLock());
     const juce::ScopedLock offlineLock (offlineOversampler.getLock());
     for (auto* r : renderers[1])
@@ -187,12 +203,17 @@ void MultiFXChainElement::offlineSyncChanged()
 
 void MultiFXChainElement::settingAnnounced (bool fromOffline, double rate)
 {
-    if (fromOffline == offlineInUse())
+    // While held back, the renderers have not changed yet: the change resets on handover.
+    if (settingsChanges.load (std::memory_order_relaxed) == 0 && fromOffline == offlineInUse())
         oversampledRateChanged (rate);
 }
 
 int MultiFXChainElement::getLatencySamples()
 {
+    // The settings' latency is what the renderers will have after their rebuild; while a
+    // change holds the rebuild back, the blocks still run (and delay by) the old ones.
+    if (settingsChanges.load (std::memory_order_relaxed) > 0)
+        return rendererInUse().getLayout().latencySamples();
     return getOversamplerInUse().getLatencySamples();
 }
 
@@ -204,7 +225,12 @@ int MultiFXChainElement::getMaximumLatencySamples()
 
 double MultiFXChainElement::getOversampledRate()
 {
-    return getOversamplerInUse().getRenderedFactor() * sampleRate;
+    return rendererInUse().getRenderedFactor() * sampleRate;
+}
+
+OversamplingRenderer& MultiFXChainElement::rendererInUse() noexcept
+{
+    return *rendererPointers[rendererSetInUse.load (std::memory_order_relaxed)].getUnchecked (0);
 }
 
 void MultiFXChainElement::addOversamplerListener (MultiOverSampler::Listener* listener)

@@ -71,6 +71,8 @@ public:
     /** The item's attributes; the oversampler settings only in full-state mode (a preset
         never changes oversampling); "mono", "dry", "wet"; the parameter list. */
     void readXml (const juce::XmlElement& element, int mode, VEXOHistory* history) override;
+    /** The two oversampler settings, as readXml reads them in full-state mode. */
+    void readOversamplerSettings (const juce::XmlElement& element, VEXOHistory* history);
     /** The first step of writeXml; nothing here. */
     virtual void writeExtraXml (juce::XmlElement&, int) {}
 
@@ -154,19 +156,31 @@ public:
     MultiOverSampler& getOversamplerInUse() noexcept;
     MultiOverSampler& getRealtimeOversampler() noexcept { return realtimeOversampler; }
     MultiOverSampler& getOfflineOversampler() noexcept  { return offlineOversampler; }
-    /** Host samples of delay, from the setting in use. */
+    /** Host samples of delay, from the setting in use; while a SettingsChange holds the
+        renderers back, from the renderers the blocks still run. */
     virtual int getLatencySamples();
     /** The largest getLatencySamples either setting can report, whatever its parameters
         and the host rate: what latency compensation must make room for. An element that
         adds latency of its own overrides both. */
     virtual int getMaximumLatencySamples();
-    /** The rate the kernel runs at: the rendered factor of the setting in use × the host rate; 0 before preparation. */
+    /** The rate the kernel runs at: the rendered factor of the renderers in use × the host
+        rate (the setting in use's, except while a SettingsChange holds them back); 0
+        before preparation. */
     double getOversampledRate();
     double getSampleRate() const noexcept { return sampleRate; }
     /** Adds a listener to both settings (the product, for the latency). */
     void addOversamplerListener (MultiOverSampler::Listener* listener);
     /** Renderer of a pair in the set in use (for tests and views). */
     MultiOverSampler::Renderer* getRenderer (int pair) noexcept;
+
+    /** A change of the oversampling settings beside running audio (see
+        MultiFXChainElementSettingsChange.h). */
+    class SettingsChange;
+
+    /** Builds a renderer's filters for a layout: every rebuild of the renderers, on the
+        announcing thread, and, on its own thread and never under the processing lock, every
+        replacement a SettingsChange builds. */
+    virtual void designRenderer (OversamplingRenderer& renderer, const OversamplingLayout& layout) { renderer.rebuild (layout); }
 
     /** Clears the processing state; also the reaction to a rate announcement of the
         setting in use. The rate is the new oversampled rate. */
@@ -251,6 +265,10 @@ private:
     ElementSignalPath::Block startBlock (int start, int numSamples) noexcept;
     void runBlock (juce::AudioBuffer<float>& buffer, const ElementSignalPath::Block& block) noexcept;
     int numRenderers() const noexcept { return renderers[0].size(); }
+    /** One more renderer in each set, designed through designRenderer. */
+    void addRenderers();
+    /** Pair 0's renderer in the set in use: what the blocks run. */
+    OversamplingRenderer& rendererInUse() noexcept;
 
     std::unique_ptr<PercentageParameter> dry, wet;
     OnOffParameter mono { "mono", false };
@@ -270,6 +288,8 @@ private:
     const int stateSize;
     std::atomic<bool> nonRealtime { true };         // true until construction ends
     std::atomic<int> rendererSetInUse { 0 };         // 0 real-time, 1 offline
+    std::atomic<int> settingsChanges { 0 };          // SettingsChanges alive: rebuilds held back
+    std::atomic<bool> syncChangeHeld { false };      // the offline "sync" changed while held back
     bool settingsVisible = false;
     double sampleRate = 0.0;                        // Hz, of the last preparation
     int maximumBlockSize = defaultMaximumBlockSize; // host samples per piece

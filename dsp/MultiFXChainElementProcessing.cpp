@@ -37,8 +37,7 @@ void MultiFXChainElement::prepareChannelPairs()
     const int c = juce::jmax (2, getNumInputChannels(), getNumOutputChannels());
     while (numRenderers() < c)
     {
-        renderers[0].add (new MultiOverSampler::Renderer (realtimeOversampler));
-        renderers[1].add (new MultiOverSampler::Renderer (offlineOversampler));
+        addRenderers();
     }
     for (int set = 0; set < 2; ++set)
     {

@@ -26,6 +26,13 @@ void MultiOverSampler::Renderer::attachTo (MultiOverSampler* setting)
 
 void MultiOverSampler::Renderer::oversampledRateChanged (double)
 {
-    if (auto* t = target.get())
-        rebuild (t->getLayout());
+    if (held.load (std::memory_order_relaxed))
+        markStale();
+    else if (auto* t = target.get())
+    {
+        if (design)
+            design (*this, t->getLayout());
+        else
+            rebuild (t->getLayout());
+    }
 }

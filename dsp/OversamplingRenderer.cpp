@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -127,6 +128,20 @@ void OversamplingRenderer::reset() noexcept
     for (auto& s : downStages)
         s.reset();
     fir.reset();
+}
+
+void OversamplingRenderer::swapWith (OversamplingRenderer& other) noexcept
+{
+    std::swap (layout, other.layout);
+    std::swap (firDesign, other.firDesign);
+    std::swap (firDesigned, other.firDesigned);
+    upStages.swap (other.upStages);
+    downStages.swap (other.downStages);
+    std::swap (fir, other.fir);
+    for (int i = 0; i < 2; ++i)
+        scratch[i].swapWith (other.scratch[i]);
+    std::swap (halfbandChunk, other.halfbandChunk);
+    std::swap (halfbandReady, other.halfbandReady);
 }
 
 void OversamplingRenderer::upsample (const Vec2d* in, int n, Vec2d* out) noexcept

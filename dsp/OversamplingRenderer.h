@@ -58,6 +58,11 @@ public:
     /** Restarts both families from silence without redesigning. */
     void reset() noexcept;
 
+    /** Exchanges everything (layout, filters, histories, scratch) with another renderer.
+        Never allocates: a renderer rebuilt away from the audio thread takes over from one
+        in use between two blocks this way. */
+    void swapWith (OversamplingRenderer& other) noexcept;
+
     const OversamplingLayout& getLayout() const noexcept { return layout; }
     int getRenderedFactor() const noexcept { return layout.renderedFactor(); }
     /** True when the linear-phase filter is designed (it has taps). */

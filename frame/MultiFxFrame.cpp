@@ -1,6 +1,7 @@
 #include "frame/MultiFxFrame.h"
 
 #include "dsp/DelayLine.h"
+#include "dsp/MultiFXChainElementSettingsChange.h"
 #include "frame/MultiFxProduct.h"
 #include "frame/PluginState.h"
 #include "model/OnOffParameter.h"
@@ -105,6 +106,21 @@ void MultiFxFrame::setNonRealtime (bool isNonRealtime) noexcept
     // The switch must not overlap a block (the element swaps its renderers).
     const juce::ScopedLock lock (getLock());
     element->setNonRealtime (isNonRealtime);
+}
+
+std::unique_ptr<LockSource::HeldWork> MultiFxFrame::holdSlowWork()
+{
+    auto* p = getMultiFxProduct();
+    auto* element = p != nullptr ? p->getElement() : nullptr;
+    if (element == nullptr)
+        return nullptr;
+
+    struct HeldDesigns : LockSource::HeldWork
+    {
+        HeldDesigns (MultiFXChainElement& e, juce::CriticalSection& lock) : change (e, lock) {}
+        MultiFXChainElement::SettingsChange change; // designs and hands over as it goes
+    };
+    return std::make_unique<HeldDesigns> (*element, getLock());
 }
 
 void MultiFxFrame::setEditorShown (bool shown)

@@ -35,6 +35,11 @@ public:
         the processing lock; the same flag again returns at once. */
     void setNonRealtime (bool isNonRealtime) noexcept override;
 
+    /** Holds the element's filter designs back (MultiFXChainElement::SettingsChange): a
+        change of the oversampling made under the processing lock designs them once the
+        lock is released, and they take over between two blocks. */
+    std::unique_ptr<LockSource::HeldWork> holdSlowWork() override;
+
     /** The element's readings (the meter) run while the editor is open, and the preset list
         follows the state. */
     void setEditorShown (bool shown) override;

@@ -1,5 +1,6 @@
 #include "frame/MultiFxProduct.h"
 
+#include "dsp/MultiFXChainElementSettingsChange.h"
 #include "model/DataFolders.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/SkinFiles.h"
@@ -264,16 +265,37 @@ void MultiFxProduct::loadPreset (PresetListBase*, const juce::XmlElement* preset
     if (preset == nullptr)
         return;
 
-    // A preset lands between blocks, whole: the processing lock first, then the element's
-    // oversampler settings take their own, the order a block takes them in.
-    std::optional<juce::ScopedLock> processing;
-    if (auto* f = frame.get())
-        processing.emplace (f->getLock());
-
+    // What the editor shows: no block reads it.
     if (auto* ui = preset->getChildByName (ids::uistate))
         getUIState() = *ui;
     getOpenGL().readFromXml (*preset, mode, history, {});
-    readXml (*preset, mode, history);
+
+    auto* f = frame.get();
+    {
+        // A whole state may change the oversampling. Its settings are read first, and the
+        // filters they need are designed here, away from the processing lock, while the
+        // blocks go on with the ones they have (hosts restore beside running audio).
+        std::optional<MultiFXChainElement::SettingsChange> change;
+        if (f != nullptr && element != nullptr && mode == XmlAble::fullState)
+        {
+            change.emplace (*element, f->getLock());
+            element->readOversamplerSettings (*preset, history);
+            change->prepare();
+        }
+
+        // The sound lands between blocks, whole: the processing lock first, then the
+        // element's oversampler settings take their own, the order a block takes them in.
+        // Reading the settings again here changes nothing.
+        std::optional<juce::ScopedLock> processing;
+        if (f != nullptr)
+            processing.emplace (f->getLock());
+        if (element != nullptr)
+            element->readXml (*preset, mode, history);
+        if (change)
+            change->install();
+    }   // the processing lock goes before the change frees the filters it replaced
+
+    readSkinSettings (*preset, mode);
 }
 
 void MultiFxProduct::removeUnappliedParts (juce::XmlElement& preset)
@@ -317,6 +339,11 @@ void MultiFxProduct::readXml (const juce::XmlElement& xml, int mode, VEXOHistory
 {
     if (element != nullptr)
         element->readXml (xml, mode, history);
+    readSkinSettings (xml, mode);
+}
+
+void MultiFxProduct::readSkinSettings (const juce::XmlElement& xml, int mode)
+{
     if (mode != XmlAble::fullState)
         return;
 

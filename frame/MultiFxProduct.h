@@ -125,6 +125,9 @@ public:
     static juce::String skinNameFromAttribute (const juce::String& attribute);
 
 private:
+    /** "skin", "uiscale" and "showPopups", when restoring a whole state. */
+    void readSkinSettings (const juce::XmlElement& element, int mode);
+
     juce::WeakReference<MultiFxFrame> frame;
     std::unique_ptr<MultiFXChainElementFactory> factory;
     std::unique_ptr<MultiFXChainElement> element;

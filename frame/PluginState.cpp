@@ -9,17 +9,6 @@
 #include "model/VEXOHistory.h"
 #include "model/XmlAble.h"
 
-namespace
-{
-    /** Resumes processing however the restore between ends. */
-    struct SuspendedProcessing
-    {
-        explicit SuspendedProcessing (juce::AudioProcessor& p) : processor (p) { processor.suspendProcessing (true); }
-        ~SuspendedProcessing() { processor.suspendProcessing (false); }
-        juce::AudioProcessor& processor;
-    };
-}
-
 std::unique_ptr<juce::XmlElement> PluginState::write (VEXOFrame& frame)
 {
     auto* product = frame.getProduct();
@@ -56,23 +45,24 @@ bool PluginState::read (VEXOFrame& frame, const juce::XmlElement& state)
     product->getHelpDelay().readFromXml (state, XmlAble::fullState, nullptr, {});
     frame.setBypassed (state.getBoolAttribute (ids::bypassed, frame.isBypassed()));
 
+    // Hosts restore beside running audio (autosave, undo), and the audio goes on meanwhile:
+    // the product applies what the blocks read between two of them, under the processing
+    // lock, and prepares anything slow before it takes the lock.
+
+    // JUCE's key-mapping reader takes only its own element; anything else is left alone.
+    if (auto* mappings = state.getFirstChildElement(); mappings != nullptr && mappings->getTagName() == ids::keyMappings)
+        frame.restoreKeyMappings (*mappings);
+
+    if (auto* presets = product->getPresetList())
     {
-        const SuspendedProcessing suspended (frame);
-
-        // JUCE's key-mapping reader takes only its own element; anything else is left alone.
-        if (auto* mappings = state.getFirstChildElement(); mappings != nullptr && mappings->getTagName() == ids::keyMappings)
-            frame.restoreKeyMappings (*mappings);
-
-        if (auto* presets = product->getPresetList())
-        {
-            presets->load (state, XmlAble::fullState, nullptr);
-        }
-        else
-        {
-            const juce::ScopedLock processing (frame.getLock());
-            frame.getPluginParameters().readFromXml (state, XmlAble::fullState, nullptr);
-            product->readXml (state, XmlAble::fullState, nullptr);
-        }
+        presets->load (state, XmlAble::fullState, nullptr);
+    }
+    else
+    {
+        const auto designsHeld = frame.holdSlowWork(); // goes after the lock
+        const juce::ScopedLock processing (frame.getLock());
+        frame.getPluginParameters().readFromXml (state, XmlAble::fullState, nullptr);
+        product->readXml (state, XmlAble::fullState, nullptr);
     }
 
     if (auto* history = frame.getHistory())

@@ -11,9 +11,10 @@ class VEXOFrame;
     carries the editor size, "bypassed", "showHelp", "helpDelay", the key mappings, the
     preset list with its current preset, and the product's own contents.
 
-    Reading restores the editor size, the help switches and power first, then, with
-    processing suspended, the key mappings and the preset list (whose current preset brings
-    the effect element back); it ends with an empty undo history and a change message. */
+    Reading restores the editor size, the help switches and power first, then the key
+    mappings and the preset list (whose current preset brings the effect element back); it
+    ends with an empty undo history and a change message. Processing is not suspended: the
+    audio goes on with the present state until the new one takes over between two blocks. */
 namespace PluginState
 {
     /** A new state element for the frame's present state. */

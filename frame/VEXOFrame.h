@@ -3,6 +3,7 @@
 #include "frame/AudioProcessorLight.h"
 #include "frame/LayoutStore.h"
 #include "model/IdObject.h"
+#include "model/LockSource.h"
 #include "model/PropertySource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -108,6 +109,9 @@ public:
     /** Whether the frame keeps an undo history for its views (this frame always does). */
     virtual bool hasHistory() const { return historyKept; }
     juce::CriticalSection& getLock() noexcept { return processingLock; }
+    /** Taken before the processing lock by whoever changes the model under it: slow work
+        the change sets off waits until the lock is released (see LockSource). */
+    virtual std::unique_ptr<LockSource::HeldWork> holdSlowWork() { return nullptr; }
 
     OnOffParameter& getPower() noexcept { return *power; }
     OnOffParameter& getShowHelp() noexcept { return *showHelp; }

@@ -6,12 +6,35 @@ juce::CriticalSection& LockSource::getProcessWideLock()
     return lock;
 }
 
-juce::CriticalSection& LockSource::findProcessLock (juce::Component* component)
+LockSource* LockSource::findSource (juce::Component* component)
 {
     if (component != nullptr)
         for (auto* c = component->getParentComponent(); c != nullptr; c = c->getParentComponent())
             if (auto* source = dynamic_cast<LockSource*> (c))
-                return source->getLock();
+                return source;
+    return nullptr;
+}
 
+juce::CriticalSection& LockSource::findProcessLock (juce::Component* component)
+{
+    if (auto* source = findSource (component))
+        return source->getLock();
     return getProcessWideLock();
+}
+
+//==============================================================================
+LockSource::ScopedChange::ScopedChange (juce::Component* component)
+    : ScopedChange (findSource (component))
+{
+}
+
+LockSource::ScopedChange::ScopedChange (LockSource& source)
+    : ScopedChange (&source)
+{
+}
+
+LockSource::ScopedChange::ScopedChange (LockSource* source)
+    : held (source != nullptr ? source->holdSlowWork() : nullptr),
+      lock (source != nullptr ? source->getLock() : getProcessWideLock())
+{
 }

@@ -28,7 +28,8 @@ void Parameter::setValue (VEXOHistory* history, const juce::String& transactionN
     if (std::isnan (v))
         return;
 
-    if (clamp)
+    const bool clamping = isClamping();
+    if (clamping)
     {
         const double lo = getMinimum();
         const double hi = getMaximum();
@@ -45,7 +46,7 @@ void Parameter::setValue (VEXOHistory* history, const juce::String& transactionN
     if (! options.isEmpty())
     {
         v = std::nearbyint (v);   // halves to even under the default rounding mode
-        if (! clamp)
+        if (! clamping)
             limitToOptions (v);
     }
 
@@ -72,6 +73,11 @@ void Parameter::setValue (VEXOHistory* history, const juce::String& transactionN
     for (int i = 0; i < listeners.size(); ++i)
         if (auto* l = listeners.getUnchecked (i))
             l->parameterChanged (this, history);
+}
+
+bool Parameter::isClamping() const noexcept
+{
+    return clamp && unclampedThread.load (std::memory_order_relaxed) != juce::Thread::getCurrentThreadId();
 }
 
 void Parameter::limitToOptions (double& v) const

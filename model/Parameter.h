@@ -155,7 +155,9 @@ public:
     bool isEnabled() const noexcept { return enabled; }
     bool isLocked() const noexcept { return locked; }
     void setLocked (bool shouldBeLocked) noexcept { locked = shouldBeLocked; }
-    bool isClamping() const noexcept { return clamp; }
+    /** Whether setValue on the calling thread limits the value to the range: not while
+        this thread reads the compact element. */
+    bool isClamping() const noexcept;
 
     bool hasDisplayValue() const noexcept { return hasDisplay; }
     double getDisplayValue() const noexcept { return displayValue; }
@@ -251,7 +253,7 @@ protected:
     /** Stores a value without any check; for kinds that keep derived values in step. */
     void storeValue (double v) noexcept { value.store (v, std::memory_order_relaxed); }
 
-    /** Off while the compact element is read, so a stored value outside the range is kept. */
+    /** The kind's choice; reading the compact element lifts it for the reading thread only. */
     bool clamp = true;
     bool hasDisplay = false;
     double displayValue = 0.0;   // plain value the control's bar is drawn from
@@ -261,6 +263,10 @@ private:
     void limitToOptions (double& v) const;
 
     std::atomic<double> value { 345236256.12325346 };   // a marker no real value equals
+    // The thread reading the compact element: its setValue keeps a stored value outside
+    // the range, while any other thread (a host setting the value on its audio thread
+    // meanwhile) is clamped as always.
+    std::atomic<juce::Thread::ThreadID> unclampedThread { nullptr };
     double startValue = 0.0;                             // normalised
     juce::uint64 optionKey = 0;
     juce::OwnedArray<ParameterOption> options;

@@ -50,13 +50,16 @@ void Parameter::readFromXml (const juce::XmlElement& element, int mode, VEXOHist
         return;
 
     // A stored value outside the range is taken as it is; the next edit clamps again.
+    // Only this thread's setValue is lifted: a host may set the value on its audio thread
+    // while a state is read here.
     struct ClampOff
     {
-        explicit ClampOff (bool& f) : flag (f), saved (f) { flag = false; }
-        ~ClampOff() { flag = saved; }
-        bool& flag;
-        const bool saved;
-    } clampOff (clamp);
+        explicit ClampOff (std::atomic<juce::Thread::ThreadID>& t)
+            : thread (t), saved (t.exchange (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed)) {}
+        ~ClampOff() { thread.store (saved, std::memory_order_relaxed); }
+        std::atomic<juce::Thread::ThreadID>& thread;
+        const juce::Thread::ThreadID saved;
+    } clampOff (unclampedThread);
 
     const auto key = getName() + suffix;
     const double v = found->hasAttribute (key) ? doubleAttribute (*found, key, getDefaultValue())

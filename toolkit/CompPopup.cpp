@@ -210,6 +210,12 @@ juce::CriticalSection& CompPopup::getLock()
     return LockSource::findProcessLock (owner.get());
 }
 
+std::unique_ptr<LockSource::HeldWork> CompPopup::holdSlowWork()
+{
+    auto* source = LockSource::findSource (owner.get());
+    return source != nullptr ? source->holdSlowWork() : nullptr;
+}
+
 VEXOHistory* CompPopup::getHistory()
 {
     auto* o = owner.get();

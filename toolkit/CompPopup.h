@@ -64,6 +64,7 @@ public:
 
     /** The processing lock of the owner's editor (a process-wide one once the owner is gone). */
     juce::CriticalSection& getLock() override;
+    std::unique_ptr<HeldWork> holdSlowWork() override;
     /** The undo history of the owner's editor, or null. */
     VEXOHistory* getHistory() override;
 

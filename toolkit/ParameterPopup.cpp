@@ -152,6 +152,12 @@ juce::CriticalSection& ParameterPopup::getLock()
     return LockSource::findProcessLock (owner.get());
 }
 
+std::unique_ptr<LockSource::HeldWork> ParameterPopup::holdSlowWork()
+{
+    auto* source = LockSource::findSource (owner.get());
+    return source != nullptr ? source->holdSlowWork() : nullptr;
+}
+
 VEXOHistory* ParameterPopup::getHistory()
 {
     return VEXOHistory::findHistory (owner.get());

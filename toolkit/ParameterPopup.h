@@ -46,6 +46,7 @@ public:
 
     /** The processing lock of the owner's editor. */
     juce::CriticalSection& getLock() override;
+    std::unique_ptr<HeldWork> holdSlowWork() override;
     /** The undo history of the owner's editor, or null. */
     VEXOHistory* getHistory() override;
 

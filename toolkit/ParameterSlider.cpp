@@ -85,7 +85,7 @@ void ParameterSlider::forEachLocked (Fn&& f)
     for (auto& ref : parameters)
         if (auto* p = ref.get())
         {
-            const juce::ScopedLock sl (LockSource::findProcessLock (this));
+            const LockSource::ScopedChange change (this);
             f (*p);
         }
 }
@@ -103,7 +103,7 @@ void ParameterSlider::setValueOfAll (double value)
     for (int i = parameters.size(); --i >= 0;)
         if (auto* p = parameters.getReference (i).get())
         {
-            const juce::ScopedLock sl (LockSource::findProcessLock (this));
+            const LockSource::ScopedChange change (this);
             p->setValue (history, {}, true, value);
         }
 }

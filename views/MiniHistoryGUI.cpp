@@ -110,7 +110,7 @@ void MiniHistoryGUI::runLocked (Operation&& operation)
 {
     if (auto* h = history.get())
     {
-        const juce::ScopedLock lock (LockSource::findProcessLock (this));
+        const LockSource::ScopedChange change (this);
         operation (*h);
     }
 }

@@ -144,6 +144,12 @@ juce::CriticalSection& VEXOFrameGUI::getLock()
     return getProcessWideLock();
 }
 
+std::unique_ptr<LockSource::HeldWork> VEXOFrameGUI::holdSlowWork()
+{
+    auto* f = frame.get();
+    return f != nullptr ? f->holdSlowWork() : nullptr;
+}
+
 ContextEditorManager* VEXOFrameGUI::getContextEditorManager()
 {
     auto* f = frame.get();

@@ -66,6 +66,7 @@ public:
 
     VEXOHistory* getHistory() override;
     juce::CriticalSection& getLock() override;
+    std::unique_ptr<HeldWork> holdSlowWork() override;
     ContextEditorManager* getContextEditorManager() override;
 
     /** The product's "helpDelay" in milliseconds. */

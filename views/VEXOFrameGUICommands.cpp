@@ -82,7 +82,7 @@ void VEXOFrameGUI::stepHistory (bool undo)
 {
     if (auto* history = getHistory())
     {
-        const juce::ScopedLock sl (getLock());
+        const ScopedChange change (static_cast<LockSource&> (*this));
         if (undo)
             history->undo();
         else

@@ -1,6 +1,8 @@
 #include "model/ParameterListener.h"
 #include "model/SimpleParameter.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,5 +47,52 @@ TEST (ParameterListenerThreads, HostChangesReachEveryListenerWhileOthersComeAndG
 
     EXPECT_EQ (permanent.calls.load(), changes);
     EXPECT_EQ (parameter.getNumParameterListeners(), 1);
+}
+
+/** Remembers whether a value past the range was ever stored by a setValue that clamps. */
+struct WatchedParameter : SimpleParameter
+{
+    WatchedParameter() : SimpleParameter ("knee", 0.0, 1.0, 0.5) {}
+    void valueChanged (double v) override
+    {
+        SimpleParameter::valueChanged (v);
+        if (v == hostValue)
+            unclampedHostValue = true;
+    }
+    static constexpr double hostValue = 7.0;  // past the maximum: the host's setValue stores 1
+    std::atomic<bool> unclampedHostValue { false };
+};
+
+// A restore reads a stored value past the range (kept as stored) while the host sets the
+// same parameter on its audio thread: the host's value is still clamped, whatever the
+// restoring thread is doing at that moment.
+TEST (ParameterListenerThreads, AValueSetWhileAnotherThreadReadsAStateIsStillClamped)
+{
+    WatchedParameter parameter;
+    const auto stored = juce::parseXML ("<parameter name=\"knee\" value=\"5\"/>");
+    ASSERT_NE (stored, nullptr);
+
+    std::atomic<bool> done { false };
+    std::thread restoring ([&]
+    {
+        for (int i = 0; i < 20000; ++i)
+        {
+            parameter.readFromXml (*stored, 0, nullptr, {});
+            parameter.setValue (nullptr, {}, false, 0.25); // so the next read stores again
+        }
+        done = true;
+    });
+
+    while (! done)
+    {
+        parameter.setValue (nullptr, {}, false, WatchedParameter::hostValue);
+        parameter.setValue (nullptr, {}, false, 0.5);
+    }
+    restoring.join();
+
+    EXPECT_FALSE (parameter.unclampedHostValue.load());
+    parameter.readFromXml (*stored, 0, nullptr, {});
+    EXPECT_EQ (parameter.getValue(), 5.0) << "the reading thread keeps the stored value";
+    EXPECT_TRUE (parameter.isClamping());
 }
 }

@@ -1,5 +1,5 @@
 #include "../MessagePump.h"
-#include "../frame/PluginFixture.h"
+#include "../frame/ObservedInstance.h"
 
 #include "dsp/MultiFXChainElement.h"
 #include "model/VEXOHistory.h"
@@ -20,7 +20,6 @@ namespace
     {
         OpenSettingsPanel()
         {
-            plugin.prepare (48000.0, 512);
             editor.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditor()));
             auto made = plugin.product().createSettingsPanel();
             panel = made.get();
@@ -73,7 +72,7 @@ namespace
             return peak;
         }
 
-        PluginInstance plugin;
+        ObservedInstance plugin { 48000.0, 512 };
         std::unique_ptr<VEXOFrameGUI> editor;
         juce::PropertyPanel* panel = nullptr;
         std::unique_ptr<juce::PropertyPanel> kept;
@@ -194,4 +193,40 @@ namespace
         OversamplingCase { "offlineSettingLeavesRealtimeRendering",
                            { { true, sameAsOf, "off" }, { true, ratioOf, "x16" } }, false, 1, 0 }),
         [] (const auto& info) { return std::string (info.param.name); });
+
+    // Rows take the processing lock for their edits, and so do the editor's undo and redo;
+    // the filters an edit needs are designed once the lock is free again, so that an audio
+    // block never waits for a design, and are in place when the edit returns.
+    TEST (SettingsPanelEdits, designTheNewFiltersOffTheProcessingLock)
+    {
+        OpenSettingsPanel s;
+        auto& element = s.plugin.element();
+        auto& realtime = element.getRealtimeOversampler();
+        auto& offline = element.getOfflineOversampler();
+        s.plugin.countDesigns();
+        using Invocation = juce::ApplicationCommandTarget::InvocationInfo;
+
+        const std::vector<std::pair<juce::String, std::function<void()>>> steps {
+            { "realtime x8", [&] { s.type (realtime.getRatioParameter(), "x8"); } },
+            { "realtime polyphase", [&] { s.type (realtime.getTypeParameter(), "polyphase"); } },
+            { "offline not the same", [&] { s.type (offline.getSyncParameter(), "off"); } },
+            { "offline x16", [&] { s.type (offline.getRatioParameter(), "x16"); } },
+            { "undo", [&] { EXPECT_TRUE (s.editor->perform (Invocation (VEXOCommandIds::undo))); } },
+            { "redo", [&] { EXPECT_TRUE (s.editor->perform (Invocation (VEXOCommandIds::redo))); } },
+        };
+        for (const auto& [name, step] : steps)
+        {
+            const int before = s.plugin.designs;
+            step();
+            EXPECT_GT (s.plugin.designs, before) << name;
+            EXPECT_EQ (s.plugin.designsUnderLock, 0) << name;
+            EXPECT_EQ (s.plugin.latencyReportsUnderLock, 0) << name;
+        }
+
+        EXPECT_EQ (element.getRenderer (0)->getRenderedFactor(), 8);
+        EXPECT_EQ (s.plugin.processor->getLatencySamples(), 0);
+        s.plugin.processor->setNonRealtime (true);
+        EXPECT_EQ (element.getRenderer (0)->getRenderedFactor(), 16);
+        EXPECT_EQ (s.plugin.processor->getLatencySamples(), 48);
+    }
 }
