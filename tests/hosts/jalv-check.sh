@@ -36,19 +36,8 @@ fail() {
 
 [ -d "$LV2_PATH" ] || fail "no LV2 folder at $LV2_PATH"
 
-# JACK servers of one user share a registry and lose each other's clients when several
-# start and stop at once (parallel test runs on one machine): one server at a time.
-exec 9>"${TMPDIR:-/tmp}/etork-jalv-check-$(id -u).lock"
-flock -w 120 9 || fail "another JACK check kept the machine for two minutes"
-
-jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-jackd_pid=$!
-for _ in $(seq 100); do
-    jack_lsp >/dev/null 2>&1 && break
-    kill -0 "$jackd_pid" 2>/dev/null || fail "jackd did not start"
-    sleep 0.1
-done
-jack_lsp >/dev/null 2>&1 || fail "jackd did not answer"
+source "$(dirname "$0")/dummy-jack.sh"
+start_dummy_jack
 
 # jalv reads commands from its input and quits at its end: keep it open (descriptor 3)
 # until we have looked, however long a loaded machine takes to bring the plug-in up.

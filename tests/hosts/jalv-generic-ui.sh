@@ -52,16 +52,8 @@ fail() {
 "$checks" --config="$config" --save-state="$work/state" "${state[@]}" >"$work/save.log" 2>&1 \
     || { cat "$work/save.log"; fail "cannot save a state to load"; }
 
-# One JACK server at a time on this machine (see jalv-check.sh).
-exec 9>"${TMPDIR:-/tmp}/etork-jalv-check-$(id -u).lock"
-flock -w 120 9 || fail "another JACK check kept the machine for two minutes"
-jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 9>&- &
-jackd_pid=$!
-for _ in $(seq 100); do
-    jack_lsp >/dev/null 2>&1 && break
-    kill -0 "$jackd_pid" 2>/dev/null || fail "jackd did not start"
-    sleep 0.1
-done
+source "$(dirname "$0")/dummy-jack.sh"
+start_dummy_jack
 
 # Line by line: the dump is read while jalv runs. In a sanitizer build jalv.gtk3 (not
 # instrumented) loads the sanitizer's runtime first.
