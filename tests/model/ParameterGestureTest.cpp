@@ -107,12 +107,12 @@ namespace
         Knobs k;
         GestureLog log { &k.gain };
         ParameterGesture load (&k.history, "change preset");
+        juce::WaitableEvent changed;
         load.run ([&]
         {
-            juce::Thread::launch ([&] { k.gain.setValue (nullptr, {}, true, 7.0); });
+            juce::Thread::launch ([&] { k.gain.setValue (nullptr, {}, true, 7.0); changed.signal(); });
             ASSERT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
-            for (int i = 0; i < 1000 && k.gain.getValue() != 7.0; ++i)
-                juce::Thread::sleep (5);
+            ASSERT_TRUE (changed.wait (10000));
         });
         load.end();
         EXPECT_EQ (k.gain.getValue(), 7.0);
