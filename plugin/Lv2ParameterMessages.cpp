@@ -3,6 +3,30 @@
 #include <lv2/atom/util.h>
 #include <lv2/patch/patch.h>
 
+#include <cstring>
+
+namespace
+{
+    /** Calls visit (event header, its body's first bytes) for each event of a sequence.
+        Hosts may place a sequence on a 4-byte boundary only (jalv does), where an event's
+        64-bit time cannot be read in place: the headers are copied out. */
+    template <typename Visit>
+    void forEachEvent (const LV2_Atom_Sequence& sequence, Visit&& visit) noexcept
+    {
+        const auto* body = reinterpret_cast<const uint8_t*> (&sequence.body);
+        const size_t size = sequence.atom.size;
+        for (size_t at = sizeof (LV2_Atom_Sequence_Body); at + sizeof (LV2_Atom_Event) <= size;)
+        {
+            LV2_Atom_Event event;
+            std::memcpy (&event, body + at, sizeof event);
+            const auto bodyAt = at + sizeof event;
+            if (! visit (event, body + bodyAt, bodyAt + event.body.size <= size ? (size_t) event.body.size : 0))
+                return;
+            at = bodyAt + lv2_atom_pad_size (event.body.size);
+        }
+    }
+}
+
 Lv2ParameterMessages::Lv2ParameterMessages (const std::vector<Property>& properties, const LV2_URID_Map& map)
 {
     for (auto& p : properties)
@@ -29,13 +53,18 @@ bool Lv2ParameterMessages::asksForValues (const LV2_Atom_Sequence& input) const 
 {
     if (input.atom.type != sequenceType)
         return false;
-    LV2_ATOM_SEQUENCE_FOREACH (&input, event)
+    bool asked = false;
+    forEachEvent (input, [&] (const LV2_Atom_Event& event, const uint8_t* data, size_t size)
     {
-        if (event->body.type == objectType || event->body.type == blankType)
-            if (reinterpret_cast<const LV2_Atom_Object*> (&event->body)->body.otype == patchGet)
-                return true;
-    }
-    return false;
+        if ((event.body.type == objectType || event.body.type == blankType) && size >= sizeof (LV2_Atom_Object_Body))
+        {
+            LV2_Atom_Object_Body object;
+            std::memcpy (&object, data, sizeof object);
+            asked = object.otype == patchGet;
+        }
+        return ! asked;
+    });
+    return asked;
 }
 
 bool Lv2ParameterMessages::appendValues (LV2_Atom_Sequence& output, uint32_t capacity) noexcept
@@ -47,8 +76,11 @@ bool Lv2ParameterMessages::appendValues (LV2_Atom_Sequence& output, uint32_t cap
         return false;
 
     int64_t frame = 0;
-    LV2_ATOM_SEQUENCE_FOREACH (&output, event)
-        frame = event->time.frames;
+    forEachEvent (output, [&frame] (const LV2_Atom_Event& event, const uint8_t*, size_t)
+    {
+        frame = event.time.frames;
+        return true;
+    });
 
     output.atom.size = body;
     lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (&output), capacity);

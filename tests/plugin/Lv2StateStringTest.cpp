@@ -21,6 +21,13 @@ namespace
         return block;
     }
 
+    /** The bytes of a block, comparable also when it is empty (JUCE compares an empty block's
+        null data with memcmp). */
+    std::string bytes (const juce::MemoryBlock& block)
+    {
+        return std::string (static_cast<const char*> (block.getData()), block.getSize());
+    }
+
     juce::MemoryBlock randomBlock (std::mt19937& random, size_t size)
     {
         juce::MemoryBlock block (size);
@@ -62,7 +69,7 @@ TEST_P (Lv2StateStringReading, ReadsEveryTextWithASaneCountAsJucesReaderDoes)
         const auto text = GetParam().make (block.toBase64Encoding().toStdString(), size);
         const auto decoded = decode (text);
         ASSERT_TRUE (decoded.has_value()) << text.substr (0, 40);
-        EXPECT_EQ (*decoded, jucesReading (text)) << "size " << size;
+        EXPECT_EQ (bytes (*decoded), bytes (jucesReading (text))) << "size " << size;
     }
 }
 
@@ -84,7 +91,7 @@ TEST (Lv2StateString, EndsAtTheFirstZeroByteOrTheGivenSize)
     const std::string withTail = text + std::string (1, '\0') + "garbage after the end";
     const auto read = Lv2StateString::decode (withTail.data(), withTail.size(), limit);
     ASSERT_TRUE (read.has_value());
-    EXPECT_EQ (*read, juce::MemoryBlock ("abcdef", 6));
+    EXPECT_EQ (bytes (*read), "abcdef");
 
     // Without a zero byte the size ends it: a count with its dot past the end is no state.
     EXPECT_FALSE (Lv2StateString::decode (text.data(), text.find ('.'), limit).has_value());
