@@ -156,3 +156,8 @@ TEST (Lv2Editor, aProcessExitingWithAnEditorOpenRunsNoThreadOfTheSkinMeanwhile)
         },
         ::testing::ExitedWithCode (0), "");
 }
+
+// Processes here exit with instances and editors alive on purpose (as hosts do), and the
+// plug-in keeps a few process-wide objects until the process ends: leaks are not this
+// program's to check.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

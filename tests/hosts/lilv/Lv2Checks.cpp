@@ -179,6 +179,11 @@ namespace
     }
 }
 
+// The plug-in keeps a few process-wide objects until the process ends, and lilv unloads the
+// library before LeakSanitizer looks: leaks are not this program's to check (as in the
+// host checks through JUCE's hosting).
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
