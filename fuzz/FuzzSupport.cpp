@@ -234,8 +234,9 @@ void changeCurves (juce::AudioProcessor& processor)
     constexpr double inputPeak = 0.9;
     const double clipped = clipper->bypass.getValue() != 0.0 ? inputPeak : settings.outputGain;
     // Every curve stays within ±1 before the output gain; the oversampling filters
-    // overshoot a clipped signal's edges by far less than twice.
-    const double bound = 2.0 * (dry * inputPeak + wet * clipped);
+    // overshoot a clipped signal's edges by far less than twice. Whatever else the state
+    // holds (the frame bypassed, power off) may pass the input as it is.
+    const double bound = 2.0 * juce::jmax (inputPeak, dry * inputPeak + wet * clipped);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;

@@ -158,6 +158,7 @@ namespace
         }
 
         seeds.add ("state", "crash-invalid-utf8", crashInput ("state-invalid-utf8.bin"));
+        seeds.add ("state", "crash-bypassed-dry-and-wet-off", crashInput ("state-bypassed-dry-and-wet-off.bin"));
         seeds.add ("state", "crash-text-before-element",
                    chunkOf (juce::String::fromUTF8 (static_cast<const char*> (crashInput ("state-text-before-element.xml").getData()),
                                                     (int) crashInput ("state-text-before-element.xml").getSize())));
