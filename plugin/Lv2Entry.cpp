@@ -26,8 +26,8 @@ namespace
 {
 using JuceInstance = juce::lv2_client::LV2PluginInstance;
 
-// JUCE keeps an instance's processor and its copy of each block private; an explicit
-// instantiation may name private members ([temp.spec]), which hands them out here.
+// JUCE keeps an instance's processor and its copy of each block private. C++ lets an
+// explicit template instantiation name private members, and this one hands them out here.
 template <typename Tag, typename Tag::Type member>
 struct Expose
 {
