@@ -106,7 +106,7 @@ namespace
         // Kept in locals that nothing else can reach, so that the compiler holds the
         // envelope in a register and the constants where it loaded them.
         auto running = exponent;
-        Vec2d gained[powerRun], t[powerRun], negativeInverseP[powerRun], octaves[powerRun], quotient[powerRun];
+        Vec2d gained[powerRun], t[powerRun], negativeInverseP[powerRun];
         auto lowest = Vec2d::zero();
 
         for (int start = 0; start < n; start += powerRun)
@@ -122,16 +122,12 @@ namespace
                 powercurve::levels (magnitude, num, den, t[i], negativeInverseP[i]);
             }
             for (int i = 0; i < count; ++i)
-                quotient[i] = powercurve::power (t[i]);
-            for (int i = 0; i < count; ++i)
-                powercurve::quotient (quotient[i], octaves[i], quotient[i]);
-            for (int i = 0; i < count; ++i)
             {
-                octaves[i] = powercurve::log2Gain (octaves[i], quotient[i], t[i], negativeInverseP[i]);
-                lowest = min (octaves[i], lowest);
+                t[i] = powercurve::log2Gain (t[i], negativeInverseP[i]);
+                lowest = min (t[i], lowest);
             }
             for (int i = 0; i < count; ++i)
-                block[start + i] = powercurve::output (gained[i], octaves[i]);
+                block[start + i] = powercurve::output (gained[i], t[i]);
         }
         exponent = running;
         return lowest;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipperMath.h"
+#include "PowerCurveTable.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,23 +11,22 @@
 //
 // tanhCF(z) = z/D(z²), where D, the continued fraction's denominator, is N(w)/M(w) with
 //   N(w) = w⁴ + 238w³ + 7875w² + 72765w + 135135,  M(w) = 22w³ + 1638w² + 27720w + 135135.
-// So y = a·D(a^(2p))^(-1/p): with t = 2p·log2 a, the curve's gain y/a is 2^(-log2 D(2^t)/p).
-// That is two base-2 logarithms and two powers of two, each a short polynomial, and three
-// divisions, the slowest work a divider does:
+// So y = a·D(a^(2p))^(-1/p): with t = 2p·log2 a, the curve's gain y/a is 2^(-g(t)/p),
+// where g(t) = log2 D(2^t) is a smooth function of t alone, which a table of polynomials
+// gives (PowerCurveTable.h). The rest is a base-2 logarithm and a power of two, each a
+// short polynomial, and two divisions, the slowest work a divider does:
 //  - log2 a needs the quotient (m - 1)/(m + 1) of its mantissa m;
-//  - p and 1/p need num/den and den/num, which one reciprocal of num·den gives;
-//  - log2 D needs no N/M: from N = 2^i·n and M = 2^j·m (n, m in [1, 2)),
-//    log2 (N/M) = i - j + log2 (n/m), and log2 (n/m) comes from (n - m)/(n + m).
+//  - p and 1/p need num/den and den/num, which one reciprocal of num·den gives.
 // The output is the signed input times 2^gain, so that neither log2 a nor the sign is
 // carried to the end. It stays within 1e-8 of the exact curve, relative (PowerCurveTest
 // measures it).
 //
-// The work comes in five steps (levels, power, quotient, log2Gain, output), so that
-// a kernel can run each over a run of samples before the next: one sample's steps form a
-// chain far longer than the processor can look ahead, while the same step on neighbouring
-// samples is independent work it can overlap. As in ClipperMath, both lanes are computed
-// at once, choices are masks, and there are no reciprocal estimates or fused
-// multiply-adds: the same bits on every machine and for either vector form.
+// The work comes in three steps (levels, log2Gain, output), so that a kernel can run
+// each over a run of samples before the next: one sample's steps form a chain far longer
+// than the processor can look ahead, while the same step on neighbouring samples is
+// independent work it can overlap. As in ClipperMath, both lanes are computed at once,
+// choices are masks, and there are no reciprocal estimates or fused multiply-adds: the
+// same bits on every machine and for either vector form.
 namespace powercurve
 {
     namespace detail
@@ -53,22 +53,19 @@ namespace powercurve
             Lanes roundingMagic = both (6755399441055744.0);
             Lanes exponentBias = bits (1023ull - roundingMagicBits);
             Lanes smallestPower = both (-1022.0);
-            Lanes largestPower = both (250.0); // log2 of the largest w (see power)
-            Lanes heldOffset = both (250.0 + 4.4594316186372973); // largestPower + log2 22
+            Lanes lowestTabled = both (powercurve::logDenominator::lowest), highestTabled = both (powercurve::logDenominator::highest);
+            // Added to t in the table's range, this rounds it to a half (the ulp at 2^51) and
+            // leaves 2·(t - lowest), the polynomial's index, in the low bits.
+            Lanes halfRoundingMagic = both (3377699720527872.0 - powercurve::logDenominator::lowest); // 2^51 + 2^50 - lowest
             // log2 ((1 + s)/(1 - s)) = s·P(s²): near-minimax fits, highest power first.
             // For |s| <= (√2 - 1)/(√2 + 1), error below 2e-10:
             Lanes log2Series[4] = { both (0.43425595999807398), both (0.57658454057623199), both (0.96180075922099306),
                                     both (2.8853900727521324) };
-            // For |s| < 1/3, error below 2.1e-9:
-            Lanes ratioSeries[5] = { both (0.41650637621171532), both (0.40089001092523835), both (0.57764557848243481),
-                                     both (0.9617851833872213), both (2.885390146897421) };
             // 2^f for |f| <= 0.5, the same kind of fit with the constant term held at 1 (so
             // that whole powers come out exact), relative error below 2e-9.
             Lanes exp2Series[7] = { both (0.0001535336206403464), both (0.0013398874557208795), both (0.0096184373582316116),
                                     both (0.055503324707833604), both (0.24022647913615675), both (0.6931472028552117),
                                     both (1.0) };
-            Lanes numerator[4] = { both (238.0), both (7875.0), both (72765.0), both (135135.0) }; // N after w⁴
-            Lanes monicDenominator[3] = { both (1638.0 / 22.0), both (27720.0 / 22.0), both (135135.0 / 22.0) }; // M/22 after w³
         };
 
         /** Read from memory, as clippermath::detail::storedTable is. Nothing writes it. */
@@ -93,6 +90,17 @@ namespace powercurve
         inline Vec2dSse2 addBits (Vec2dSse2 a, Vec2dSse2 b) noexcept
         {
             return _mm_castsi128_pd (_mm_add_epi64 (_mm_castpd_si128 (a.v), _mm_castpd_si128 (b.v)));
+        }
+#endif
+
+        /** The low 32 bits of lane 0 and of lane 1, as an unsigned number. */
+        inline uint32_t lowBits0 (Vec2dScalar a) noexcept { uint64_t u; std::memcpy (&u, &a.lane[0], sizeof u); return (uint32_t) u; }
+        inline uint32_t lowBits1 (Vec2dScalar a) noexcept { uint64_t u; std::memcpy (&u, &a.lane[1], sizeof u); return (uint32_t) u; }
+#if defined (ETORK_HAS_SSE2)
+        inline uint32_t lowBits0 (Vec2dSse2 a) noexcept { return (uint32_t) _mm_cvtsi128_si32 (_mm_castpd_si128 (a.v)); }
+        inline uint32_t lowBits1 (Vec2dSse2 a) noexcept
+        {
+            return (uint32_t) _mm_cvtsi128_si32 (_mm_shuffle_epi32 (_mm_castpd_si128 (a.v), 0xEE));
         }
 #endif
 
@@ -188,42 +196,25 @@ namespace powercurve
         negativeInverseP = den * (den * r);
     }
 
-    /** Second step: w = a^(2p) = 2^t, held at 2^250: beyond it D(w) = w/22 to within
-        2^-245, and N(w) is still finite. */
+    /** Second step: the gain in octaves, log2 (y/a) = -g(t)/p <= 0 with g(t) = log2 D(2^t),
+        from t and -1/p: g from the table's polynomial for t's half octave (PowerCurveTable.h),
+        t held to the table's range; above it g grows on as t does. */
     template <typename V>
-    inline V power (V t) noexcept
-    {
-        return exp2 (min (t, detail::constant<V> (detail::table.largestPower)));
-    }
-
-    /** Third step: from the power w, log2 D(w) + log2 22 = octaves + log2 ((1 + s)/(1 - s))
-        as the fourth step reads it. */
-    template <typename V>
-    inline void quotient (V w, V& octaves, V& s) noexcept
+    inline V log2Gain (V t, V negativeInverseP) noexcept
     {
         using detail::constant;
         const auto& c = detail::table;
-        // N and M/22 in pairs of terms: the same additions as Horner's rule, a shorter chain.
-        const auto w2 = w * w;
-        const auto n = (w2 + constant<V> (c.numerator[0]) * w + constant<V> (c.numerator[1])) * w2
-                     + (constant<V> (c.numerator[2]) * w + constant<V> (c.numerator[3]));
-        const auto m = (w + constant<V> (c.monicDenominator[0])) * w2
-                     + (constant<V> (c.monicDenominator[1]) * w + constant<V> (c.monicDenominator[2]));
-        octaves = detail::biasedExponent (n) - detail::biasedExponent (m);
-        const auto nMantissa = (n & constant<V> (c.mantissa)) | constant<V> (c.one);
-        const auto mMantissa = (m & constant<V> (c.mantissa)) | constant<V> (c.one);
-        s = (nMantissa - mMantissa) / (nMantissa + mMantissa);
-    }
-
-    /** Fourth step: the gain in octaves, log2 (y/a) = -log2 D(a^(2p))/p <= 0, from the
-        quotient, t and -1/p; where the power was held, log2 D grows on as t does. */
-    template <typename V>
-    inline V log2Gain (V octaves, V s, V t, V negativeInverseP) noexcept
-    {
-        using detail::constant;
-        const auto& c = detail::table;
-        const auto log2NOverM = octaves + s * detail::estrin (c.ratioSeries, s * s);
-        return (log2NOverM + (max (t, constant<V> (c.largestPower)) - constant<V> (c.heldOffset))) * negativeInverseP;
+        // max before min, each with the limit second: a NaN t takes the lowest polynomial,
+        // so that every lane reads within the table.
+        const auto held = min (max (t, constant<V> (c.lowestTabled)), constant<V> (c.highestTabled));
+        const auto shifted = held + constant<V> (c.halfRoundingMagic);
+        const auto f = held - (shifted - constant<V> (c.halfRoundingMagic));
+        const auto& p0 = logDenominator::polynomials[detail::lowBits0 (shifted)];
+        const auto& p1 = logDenominator::polynomials[detail::lowBits1 (shifted)];
+        auto g = V (p0.c[0], p1.c[0]);
+        for (int i = 1; i <= logDenominator::degree; ++i)
+            g = g * f + V (p0.c[i], p1.c[i]);
+        return (g + (max (t, constant<V> (c.highestTabled)) - constant<V> (c.highestTabled))) * negativeInverseP;
     }
 
     /** Last step: x·2^gain, for the signed input x (or x times a gain) and the level's
@@ -240,9 +231,8 @@ namespace powercurve
     template <typename V>
     inline V shape (V a, V num, V den) noexcept
     {
-        V t, negativeInverseP, octaves, s;
+        V t, negativeInverseP;
         levels (a, num, den, t, negativeInverseP);
-        quotient (power (t), octaves, s);
-        return output (a, log2Gain (octaves, s, t, negativeInverseP));
+        return output (a, log2Gain (t, negativeInverseP));
     }
 }

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -36,9 +37,7 @@ namespace
     /** The remaining steps: the gain in octaves for the levels. */
     Vec2d gainOf (const Levels& l)
     {
-        Vec2d octaves, s;
-        powercurve::quotient (powercurve::power (l.t), octaves, s);
-        return powercurve::log2Gain (octaves, s, l.t, l.negativeInverseP);
+        return powercurve::log2Gain (l.t, l.negativeInverseP);
     }
 
     TEST (PowerCurve, Exp2StaysWithinItsBoundAndHoldsBelowTheSmallestNormal)
@@ -77,16 +76,32 @@ namespace
 
     TEST (PowerCurve, AtExponentOneTheGainIsMinusTheLogarithmOfTheContinuedFractionsDenominator)
     {
-        // Also beyond 2^250, where the power holds and the gain grows on with t. The bound
-        // adds the power's error (2e-9 relative: up to 2.9e-9 in log2 D) to the
-        // logarithm's (2.1e-9).
+        // Across the table, on both sides of it (where g is held at 0 below and grows on
+        // with t above) and far beyond, in steps that fall between the polynomials' spans
+        // and on their edges. The table's own bound is 6e-10; below and above it g is
+        // within 1e-12 of what stands for it.
         for (double t = -80.0; t <= 900.0; t += 0.01)
         {
             const Levels l { Vec2d::broadcast (t), Vec2d::broadcast (-1.0) };
             const auto expected = -std::log2 (referenceFraction (std::exp2 ((long double) t)));
-            ASSERT_NEAR ((long double) gainOf (l).get0(), expected, 5e-9L) << t;
+            ASSERT_NEAR ((long double) gainOf (l).get0(), expected, 7e-10L) << t;
         }
-        EXPECT_EQ (powercurve::power (Vec2d::broadcast (900.0)).get0(), std::exp2 (250.0));
+        for (double edge = -40.25; edge <= 48.25; edge += 0.5)
+            for (double t : { edge, std::nextafter (edge, -DBL_MAX), std::nextafter (edge, DBL_MAX) })
+            {
+                const auto expected = -std::log2 (referenceFraction (std::exp2 ((long double) t)));
+                ASSERT_NEAR ((long double) gainOf ({ Vec2d::broadcast (t), Vec2d::broadcast (-1.0) }).get0(), expected, 7e-10L) << t;
+            }
+    }
+
+    TEST (PowerCurve, AnyExponentLevelReadsWithinTheTable)
+    {
+        // Whatever t is, the polynomial read is one of the table's: NaN takes the lowest.
+        const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+        for (double t : { nan, -nan, -inf, -DBL_MAX, -1e300, -41.0 })
+            EXPECT_NEAR (gainOf ({ Vec2d (t, -t), Vec2d::broadcast (-1.0) }).get0(), 0.0, 1e-12) << t;
+        EXPECT_EQ (gainOf ({ Vec2d::broadcast (inf), Vec2d::broadcast (-1.0) }).get0(), -inf);
+        EXPECT_NEAR (gainOf ({ Vec2d::broadcast (1e300), Vec2d::broadcast (-1e-300) }).get0(), -1.0, 1e-12);
     }
 
     // ---- the whole shape, at exponents across both curves' ranges ----
@@ -146,19 +161,15 @@ namespace
             const double a = i == 0 ? 0.0 : std::pow (10.0, decades (rng)), b = unit (rng) * 3.0;
             const double num = exponent (rng) * 1.7, den = 1.7;
 
-            Vec2dScalar tS, inverseS, octavesS, quotientS;
-            Vec2dSse2 tV, inverseV, octavesV, quotientV;
+            Vec2dScalar tS, inverseS;
+            Vec2dSse2 tV, inverseV;
             powercurve::levels (Vec2dScalar (a, b), Vec2dScalar::broadcast (num), Vec2dScalar::broadcast (den), tS, inverseS);
             powercurve::levels (Vec2dSse2 (a, b), Vec2dSse2::broadcast (num), Vec2dSse2::broadcast (den), tV, inverseV);
             check (tS, tV, "t", a);
             check (inverseS, inverseV, "-1/p", a);
 
-            powercurve::quotient (powercurve::power (tS), octavesS, quotientS);
-            powercurve::quotient (powercurve::power (tV), octavesV, quotientV);
-            check (octavesS, octavesV, "octaves", a);
-            check (quotientS, quotientV, "quotient", a);
-            const auto gainS = powercurve::log2Gain (octavesS, quotientS, tS, inverseS);
-            const auto gainV = powercurve::log2Gain (octavesV, quotientV, tV, inverseV);
+            const auto gainS = powercurve::log2Gain (tS, inverseS);
+            const auto gainV = powercurve::log2Gain (tV, inverseV);
             check (gainS, gainV, "gain", a);
             check (powercurve::output (Vec2dScalar (-a, b), gainS), powercurve::output (Vec2dSse2 (-a, b), gainV), "output", a);
         }
