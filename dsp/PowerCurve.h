@@ -198,23 +198,23 @@ namespace powercurve
 
     /** Second step: the gain in octaves, log2 (y/a) = -g(t)/p <= 0 with g(t) = log2 D(2^t),
         from t and -1/p: g from the table's polynomial for t's half octave (PowerCurveTable.h),
-        t held to the table's range; above it g grows on as t does. */
+        the first one below the table's range and the last, a line, above it. */
     template <typename V>
     inline V log2Gain (V t, V negativeInverseP) noexcept
     {
         using detail::constant;
         const auto& c = detail::table;
-        // max before min, each with the limit second: a NaN t takes the lowest polynomial,
+        // max before min, each with the limit second: a NaN t takes the first polynomial,
         // so that every lane reads within the table.
         const auto held = min (max (t, constant<V> (c.lowestTabled)), constant<V> (c.highestTabled));
         const auto shifted = held + constant<V> (c.halfRoundingMagic);
-        const auto f = held - (shifted - constant<V> (c.halfRoundingMagic));
+        const auto f = t - (shifted - constant<V> (c.halfRoundingMagic));
         const auto& p0 = logDenominator::polynomials[detail::lowBits0 (shifted)];
         const auto& p1 = logDenominator::polynomials[detail::lowBits1 (shifted)];
         auto g = V (p0.c[0], p1.c[0]);
         for (int i = 1; i <= logDenominator::degree; ++i)
             g = g * f + V (p0.c[i], p1.c[i]);
-        return (g + (max (t, constant<V> (c.highestTabled)) - constant<V> (c.highestTabled))) * negativeInverseP;
+        return g * negativeInverseP;
     }
 
     /** Last step: x·2^gain, for the signed input x (or x times a gain) and the level's

@@ -9,8 +9,9 @@
 // g is smooth in t: the zeros and poles of D lie on the negative axis, which is
 // π/ln 2 ≈ 4.5 away from the real t axis, so a quintic on a span of half an octave
 // follows it to within 6e-10. Below t = -40.25 g is below 5e-13 and the first polynomial
-// is 0, so that quiet levels keep their gain of exactly 1; above t = 48 g is t - log2 22
-// to within 1e-12, and the last polynomial's value plus t - 48 stands for it.
+// is 0, so that quiet levels keep their gain of exactly 1; from t = 47.75 on, g is
+// t - log2 22 to within 1e-12, and the last polynomial is that line, read with f = t - 48
+// for any t beyond.
 //
 // The compiler computes the table: each polynomial interpolates g at the Chebyshev
 // points of its span, and g comes from series summed in doubles, so the coefficients
@@ -22,8 +23,9 @@ namespace powercurve::logDenominator
     constexpr int size = (int) ((highest - lowest) * perOctave) + 1;
     constexpr int degree = 5;
 
-    /** Polynomial k holds g(lowest + k/2 + f) for f in [-1/4, 1/4] (k > 0), highest power of f first. */
-    struct Polynomial { double c[degree + 1]; };
+    /** Polynomial k holds g(lowest + k/2 + f) for f in [-1/4, 1/4], highest power of f
+        first; one to a cache line, which also makes its offset a shift of k. */
+    struct alignas (64) Polynomial { double c[degree + 1]; };
 
     namespace build
     {
@@ -111,8 +113,11 @@ namespace powercurve::logDenominator
         constexpr std::array<Polynomial, size> all()
         {
             std::array<Polynomial, size> t {};
-            for (int k = 1; k < size; ++k)
+            for (int k = 1; k < size - 1; ++k)
                 t[(size_t) k] = interpolate (lowest + (double) k / perOctave);
+            auto& line = t[(size_t) size - 1].c;
+            line[degree - 1] = 1;
+            line[degree] = g (highest);
             return t;
         }
     }

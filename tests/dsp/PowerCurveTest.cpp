@@ -94,13 +94,19 @@ namespace
             }
     }
 
-    TEST (PowerCurve, AnyExponentLevelReadsWithinTheTable)
+    TEST (PowerCurve, AnyLevelReadsWithinTheTableAndGivesAGainOfAtMostOne)
     {
-        // Whatever t is, the polynomial read is one of the table's: NaN takes the lowest.
+        // Whatever t is, the polynomial read is one of the table's (NaN takes the first)
+        // and the output of a unit input lies in [0, 1]: exactly 1 below the table, 0 where
+        // the gain is not a number.
         const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
-        for (double t : { nan, -nan, -inf, -DBL_MAX, -1e300, -41.0 })
-            EXPECT_NEAR (gainOf ({ Vec2d (t, -t), Vec2d::broadcast (-1.0) }).get0(), 0.0, 1e-12) << t;
-        EXPECT_EQ (gainOf ({ Vec2d::broadcast (inf), Vec2d::broadcast (-1.0) }).get0(), -inf);
+        for (double t : { -41.0, -1e300, -DBL_MAX })
+            EXPECT_EQ (powercurve::output (Vec2d::broadcast (1.0), gainOf ({ Vec2d::broadcast (t), Vec2d::broadcast (-0.5) })).get0(), 1.0) << t;
+        for (double t : { nan, -nan, -inf, inf, DBL_MAX, 1e300, 3000.0 })
+        {
+            const double y = powercurve::output (Vec2d::broadcast (1.0), gainOf ({ Vec2d::broadcast (t), Vec2d::broadcast (-0.5) })).get0();
+            EXPECT_EQ (y, 0.0) << t;
+        }
         EXPECT_NEAR (gainOf ({ Vec2d::broadcast (1e300), Vec2d::broadcast (-1e-300) }).get0(), -1.0, 1e-12);
     }
 
