@@ -272,10 +272,15 @@ const SkinImages* Skin::getImages() const
 
 const SkinImages::Picture* Skin::getBackground() const
 {
-    const auto* images = getImages();
-    const auto* background = images != nullptr ? images->find ({})
-                           : comingImages != nullptr ? comingImages->findDecoded ({}) : nullptr;
+    const auto* background = getPicture ({});
     return background != nullptr && background->image.isValid() ? background : nullptr;
+}
+
+const SkinImages::Picture* Skin::getPicture (const juce::String& stem) const
+{
+    if (const auto* images = getImages())
+        return images->find (stem);
+    return comingImages != nullptr ? comingImages->findDecoded (stem) : nullptr;
 }
 
 double Skin::imageScaleFor (double devicePixels)

@@ -19,7 +19,8 @@
     file reads the layout and the controls only: the pictures are decoded while a view
     holds an ImageUse, at the size the views need, shared by every skin of the process that
     shows the same files at that size (SkinImages), and let go keepPicturesMs after the last
-    use. Views draw the pictures only while getImages gives complete ones. Message thread. */
+    use. While a first set decodes, each picture may be drawn as soon as it is decoded
+    (getPicture); once a set is complete, only complete sets are drawn. Message thread. */
 class Skin : public SimpleNamableObject,
              public PropertySource,
              public juce::Value::Listener
@@ -117,6 +118,10 @@ public:
     /** The background to draw: the complete pictures', else that of the pictures being
         decoded once it is decoded (it comes first); null before, and when there is none. */
     const SkinImages::Picture* getBackground() const;
+    /** The picture of a stem (a control's strip; the background for an empty one): the
+        complete pictures', else, while the first set is still decoding, that picture alone
+        once it is decoded; null before, and when there is none of that stem. */
+    const SkinImages::Picture* getPicture (const juce::String& stem) const;
     /** The image scale (at most 1, in steps of 1/16) for views showing a skin pixel on
         `devicePixels` device pixels. */
     static double imageScaleFor (double devicePixels);

@@ -1,11 +1,13 @@
 #include "frame/SkinImageWriter.h"
 
+#include "frame/LargePageImage.h"
+
 #include <algorithm>
 
 SkinImageWriter::SkinImageWriter (int w, int h, bool hasAlpha, SkinFiles::Shrink shrink)
     : width (w), height (h), shrunk (shrink.isShrinking()),
       // Every pixel is written: the image need not be cleared first.
-      image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, shrink.apply (w), shrink.apply (h), false),
+      image (makeUnclearedImage (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, shrink.apply (w), shrink.apply (h))),
       pixels (image, juce::Image::BitmapData::writeOnly)
 {
     if (! shrunk)
@@ -174,9 +176,10 @@ void SkinImageWriter::flushRow()
     // Sums are never negative: adding a half and truncating rounds them.
     const auto level = [] (float v, int limit) { return (juce::uint8) juce::jmin (limit, (int) (v + 0.5f)); };
 
+    const int imageWidth = image.getWidth(); // not inlined: read once
     if (image.hasAlphaChannel())
     {
-        for (int x = 0; x < image.getWidth(); ++x, out += stride)
+        for (int x = 0; x < imageWidth; ++x, out += stride)
         {
             const auto k = rowScale * columnScales[(size_t) x];
             const auto* sum = &rowSum[(size_t) x * 4];
@@ -186,7 +189,7 @@ void SkinImageWriter::flushRow()
     }
     else
     {
-        for (int x = 0; x < image.getWidth(); ++x, out += stride)
+        for (int x = 0; x < imageWidth; ++x, out += stride)
         {
             const auto k = rowScale * columnScales[(size_t) x];
             const auto* sum = &rowSum[(size_t) x * 3];

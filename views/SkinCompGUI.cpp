@@ -88,11 +88,11 @@ void SkinCompGUI::paint (juce::Graphics& g)
     if (c == nullptr)
         return;
 
-    // Only complete pictures are read. Until the strips are there, the view shows the
-    // background beneath it, or black before the background too.
+    // A control shows as soon as its own strip is decoded; until then, the background
+    // beneath it, or black before the background too.
     auto* skin = c->getSkin();
-    const auto* images = skin != nullptr ? skin->getImages() : nullptr;
-    if (images == nullptr)
+    const auto* picture = skin != nullptr ? skin->getPicture (c->getName()) : nullptr;
+    if (picture == nullptr && (skin == nullptr || skin->getImages() == nullptr))
     {
         paintBackgroundBeneath (g);
         return;
@@ -113,7 +113,7 @@ void SkinCompGUI::paint (juce::Graphics& g)
     g.reduceClipRegion (maskImage, {});
 
     // The strip may be decoded smaller than its file: its frames are the area times its scale.
-    if (const auto* picture = images->find (c->getName()))
+    if (picture != nullptr)
     {
         const auto& strip = picture->image;
         const auto ps = picture->scale;

@@ -21,8 +21,9 @@ SkinGUI::SkinGUI (Skin* s, double scale, SkinChoice skinChoice)
     else if (! (s->getScale() >= 0.0))
         s->resetScale();
 
-    changeListenerCallback (&s->getCompList());
+    // The pictures first: they decode on their own threads while the views are built.
     imageUse = std::make_unique<Skin::ImageUse> (*s, getDevicePixelsPerSkinPixel());
+    changeListenerCallback (&s->getCompList());
 
     s->addChangeListener (this);
     s->getCompList().addChangeListener (this);

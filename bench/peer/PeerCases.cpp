@@ -249,7 +249,7 @@ int measureProcess (const char* caseText, double seconds)
         cpu += threadCpuSeconds() - before;
     }
     const double audio = (double) (blocks * blockFrames) / sampleRate;
-    std::printf ("%20.4f  %11.2f\n", cpu / audio, 100.0 * cpu / audio);
+    std::printf ("%20.6f  %11.3f\n", cpu / audio, 100.0 * cpu / audio);
     std::fflush (stdout);
     _exit (0);
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -43,9 +44,9 @@ namespace
         return block;
     }
 
-    juce::MemoryBlock juceEncoded (juce::ImageFileFormat&& format, juce::Image::PixelFormat pixels)
+    juce::MemoryBlock juceEncoded (juce::ImageFileFormat&& format, juce::Image::PixelFormat pixels, int width = 19, int height = 13)
     {
-        juce::Image picture (pixels, 19, 13, true);
+        juce::Image picture (pixels, width, height, true);
         for (int y = 0; y < picture.getHeight(); ++y)
             for (int x = 0; x < picture.getWidth(); ++x)
                 picture.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 13), (juce::uint8) (y * 19),
@@ -107,6 +108,17 @@ namespace
             for (int x = 0; x < image.getWidth(); ++x)
                 ASSERT_EQ (image.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB()) << x << ", " << y;
 
+        // Drawn from and copied as any image is.
+        juce::Image drawn (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+        juce::Graphics (drawn).drawImageAt (image, 0, 0);
+        const auto copy = image.createCopy();
+        for (const auto& at : { juce::Point<int> (0, 0), juce::Point<int> (image.getWidth() - 1, image.getHeight() - 1),
+                                juce::Point<int> (image.getWidth() / 2, image.getHeight() / 3) })
+        {
+            EXPECT_EQ (drawn.getPixelAt (at.x, at.y).getARGB(), expected.getPixelAt (at.x, at.y).getARGB()) << at.toString();
+            EXPECT_EQ (copy.getPixelAt (at.x, at.y).getARGB(), expected.getPixelAt (at.x, at.y).getARGB()) << at.toString();
+        }
+
         // The whole file is needed: a picture cut short is refused, not half shown.
         EXPECT_TRUE (SkinFiles::decodeImage (data.getData(), data.getSize() - 20).isNull());
     }
@@ -123,7 +135,11 @@ namespace
         PictureCase { "pngInterlaced", interlacedPng },
         PictureCase { "pngByJuceRgb", [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::RGB); } },
         PictureCase { "pngByJuceArgb", [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::ARGB); } },
-        PictureCase { "jpegByJuce", [] { return juceEncoded (juce::JPEGImageFormat(), juce::Image::RGB); } }),
+        PictureCase { "jpegByJuce", [] { return juceEncoded (juce::JPEGImageFormat(), juce::Image::RGB); } },
+        // A megabyte and more decoded: the pixels lie in memory of their own (rows padded
+        // to 4 bytes at this width).
+        PictureCase { "pngLargeRgb", [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::RGB, 701, 503); } },
+        PictureCase { "pngLargeArgb", [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::ARGB, 523, 701); } }),
         [] (const auto& info) { return std::string (info.param.name); });
 
     /** Premultiplied A, R, G, B of a pixel as the image holds it. */
@@ -190,6 +206,16 @@ namespace
                 const auto got = heldPixel (image, x, y);
                 for (size_t c = 0; c < 4; ++c)
                     ASSERT_NEAR (got[c], sum[c] / weight, 1.01) << x << ", " << y << " channel " << c;
+
+                // Halving averages 1, 2 or 4 whole pixels: exactly, rounded half up, no
+                // colour above the alpha.
+                if (2 * shrink.num == shrink.den)
+                {
+                    const auto rounded = [&] (size_t c) { return (int) std::floor (sum[c] / weight + 0.5); };
+                    for (size_t c = 0; c < 4; ++c)
+                        ASSERT_EQ (got[c], c == 0 ? rounded (0) : juce::jmin (rounded (0), rounded (c)))
+                            << x << ", " << y << " channel " << c;
+                }
             }
 
         // Cut short, it is refused as the full-size decode is.
@@ -198,6 +224,8 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Cases, SkinImageShrinking, ::testing::Values (
         ShrinkCase { "rgbaHalf", { 1, 2 }, [] { return pngOf (PNG_FORMAT_RGBA); } },
+        ShrinkCase { "argbHalfOfFrames", { 104, 208 }, [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::ARGB); } },
+        ShrinkCase { "rgbHalf", { 2048, 4096 }, [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::RGB); } },
         ShrinkCase { "rgbaTwoThirds", { 2, 3 }, [] { return pngOf (PNG_FORMAT_RGBA); } },
         ShrinkCase { "argbFiveEighths", { 5, 8 }, [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::ARGB); } },
         ShrinkCase { "rgbThreeQuarters", { 3, 4 }, [] { return juceEncoded (juce::PNGImageFormat(), juce::Image::RGB); } },

@@ -384,7 +384,7 @@ namespace
         GatedSkin<Skin> skin { gate };
     };
 
-    TEST_F (LoadingOverlay, showsTheProgressUntilTheBackgroundThenTheBackgroundUntilEveryPictureIsDecoded)
+    TEST_F (LoadingOverlay, showsTheProgressUntilTheBackgroundThenEachControlOnceItsStripIsDecoded)
     {
         ASSERT_TRUE (skin.loadFromFile (folder.writeSkinFile (skinXml ("0,0,200,100",
             compXml ("a", 1, 0, "0,0,40,40") + compXml ("b", 1, 0, "50,0,40,40") + compXml ("c", 1, 0, "100,0,40,40")))));
@@ -402,15 +402,32 @@ namespace
         EXPECT_EQ (paint::count (image, backgroundColour, 3), 0);
 
         // The background, decoded first, shows at once, also where the controls lie; their
-        // strips do not, until every picture is decoded.
+        // strips do not, until they are decoded.
         gate.backgroundOpen = true;
         ASSERT_TRUE (MessagePump::runUntil ([&] { return ! page.isLoading(); }));
         MessagePump::run (5);
         EXPECT_NEAR (skin.getLoaderProgress() * 100.0, 25.0, 1e-9); // a quarter: the background and three strips
         EXPECT_EQ (skin.getImages(), nullptr);
         image = snapshot (page);
-        for (const auto& at : { juce::Point<int> (195, 95), juce::Point<int> (20, 20), juce::Point<int> (120, 20) })
+        const juce::Point<int> controls[] = { { 20, 20 }, { 70, 20 }, { 120, 20 } };
+        for (const auto& at : controls)
             EXPECT_TRUE (paint::near (image.getPixelAt (at.x, at.y), backgroundColour, 3)) << at.toString();
+        EXPECT_TRUE (paint::near (image.getPixelAt (195, 95), backgroundColour, 3));
+
+        // One strip decoded: its control shows, the two others still show the background.
+        gate.step.signal();
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() >= 0.5; }));
+        MessagePump::run (5);
+        EXPECT_EQ (skin.getImages(), nullptr);
+        image = snapshot (page);
+        int shown = 0, waiting = 0;
+        for (const auto& at : controls)
+        {
+            shown += image.getPixelAt (at.x, at.y).getRed() == SkinFolder::stripRed (0) ? 1 : 0;
+            waiting += paint::near (image.getPixelAt (at.x, at.y), backgroundColour, 3) ? 1 : 0;
+        }
+        EXPECT_EQ (shown, 1);
+        EXPECT_EQ (waiting, 2);
 
         gate.open = true;
         ASSERT_TRUE (waitForLoader (skin));
