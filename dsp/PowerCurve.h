@@ -197,7 +197,7 @@ namespace powercurve
     }
 
     /** Second step: the gain in octaves, log2 (y/a) = -g(t)/p <= 0 with g(t) = log2 D(2^t),
-        from t and -1/p: g from the table's polynomial for t's half octave (PowerCurveTable.h),
+        from t and -1/p: g from the table's polynomial for t's half unit (PowerCurveTable.h),
         the first one below the table's range and the last, a line, above it. */
     template <typename V>
     inline V log2Gain (V t, V negativeInverseP) noexcept

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 // The power curves' (PowerCurve.h) logarithm of the continued fraction's denominator,
-// g(t) = log2 D(2^t), as a table of polynomials in t, one for every half octave of t.
+// g(t) = log2 D(2^t), as a table of polynomials in t, one for every half unit of t.
 //
 // g is smooth in t: the zeros and poles of D lie on the negative axis, which is
-// π/ln 2 ≈ 4.5 away from the real t axis, so a quintic on a span of half an octave
+// π/ln 2 ≈ 4.5 away from the real t axis, so a quintic on a span of half a unit
 // follows it to within 6e-10. Below t = -40.25 g is below 5e-13 and the first polynomial
 // is 0, so that quiet levels keep their gain of exactly 1; from t = 47.75 on, g is
 // t - log2 22 to within 1e-12, and the last polynomial is that line, read with f = t - 48
