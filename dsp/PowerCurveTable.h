@@ -113,8 +113,8 @@ namespace powercurve::logDenominator
         {
             std::array<Polynomial, size> t {};
             for (int k = 1; k < size - 1; ++k)
-                t[(size_t) k] = interpolate (lowest + (double) k / perOctave);
-            auto& line = t[(size_t) size - 1].c;
+                t[(std::size_t) k] = interpolate (lowest + (double) k / perOctave);
+            auto& line = t[(std::size_t) size - 1].c;
             line[degree - 1] = 1;
             line[degree] = g (highest);
             return t;
