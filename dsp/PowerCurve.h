@@ -112,21 +112,10 @@ namespace powercurve
             return clippermath::shiftRight52 (x) | constant<V> (table.twoTo52Bits);
         }
 
-        /** c[0]·x^(n-1) + c[1]·x^(n-2) + … + c[n-1], by Horner's rule: the fewest
-            operations, and a kernel's runs give the processor other samples to work on
-            while each waits on the previous term. */
-        template <typename V, int n>
-        inline V polynomial (const Lanes (&c)[n], V x) noexcept
-        {
-            auto p = constant<V> (c[0]);
-            for (int i = 1; i < n; ++i)
-                p = p * x + constant<V> (c[i]);
-            return p;
-        }
-
-        /** The same by Estrin's scheme: pairs of terms, combined by x², x⁴, …: a few more
-            multiplications and a chain about half as long, for the steps whose chains are
-            long enough to fill the processor's queues. */
+        /** c[0]·x^(n-1) + c[1]·x^(n-2) + … + c[n-1] by Estrin's scheme: pairs of terms,
+            combined by x², x⁴, …: a few more multiplications than Horner's rule and a chain
+            about half as long, for the steps whose chains are long enough to fill the
+            processor's queues. */
         template <typename V, int n>
         inline V estrin (const Lanes (&c)[n], V x) noexcept
         {
@@ -146,16 +135,6 @@ namespace powercurve
                     power = power * power;
             }
             return q[0];
-        }
-
-        /** x^n + c[0]·x^(n-1) + … + c[n-1]. */
-        template <typename V, int n>
-        inline V monic (const Lanes (&c)[n], V x) noexcept
-        {
-            auto p = x + constant<V> (c[0]);
-            for (int i = 1; i < n; ++i)
-                p = p * x + constant<V> (c[i]);
-            return p;
         }
     }
 
