@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -117,10 +121,93 @@ TEST (Lv2Instances, aProcessExitingWithInstancesAliveRunsNoThreadOfTheSkinMeanwh
         ::testing::ExitedWithCode (0), "");
 }
 
+/** An RGB PNG of width × height pixels, a pattern that inflates to a full-size picture
+    from a small file. */
+void writeLargePng (const std::filesystem::path& path, uint32_t width, uint32_t height)
+{
+    std::ofstream out (path, std::ios::binary);
+    const auto chunk = [&out] (const char* type, const std::string& data)
+    {
+        const auto bigEndian = [&out] (uint32_t v)
+        {
+            const char bytes[] = { (char) (v >> 24), (char) (v >> 16), (char) (v >> 8), (char) v };
+            out.write (bytes, 4);
+        };
+        bigEndian ((uint32_t) data.size());
+        const std::string typed = type + data;
+        out.write (typed.data(), (std::streamsize) typed.size());
+        bigEndian ((uint32_t) crc32 (0, reinterpret_cast<const Bytef*> (typed.data()), (uInt) typed.size()));
+    };
+
+    out.write ("\x89PNG\r\n\x1a\n", 8);
+    std::string header (13, '\0');
+    for (int i = 0; i < 4; ++i)
+    {
+        header[(size_t) i] = (char) (width >> (24 - 8 * i));
+        header[(size_t) i + 4] = (char) (height >> (24 - 8 * i));
+    }
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+    chunk ("IHDR", header);
+
+    z_stream z {};
+    deflateInit (&z, 1);
+    std::string row (1 + 3 * (size_t) width, '\0'), compressed;
+    std::string buffer (1 << 16, '\0');
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < 3 * width; ++x)
+            row[1 + x] = (char) ((x * 7 + y * 3 + (x * y >> 9)) & 0xff);
+        z.next_in = reinterpret_cast<Bytef*> (row.data());
+        z.avail_in = (uInt) row.size();
+        const bool last = y + 1 == height;
+        do
+        {
+            z.next_out = reinterpret_cast<Bytef*> (buffer.data());
+            z.avail_out = (uInt) buffer.size();
+            deflate (&z, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append (buffer.data(), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0 || (last && z.avail_in > 0));
+    }
+    deflateEnd (&z);
+    chunk ("IDAT", compressed);
+    chunk ("IEND", {});
+}
+
+/** A copy of the installed bundle on LV2_PATH whose skin has a strip as large as a skin
+    may hold: its pictures decode for longer than an editor takes to open, whatever the
+    machine, so that the editor is sure to close while they decode. */
+struct SlowSkinBundle
+{
+    SlowSkinBundle()
+    {
+        const char* path = std::getenv ("LV2_PATH");
+        const auto installed = std::filesystem::path (path != nullptr ? path : "") / "e-tork.lv2";
+        root = std::filesystem::temp_directory_path() / ("etork-slow-skin-" + std::to_string (getpid()));
+        std::filesystem::remove_all (root);
+        std::filesystem::create_directories (root);
+        std::filesystem::copy (installed, root / "e-tork.lv2", std::filesystem::copy_options::recursive);
+        writeLargePng (root / "e-tork.lv2/resources/e-tork/skins/default/ceiling.jpg", 1024, 32768);
+        previous = path != nullptr ? path : "";
+        setenv ("LV2_PATH", root.c_str(), 1);
+    }
+
+    ~SlowSkinBundle()
+    {
+        setenv ("LV2_PATH", previous.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all (root, ignored);
+    }
+
+    std::filesystem::path root;
+    std::string previous;
+};
+
 TEST (Lv2Editor, closedWithItsInstanceAndLibraryWhileItsSkinDecodesLeavesNoThreadOfTheSkin)
 {
     HostWindow host;
     ASSERT_NE (host.display, nullptr) << "no X display";
+    const SlowSkinBundle slowSkin;
     for (int round = 0; round < 3; ++round)
     {
         {
