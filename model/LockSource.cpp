@@ -22,6 +22,12 @@ juce::CriticalSection& LockSource::findProcessLock (juce::Component* component)
     return getProcessWideLock();
 }
 
+std::unique_ptr<LockSource::HeldWork> LockSource::holdSlowWorkAbove (juce::Component* component)
+{
+    auto* source = findSource (component);
+    return source != nullptr ? source->holdSlowWork() : nullptr;
+}
+
 //==============================================================================
 LockSource::ScopedChange::ScopedChange (juce::Component* component)
     : ScopedChange (findSource (component))

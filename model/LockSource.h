@@ -26,6 +26,10 @@ public:
     /** The nearest LockSource above the component (not the component itself), or null. */
     static LockSource* findSource (juce::Component* component);
 
+    /** The hold on slow work of the nearest LockSource above the component (not the
+        component itself); null when there is none or it holds nothing. */
+    static std::unique_ptr<HeldWork> holdSlowWorkAbove (juce::Component* component);
+
     /** The lock of the nearest LockSource above the component (the component itself is not
         asked); a process-wide lock when there is none or the component is null. */
     static juce::CriticalSection& findProcessLock (juce::Component* component);

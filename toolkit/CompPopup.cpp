@@ -212,8 +212,7 @@ juce::CriticalSection& CompPopup::getLock()
 
 std::unique_ptr<LockSource::HeldWork> CompPopup::holdSlowWork()
 {
-    auto* source = LockSource::findSource (owner.get());
-    return source != nullptr ? source->holdSlowWork() : nullptr;
+    return LockSource::holdSlowWorkAbove (owner.get());
 }
 
 VEXOHistory* CompPopup::getHistory()

@@ -154,8 +154,7 @@ juce::CriticalSection& ParameterPopup::getLock()
 
 std::unique_ptr<LockSource::HeldWork> ParameterPopup::holdSlowWork()
 {
-    auto* source = LockSource::findSource (owner.get());
-    return source != nullptr ? source->holdSlowWork() : nullptr;
+    return LockSource::holdSlowWorkAbove (owner.get());
 }
 
 VEXOHistory* ParameterPopup::getHistory()
