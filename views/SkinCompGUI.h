@@ -18,10 +18,10 @@ namespace SkinPlacement
     control's mask. It lies on the control's graphic area at the skin's scale and repaints
     on every change message of the control (its parameter, its skin's scale).
 
-    Until the skin has complete pictures (Skin::getImages) it reads no strip and shows the
-    part of the skin's background beneath it (black before the background is decoded); the
-    mask is rendered only for a size of at least one pixel, on a size or a type change,
-    never by paint. Message thread only. */
+    Until its own strip is decoded (Skin::getPicture) it shows the part of the skin's
+    background beneath it (black before the background is decoded); the mask is rendered
+    only for a size of at least one pixel, on a size or a type change, never by paint.
+    Message thread only. */
 class SkinCompGUI : public BoundDrivenComponent
 {
 public:
