@@ -49,8 +49,8 @@ bool PluginState::read (VEXOFrame& frame, const juce::XmlElement& state)
     // the product applies what the blocks read between two of them, under the processing
     // lock, and prepares anything slow before it takes the lock.
 
-    // JUCE's key-mapping reader takes only its own element; anything else is left alone.
-    if (auto* mappings = state.getFirstChildElement(); mappings != nullptr && mappings->getTagName() == ids::keyMappings)
+    // JUCE's key-mapping reader takes only its own element; the frame leaves anything else alone.
+    if (auto* mappings = state.getFirstChildElement())
         frame.restoreKeyMappings (*mappings);
 
     if (auto* presets = product->getPresetList())

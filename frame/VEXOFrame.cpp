@@ -188,7 +188,7 @@ std::unique_ptr<juce::XmlElement> VEXOFrame::createKeyMappingsXml()
 
 void VEXOFrame::restoreKeyMappings (const juce::XmlElement& mappings)
 {
-    if (! mappings.hasTagName (ids::keyMappings))
+    if (mappings.getTagName() != ids::keyMappings)
         return;
     if (commandManager != nullptr)
         commandManager->getKeyMappings()->restoreFromXml (mappings);
