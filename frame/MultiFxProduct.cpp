@@ -102,7 +102,11 @@ void MultiFxProduct::releaseResources()
 
 void MultiFxProduct::reset()
 {
-    // Whatever default.xml leaves out stays as a new instance has it.
+    // Whatever default.xml leaves out stays as a new instance has it. The state a new
+    // instance writes names no skin scale (its skin is not shown yet): the skin is given
+    // back the scale a new instance's has.
+    if (skin != nullptr)
+        skin->forgetScale();
     loadPreset (nullptr, factoryState.get(), nullptr, XmlAble::fullState);
     loadDefaultState();
     presetList.forgetCurrentPreset();

@@ -6,7 +6,6 @@
 #include "model/VEXOHistory.h"
 #include "model/XmlReading.h"
 
-#include <atomic>
 #include <cmath>
 
 Skin::Skin()
@@ -68,7 +67,7 @@ void Skin::readSkin (const juce::XmlElement& root)
         }
 
     viewBounds.setSize (0, 0);
-    if (isDisplayInUse())
+    if (isShown())
         setScale (getDefaultScale(), true);
     else
         scale = -1.0;
@@ -91,8 +90,9 @@ void Skin::setScale (double newScale, bool notifyAll)
         return;
 
     // A scale that does not fit the screen would leave the editor's controls, and the very
-    // row that sets the scale, out of reach.
-    scale = newScale < minScale ? minScale : juce::jmin (newScale, getLargestScale());
+    // row that sets the scale, out of reach. The screen is the shown skin's only: a stored
+    // scale restored without an editor stays as stored (and is saved again as it was).
+    scale = newScale < minScale ? minScale : juce::jmin (newScale, isShown() ? getLargestScale() : maxScale);
 
     if (notifyAll)
     {
@@ -105,14 +105,6 @@ void Skin::setScale (double newScale, bool notifyAll)
         sendChangeToComps (false);
     }
 }
-
-namespace
-{
-    std::atomic<bool> displayInUse { false };
-}
-
-void Skin::setDisplayInUse (bool inUse) noexcept { displayInUse = inUse; }
-bool Skin::isDisplayInUse() noexcept { return displayInUse; }
 
 double Skin::getDefaultScale() const
 {
@@ -149,7 +141,7 @@ double Skin::getLargestScale() const
 void Skin::setFitArea (const juce::Rectangle<int>& area)
 {
     fitArea = area;
-    if (scale > getLargestScale())
+    if (isShown() && scale > getLargestScale())
     {
         viewBounds.setSize (0, 0);
         setScale (getLargestScale(), true);
@@ -160,6 +152,14 @@ void Skin::resetScale()
 {
     viewBounds.setSize (0, 0);
     setScale (getDefaultScale(), true);
+}
+
+void Skin::forgetScale()
+{
+    if (isShown())
+        resetScale();
+    else
+        scale = -1.0;
 }
 
 double Skin::getScaleToFit (const juce::Rectangle<int>& area) const

@@ -132,31 +132,34 @@ public:
     juce::String getSkinName() const;
 
     double getScale() const noexcept { return scale; }
-    /** Limits the scale to 0.2 … the largest scale that fits the skin's room (not a number or
-        the current scale change nothing); with notifyAll the skin, its controls and the
-        "scale" row hear of it. */
+    /** Limits the scale to 0.2 … 5.0 and, while the skin is shown, to the largest scale that
+        fits its room on screen (not a number or the current scale change nothing); with
+        notifyAll the skin, its controls and the "scale" row hear of it. A skin nobody shows
+        keeps the scale it is given, so that nothing but an editor asks for the display. */
     void setScale (double newScale, bool notifyAll);
     /** The largest scale at which the skin fits its room on screen: at most 5.0, at least 0.2. */
     double getLargestScale() const;
     /** The room the skin's page may take on screen, in logical pixels: the work area of the
         display its editor is on, less what the editor puts beside the page. Empty: the main
-        display's work area (a 1920 × 1080 one when there is none). A scale that no longer
-        fits comes down to the largest that does. */
+        display's work area (a 1920 × 1080 one when there is none). A shown skin whose scale
+        no longer fits comes down to the largest that does. */
     void setFitArea (const juce::Rectangle<int>& area);
     juce::Rectangle<int> getFitArea() const;
     /** The scale that fits the skin into its screen ratio of the main display (or of a
         1920 × 1080 display when there is none). Asking connects to the display. */
     double getDefaultScale() const;
 
-    /** Set when the first editor opens: from then on a skin that is read takes the
-        default scale at once. Before, nothing may connect to the display (an instance
-        without an editor would depend on an X server), so a skin read stays unscaled and
-        the page that first shows it gives it that scale. */
-    static void setDisplayInUse (bool inUse) noexcept;
-    static bool isDisplayInUse() noexcept;
+    /** Whether a view shows the skin (it holds an ImageUse): only then may the skin ask
+        for the display. A skin read while shown takes the default scale at once; one read
+        while nobody shows it stays unscaled, and the page that shows it gives it that
+        scale. An instance without an editor must never connect to an X server. */
+    bool isShown() const noexcept { return ! imageUses.isEmpty(); }
     /** The default scale for the given display area. */
     double getDefaultScaleFor (const juce::Rectangle<int>& display) const;
     void resetScale();
+    /** Back to the scale a new instance's skin has: none while nobody shows the skin (the
+        page that shows it gives it the default scale), the default scale while shown. */
+    void forgetScale();
     /** The scale at which the skin fills the area, keeping its proportions. */
     double getScaleToFit (const juce::Rectangle<int>& area) const;
 

@@ -94,9 +94,7 @@ juce::AudioProcessorEditor* VEXOFrame::createEditor()
 {
     // Menus built below the editor (the preset menu) take their icons from the sheet.
     MenuIcons::setMaker (&SVGIcon::createIconDrawable);
-    // From here on the display is open: the skins may scale to it, and the key mappings
-    // have their manager.
-    Skin::setDisplayInUse (true);
+    // The key mappings have their manager from here on.
     getCommandManager();
     return new VEXOFrameGUI (*this);
 }

@@ -355,7 +355,7 @@ namespace
     {
         const char* name;
         const char* uiscale;   // null: no attribute
-        double scale;          // 0: the scale the skin opened with; −1: the largest that fits the screen
+        double scale;          // 0: the scale the skin opened with
     };
 
     void PrintTo (const StoredScaleCase& c, std::ostream* os) { *os << c.name; }
@@ -376,14 +376,23 @@ TEST_P (StoredScale, setsTheSkinsScaleUnlessItWasNeverScaled)
     plugin.product().readXml (*state, XmlAble::fullState, nullptr);
 
     auto& skin = plugin.product().getSkin();
-    const double expected = GetParam().scale > 0.0 ? GetParam().scale : GetParam().scale < 0.0 ? skin.getLargestScale() : opened;
-    EXPECT_DOUBLE_EQ (skin.getScale(), expected);
+    EXPECT_DOUBLE_EQ (skin.getScale(), GetParam().scale > 0.0 ? GetParam().scale : opened);
+
+    // Without an editor the screen plays no part: saved again, the state holds what it held.
+    auto saved = plugin.product().createXml();
+    plugin.product().writeXml (*saved, XmlAble::fullState);
+    if (GetParam().uiscale != nullptr && GetParam().scale == juce::String (GetParam().uiscale).getDoubleValue())
+    {
+        EXPECT_EQ (saved->getStringAttribute ("uiscale"), GetParam().uiscale);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Table, StoredScale,
     ::testing::Values (StoredScaleCase { "stored", "0.75", 0.75 },
-                       StoredScaleCase { "largerThanTheScreen", "9", -1.0 },
+                       // Larger than any screen this runs on (none, or the fallback 1920 × 1080).
+                       StoredScaleCase { "largerThanTheScreen", "4.5", 4.5 },
+                       StoredScaleCase { "largerThanTheLimit", "9", Skin::maxScale },
                        StoredScaleCase { "missingIsOne", nullptr, 1.0 },
                        StoredScaleCase { "neverScaledKeepsTheOpeningScale", "-1", 0.0 },
                        StoredScaleCase { "notANumber", "nan", 0.0 }),

@@ -111,19 +111,36 @@ TEST (Skin, WithoutADisplayTheDefaultScaleUsesTheFallbackDisplay)
     EXPECT_NEAR (skin.getDefaultScale(), 540.0 / 556, 1e-12);
 }
 
-TEST (Skin, ASkinReadBeforeAnyEditorOpenedStaysUnscaled)
+TEST (Skin, ASkinReadWhileNobodyShowsItStaysUnscaled)
 {
-    // Scaling to the display would connect to it: only an editor may.
-    const bool wasInUse = Skin::isDisplayInUse();
+    // Scaling to the display would connect to it: only a shown skin may. Another skin shown
+    // in the same process (another instance's editor) changes nothing.
+    Skin shown;
+    shown.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
+    const Skin::ImageUse page (shown, 1.0);
     Skin skin;
-    Skin::setDisplayInUse (false);
     skin.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
+    EXPECT_FALSE (skin.isShown());
     EXPECT_EQ (skin.getScale(), -1.0) << "never scaled: the page that shows it scales it";
 
-    Skin::setDisplayInUse (true);
+    const Skin::ImageUse use (skin, 1.0);
+    EXPECT_TRUE (skin.isShown());
     skin.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
     EXPECT_DOUBLE_EQ (skin.getScale(), skin.getDefaultScale());
-    Skin::setDisplayInUse (wasInUse);
+}
+
+TEST (Skin, ForgettingTheScaleGivesWhatANewInstancesSkinHas)
+{
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,900,556'/>"));
+    skin.setScale (1.5, true);
+    skin.forgetScale();
+    EXPECT_EQ (skin.getScale(), -1.0) << "not shown: unscaled";
+
+    skin.setScale (1.5, true);
+    const Skin::ImageUse use (skin, 1.0);
+    skin.forgetScale();
+    EXPECT_DOUBLE_EQ (skin.getScale(), skin.getDefaultScale()) << "shown: the scale a new page gives it";
 }
 
 struct ScaleCase
@@ -231,6 +248,7 @@ TEST_P (SkinRoom, theScaleIsAtMostTheLargestThatFitsTheRoom)
     const auto& c = GetParam();
     Skin skin;
     skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
+    const Skin::ImageUse page (skin, 1.0);
     skin.setFitArea ({ 0, 0, c.roomWidth, c.roomHeight });
     skin.setScale (c.requested, true);
 
@@ -254,6 +272,7 @@ TEST (Skin, aSmallerRoomBringsTheScaleDownAndTheViewSizesItselfAgain)
 {
     Skin skin;
     skin.readSkin (*xml ("<skin bounds='0,0,1800,720'><comps><a/></comps></skin>"));
+    const Skin::ImageUse page (skin, 1.0);
     skin.setFitArea ({ 0, 0, 3840, 2100 });
     skin.setScale (1.5, true);
     skin.viewBounds = { 0, 0, 2700, 1080 };
@@ -272,17 +291,36 @@ TEST (Skin, aSmallerRoomBringsTheScaleDownAndTheViewSizesItselfAgain)
     skin.getCompList().getItem (0)->removeChangeListener (&compHeard);
 }
 
-TEST (Skin, withoutARoomOfItsOwnTheMainDisplaysWorkAreaLimitsTheScale)
+TEST (Skin, withoutARoomOfItsOwnTheMainDisplaysWorkAreaLimitsAShownSkin)
 {
     const ScopedScreen screen (1280, 800, 28);
     Skin skin;
     skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
     EXPECT_EQ (skin.getFitArea(), screen.getWorkArea());
+    const Skin::ImageUse page (skin, 1.0);
     skin.setScale (5.0, true);
     EXPECT_NEAR (skin.getScale(), 1280.0 / 1800, 1e-12);
 
     const ScopedScreen shortScreen (1920, 600, 40);
     EXPECT_NEAR (skin.getLargestScale(), 560.0 / 720, 1e-12);
+}
+
+TEST (Skin, aScaleGivenWhileNobodyShowsTheSkinMeetsNoScreenUntilItIsShown)
+{
+    // A state restored without an editor keeps its scale, whatever room the screen of the
+    // moment would leave: the screen applies once an editor shows the skin.
+    const ScopedScreen screen (1280, 800, 28);
+    Skin skin;
+    skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
+    skin.setFitArea ({ 0, 0, 1280, 724 });
+    skin.setScale (2.5, true);
+    EXPECT_DOUBLE_EQ (skin.getScale(), 2.5);
+    skin.setScale (7.0, true);
+    EXPECT_DOUBLE_EQ (skin.getScale(), Skin::maxScale) << "the fixed limits hold on every machine";
+
+    const Skin::ImageUse page (skin, 1.0);
+    skin.setFitArea ({ 0, 0, 1280, 724 });
+    EXPECT_NEAR (skin.getScale(), 1280.0 / 1800, 1e-12) << "the editor gives it its room";
 }
 
 namespace

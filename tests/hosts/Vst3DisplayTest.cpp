@@ -1,6 +1,7 @@
-// A VST3 component and controller without an editor never connect to an X display. Their
-// lives run in a child of this program, straight through the plug-in's factory (this host's
-// own JUCE opens no window), with DISPLAY naming a display that only counts connections.
+// A VST3 component and controller without an editor never connect to an X display, also
+// restoring a state that stores the skin's scale. Their lives run in a child of this
+// program, straight through the plug-in's factory (this host's own JUCE opens no window),
+// with DISPLAY naming a display that only counts connections.
 #include "DisplayProbe.h"
 #include "Vst3Module.h"
 
@@ -31,4 +32,6 @@ TEST (Vst3Display, DISABLED_ComponentsLiveWithoutAnEditor)
     ASSERT_TRUE (module.findComponent (componentId));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (liveAComponentsLife (*module.factory, componentId), "");
+    // Larger than the room any screen leaves the skin (this child has none): kept as stored.
+    EXPECT_EQ (restoreAStoredScale (*module.factory, componentId, "2.25"), "");
 }

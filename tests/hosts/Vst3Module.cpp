@@ -2,6 +2,7 @@
 
 #include <public.sdk/source/common/memorystream.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -149,5 +150,58 @@ std::string liveAComponentsLife (IPluginFactory& factory, const TUID componentId
     processor->release();
     component->terminate();
     component->release();
+    return problem;
+}
+
+namespace
+{
+    std::vector<char> savedState (Vst::IComponent& component)
+    {
+        auto* stream = new MemoryStream();
+        std::vector<char> bytes;
+        if (component.getState (stream) == kResultOk)
+            bytes.assign (stream->getData(), stream->getData() + stream->getSize());
+        stream->release();
+        return bytes;
+    }
+}
+
+std::string restoreAStoredScale (IPluginFactory& factory, const TUID componentId, const std::string& scale)
+{
+    auto* source = make<Vst::IComponent> (factory, componentId);
+    auto* target = make<Vst::IComponent> (factory, componentId);
+    std::string problem;
+    if (source == nullptr || target == nullptr || source->initialize (nullptr) != kResultOk
+        || target->initialize (nullptr) != kResultOk)
+        problem = "components not set up";
+
+    auto state = problem.empty() ? savedState (*source) : std::vector<char>();
+    const std::string never = "uiscale=\"-1.0\"", stored = "uiscale=\"" + scale + "\"";
+    int replaced = 0;
+    if (scale.size() == 4)
+        for (auto at = state.begin(); (at = std::search (at, state.end(), never.begin(), never.end())) != state.end(); ++replaced)
+            at = std::copy (stored.begin(), stored.end(), at);
+    if (problem.empty() && replaced == 0)
+        problem = "no unscaled skin in the saved state";
+
+    if (problem.empty())
+    {
+        auto* stream = new MemoryStream();
+        stream->write (state.data(), (int32) state.size(), nullptr);
+        int64 start = 0;
+        stream->seek (0, IBStream::kIBSeekSet, &start);
+        if (target->setState (stream) != kResultOk)
+            problem = "the state was refused";
+        else if (savedState (*target) != state)
+            problem = "saved again, the state differs from the one restored";
+        stream->release();
+    }
+
+    for (auto* c : { source, target })
+        if (c != nullptr)
+        {
+            c->terminate();
+            c->release();
+        }
     return problem;
 }

@@ -30,3 +30,9 @@ public:
     saved and handed to a controller of its own connected to it, all torn down again. An
     empty text when everything went as a host expects, else what did not. */
 std::string liveAComponentsLife (Steinberg::IPluginFactory& factory, const Steinberg::TUID componentId);
+
+/** A state whose skin scale is stored, as after an editor was open once: one component's
+    state with every "uiscale" set to `scale` (four characters, the length of the "-1.0" a
+    component that never had an editor writes). A second component restores it and saves
+    again. An empty text when it saved exactly the bytes it was given, else what went wrong. */
+std::string restoreAStoredScale (Steinberg::IPluginFactory& factory, const Steinberg::TUID componentId, const std::string& scale);

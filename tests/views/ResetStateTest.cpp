@@ -35,12 +35,15 @@ namespace
     }
 
     /** The product's whole state, as the host's project keeps it, without the ids that
-        tell one instance from another. */
+        tell one instance from another, and without the skin's scale: a new instance's
+        skin has none until an editor shows it (then it takes the default scale, checked
+        on its own). */
     std::unique_ptr<juce::XmlElement> stateOf (PluginInstance& plugin)
     {
         auto state = plugin.product().createXml();
         plugin.product().writeXml (*state, XmlAble::fullState);
         removeIds (*state);
+        state->removeAttribute ("uiscale");
         return state;
     }
 
@@ -106,12 +109,6 @@ namespace
 
     TEST_P (ResetToDefault, fromAChangedStateIsTheDefaultStateOnceTheUserAgrees)
     {
-        // The reset runs with an editor open: new instances then open their skins at the
-        // default scale, as a new instance made beside that editor does.
-        const bool displayWasInUse = Skin::isDisplayInUse();
-        Skin::setDisplayInUse (true);
-        const juce::ScopeGuard restoreDisplay { [displayWasInUse] { Skin::setDisplayInUse (displayWasInUse); } };
-
         if (GetParam().userDefault)
         {
             PluginInstance saver (false);
@@ -138,7 +135,12 @@ namespace
         EXPECT_TRUE (stateOf (*plugin)->isEquivalentTo (changed.get(), false)) << "a cancelled reset changes nothing";
         EXPECT_TRUE (plugin->frame().getHistory()->canUndo());
 
+        const auto& skin = plugin->product().getSkin();
+        ASSERT_DOUBLE_EQ (skin.getScale(), 0.9);
         askForReset (*editor, true);
+        // The user's default names the scale it was saved with; a new instance's names none,
+        // and its editor opens at the default scale.
+        EXPECT_DOUBLE_EQ (skin.getScale(), GetParam().userDefault ? 0.9 : skin.getDefaultScale());
         const auto reset = stateOf (*plugin);
         EXPECT_TRUE (reset->isEquivalentTo (expected.get(), false))
             << reset->toString().toStdString() << "\n" << expected->toString().toStdString();
