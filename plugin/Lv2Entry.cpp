@@ -21,6 +21,9 @@
 #include "model/XmlReading.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -209,8 +212,36 @@ struct Recall
     int (*doRecall) (const char* libraryPath);
 };
 
+/** Names no display while it lives: a name Xlib refuses before it opens any connection
+    (where an unset DISPLAY would make JUCE try ":0.0"). */
+struct NoDisplayNamed
+{
+    NoDisplayNamed()
+    {
+        if (const auto* name = std::getenv ("DISPLAY"))
+            saved = name;
+        ::setenv ("DISPLAY", "none", 1);
+    }
+
+    ~NoDisplayNamed()
+    {
+        if (saved)
+            ::setenv ("DISPLAY", saved->c_str(), 1);
+        else
+            ::unsetenv ("DISPLAY");
+    }
+
+    std::optional<std::string> saved;
+};
+
 int recall (const char* libraryPath)
 {
+    // JUCE's description makes an editor to ask whether it can be resized, and an editor
+    // opens JUCE's window system, which connects to the display. The description needs
+    // none: a build must work without an X server and not fail when one goes away. The
+    // caller is JUCE's helper program alone, which does nothing else and ends after this:
+    // its environment is changed before anything of JUCE runs.
+    const NoDisplayNamed noDisplay;
     const etork::PluginRuntime::Describing describing;
     return static_cast<const Recall*> (juceDescriptor().extension_data (JUCE_TURTLE_RECALL_URI))->doRecall (libraryPath);
 }

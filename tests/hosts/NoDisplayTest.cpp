@@ -1,5 +1,6 @@
 // What has no editor never connects to an X display: etork-render, whatever it is asked
-// (a render must not end because an X server went away). Each runs as a child whose
+// (a render must not end because an X server went away), and JUCE's helper that writes the
+// LV2 description at build time (a build needs no display). Each runs as a child whose
 // DISPLAY names a display that only counts the connections made to it.
 #include "DisplayProbe.h"
 #include "HostedPlugin.h"
@@ -90,3 +91,28 @@ INSTANTIATE_TEST_SUITE_P (
                        RenderCase { "describeAsJson", { "--describe", "--json" }, false },
                        RenderCase { "help", { "--help" }, false }),
     [] (const auto& info) { return std::string (info.param.label); });
+
+TEST (Lv2DescriptionWithoutDisplay, JucesHelperWritesItWithoutConnecting)
+{
+    // As the build runs it: JUCE's helper with the library just linked, beside which the
+    // shipped skins lie (the description makes an editor, which shows one).
+    const auto& config = HostCheckConfig::get();
+    const auto bundle = config.prefix.getChildFile ("lib/lv2").getChildFile (config.name + ".lv2");
+    const auto libraries = bundle.findChildFiles (juce::File::findFiles, false, "*.so");
+    ASSERT_EQ (libraries.size(), 1) << bundle.getFullPathName();
+    const auto folder = config.workFolder.getChildFile ("description-without-display");
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto library = folder.getChildFile (libraries[0].getFileName());
+    ASSERT_TRUE (libraries[0].copyFileTo (library));
+    ASSERT_TRUE (bundle.getChildFile ("resources").createSymbolicLink (folder.getChildFile ("resources"), true));
+
+    const auto result = displayprobe::run ({ ETORK_JUCE_LV2_HELPER, library.getFullPathName().toStdString() },
+                                           std::chrono::seconds (120));
+    ASSERT_TRUE (result.started);
+    EXPECT_EQ (result.exitCode, 0);
+    EXPECT_EQ (result.connections, 0);
+    for (auto* name : { "manifest.ttl", "dsp.ttl", "ui.ttl" })
+        EXPECT_GT (folder.getChildFile (name).getSize(), 0) << name;
+    EXPECT_TRUE (folder.getChildFile ("ui.ttl").loadFileAsString().contains ("ui:resize ,")) << "the editor can be resized";
+}
