@@ -385,10 +385,41 @@ void VEXOFrameGUI::paintOverChildren (juce::Graphics& g)
             g.fillAll (TarnyLook::shadeColour);
 }
 
+juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
+{
+    auto* host = getParentComponent();
+    if (host == nullptr || asked.isEmpty() || ! productHasSkin())
+    {
+        asked = kept = {};
+        return getLocalBounds();
+    }
+
+    // The window the host gives is the wrapper's the editor sits in.
+    const auto given = host->getLocalBounds();
+    if (given.getWidth() == asked.getWidth() && given.getHeight() == asked.getHeight())
+    {
+        kept = {};   // granted
+        return getLocalBounds();
+    }
+    // The window it had, or a larger one from the first answer on: the host keeps its
+    // window (jalv and Ardour grow theirs, never shrink them). The skin stays at the scale
+    // chosen, in the corner of the larger window.
+    if (given == kept || (kept.isEmpty() && given.getWidth() >= asked.getWidth() && given.getHeight() >= asked.getHeight()))
+    {
+        kept = given;
+        return asked.withPosition (0, 0);
+    }
+    // Another size: the user (or the host itself) resized the window, and the skin follows.
+    asked = kept = {};
+    return getLocalBounds();
+}
+
 void VEXOFrameGUI::resized()
 {
     const juce::ScopedValueSetter<bool> busy (layingOut, true);
-    const int width = getWidth(), height = getHeight();
+    const auto area = readHostsAnswer();
+    const int width = area.getWidth(), height = area.getHeight();
+    const int editorWidth = getWidth(), editorHeight = getHeight();
     int top = 0, bottom = height;
 
     // A wide editor (a skin grown on a large screen) draws its bars larger with it.
@@ -411,11 +442,12 @@ void VEXOFrameGUI::resized()
 
     if (productView != nullptr)
     {
-        productView->setBounds (0, top, width, juce::jmax (0, bottom - top));
+        pageLaidOut = { 0, top, width, juce::jmax (0, bottom - top) };
+        productView->setBounds (pageLaidOut);
 
         // A skin page that answered with a size of its own has resized the editor and
         // laid it out anew.
-        if (getWidth() != width || getHeight() != height)
+        if (getWidth() != editorWidth || getHeight() != editorHeight)
             return;
     }
 
@@ -443,9 +475,22 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
         return;
     }
 
+    // Where the layout put the page: nothing to ask for.
     const auto v = productView->getBounds();
+    if (layingOut && v == pageLaidOut)
+        return;
+
+    // The page sized itself (its scale changed): the editor asks the host for that size.
     const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
-    setSize (v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()));
+    asked = { v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()) };
+    kept = {};
+    setSize (asked.getWidth(), asked.getHeight());
+}
+
+void VEXOFrameGUI::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &resizer)
+        asked = kept = {};
 }
 
 juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const

@@ -33,6 +33,12 @@ class VEXOFrame;
     the skin's proportions with the bars added. The limits reach the host through the
     editor's constrainer.
 
+    In a host's window (the editor has a parent: the plug-in wrapper's), a skin page that
+    changes its scale makes the editor ask the host for the new size. A host that keeps its
+    window larger instead (jalv and Ardour never shrink theirs) leaves the skin at the scale
+    chosen, in the window's top left corner; any other size the host gives later (the user
+    dragged the window's border) scales the skin to fit, as before.
+
     It follows the frame's and "power"'s change messages: each builds what is missing and
     lays out again. The host owns it; the frame outlives it, but an editor whose frame or
     product is gone does nothing harmful. */
@@ -118,6 +124,8 @@ public:
     void resized() override;
     /** A skin page that changes its size sizes the editor; any other view is laid out again. */
     void childBoundsChanged (juce::Component* child) override;
+    /** Dragging the editor's own border is the user's resize: the skin follows it. */
+    void mouseDown (const juce::MouseEvent& e) override;
     /** Placed in a window, the editor learns its display: the skin is fitted to it. */
     void parentHierarchyChanged() override;
 
@@ -168,6 +176,10 @@ private:
     /** Gives the skin of the product's page the room the editor's display leaves it beside
         the bars, so that the editor never opens or grows larger than the screen. */
     void fitSkinToScreen();
+    /** The area to lay the editor out in: the whole editor, or the size it asked for while
+        the host keeps its window larger than that. Reads the host's answer to the last
+        size asked for from the window it gives. */
+    juce::Rectangle<int> readHostsAnswer();
 
     juce::OpenGLContext openGLContext;
     juce::WeakReference<VEXOFrame> frame;
@@ -181,6 +193,9 @@ private:
     std::unique_ptr<RichTextComp> bubbleText;      // the last bubble's content
     juce::Component::SafePointer<juce::Component> bubbleComponent;   // what the bubble explains
     bool layingOut = false;   // set while resized() places the children
+    juce::Rectangle<int> pageLaidOut;   // where resized() last put the product's view
+    juce::Rectangle<int> asked;         // the size last asked of the host while it has not given another
+    juce::Rectangle<int> kept;          // the larger window the host keeps instead
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrameGUI)
 };

@@ -1,0 +1,198 @@
+// The skinned editor in a host's window: the "scale" row and "reset ui size" change the
+// skin's scale, and the editor asks the host for the new size. Hosts that grow their window
+// when asked but keep it when asked to shrink (jalv, Ardour) give the editor their window's
+// size back; the skin stays at the scale chosen. A size the host gives later (the user drags
+// the window's border) scales the skin to fit it.
+#include "../MessagePump.h"
+#include "../ScopedScreen.h"
+#include "../frame/PluginFixture.h"
+
+#include "frame/VEXOSkin.h"
+#include "views/SkinGUI.h"
+#include "views/VEXOFrameGUI.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    enum class Host { grants, neverShrinks };
+
+    /** A host's window with a plug-in wrapper in it, as JUCE's LV2 and VST3 wrappers sit:
+        the editor at (0, 0) of a component that has the window's size. An editor that
+        changes its size asks the host, which answers from its own loop: it gives the
+        window that size, or the larger of that and what the window had, and sets the
+        editor to the window's size, as the wrappers do for a size from the host. */
+    struct HostWindow : juce::Component, juce::ComponentListener, juce::AsyncUpdater
+    {
+        HostWindow (juce::Component& e, Host h) : editor (e), host (h)
+        {
+            setSize (editor.getWidth(), editor.getHeight());
+            addAndMakeVisible (editor);
+            editor.addComponentListener (this);
+        }
+
+        ~HostWindow() override
+        {
+            cancelPendingUpdate();
+            editor.removeComponentListener (this);
+            removeChildComponent (&editor);
+        }
+
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+        {
+            if (wasResized && ! giving)
+            {
+                asked = { editor.getWidth(), editor.getHeight() };
+                triggerAsyncUpdate();
+            }
+        }
+
+        void handleAsyncUpdate() override
+        {
+            auto size = asked;
+            if (host == Host::neverShrinks)
+                size = { juce::jmax (getWidth(), asked.x), juce::jmax (getHeight(), asked.y) };
+            give (size.x, size.y);
+        }
+
+        /** The window gets this size (the host's answer, or the user's drag of its border). */
+        void give (int width, int height)
+        {
+            const juce::ScopedValueSetter<bool> fromHost (giving, true);
+            setSize (width, height);
+            editor.setBounds (getLocalBounds());
+        }
+
+        bool isAnswerPending() const { return isUpdatePending(); }
+
+        juce::Component& editor;
+        const Host host;
+        juce::Point<int> asked;
+        bool giving = false;
+    };
+
+    void PrintTo (Host h, std::ostream* os) { *os << (h == Host::grants ? "grants" : "neverShrinks"); }
+
+    struct EditorInHostWindow : ::testing::TestWithParam<Host>
+    {
+        EditorInHostWindow()
+        {
+            editor.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditorIfNeeded()));
+            page = editor != nullptr ? dynamic_cast<SkinGUI*> (editor->getProductView()) : nullptr;
+            window = std::make_unique<HostWindow> (*editor, GetParam());
+            rows.addArray (skin().getPropertyComponents());
+            settle();
+        }
+
+        ~EditorInHostWindow() override
+        {
+            rows.clear();
+            window.reset();
+            plugin.processor->editorBeingDeleted (editor.get());
+            editor.reset();
+        }
+
+        Skin& skin() const { return plugin.product().getSkin(); }
+
+        /** Until the host has answered and nothing else is waiting. */
+        void settle()
+        {
+            ASSERT_TRUE (MessagePump::runUntil ([this] { return ! window->isAnswerPending(); }));
+            for (int i = 0; i < 1000 && MessagePump::dispatchNext(); ++i) {}
+            ASSERT_FALSE (window->isAnswerPending());
+        }
+
+        void chooseScale (double scale)
+        {
+            auto* row = dynamic_cast<juce::SliderPropertyComponent*> (rows[0]);
+            ASSERT_NE (row, nullptr);
+            auto* slider = dynamic_cast<juce::Slider*> (row->getChildComponent (0));
+            ASSERT_NE (slider, nullptr);
+            slider->setValue (scale);
+            settle();
+        }
+
+        void resetSize()
+        {
+            auto* row = dynamic_cast<juce::ButtonPropertyComponent*> (rows[1]);
+            ASSERT_NE (row, nullptr);
+            row->buttonClicked();
+            settle();
+        }
+
+        /** The skin shows at `scale`: the page has the skin's size at it, with the bars. */
+        void expectShownAt (double scale)
+        {
+            EXPECT_NEAR (skin().getScale(), scale, 1e-9);
+            const juce::Rectangle<int> atScale (page->getX(), page->getY(), (int) (skin().getWidth() * scale),
+                                                (int) (skin().getHeight() * scale));
+            EXPECT_EQ (page->getBounds(), atScale);
+            // A bar drawn larger reaches a fraction of a pixel further.
+            EXPECT_NEAR (editor->getToolbar()->getBoundsInParent().getRight(), atScale.getRight(), 1);
+            EXPECT_TRUE (editor->getLocalBounds().contains (atScale)) << editor->getBounds().toString();
+        }
+
+        const ScopedScreen screen { 1280, 800 };
+        TemporaryDataFolders folders;
+        ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+        PluginInstance plugin { false };
+        std::unique_ptr<VEXOFrameGUI> editor;
+        SkinGUI* page = nullptr;
+        std::unique_ptr<HostWindow> window;
+        juce::OwnedArray<juce::PropertyComponent> rows;
+    };
+}
+
+TEST_P (EditorInHostWindow, theScaleRowAndResetTakeEffectBothWays)
+{
+    ASSERT_NE (page, nullptr);
+    const double opened = skin().getScale();
+    expectShownAt (opened);
+
+    chooseScale (opened * 1.3);
+    expectShownAt (opened * 1.3);
+    EXPECT_EQ (window->getBounds(), editor->getBounds()) << "asked to grow, every host grows";
+
+    resetSize();
+    expectShownAt (opened);
+
+    chooseScale (opened * 0.7);
+    expectShownAt (opened * 0.7);
+
+    chooseScale (opened * 0.9);
+    expectShownAt (opened * 0.9);
+
+    if (GetParam() == Host::grants)
+    {
+        EXPECT_EQ (window->getBounds(), editor->getBounds());
+        EXPECT_EQ (editor->getWidth(), page->getWidth());
+    }
+    else
+    {
+        EXPECT_GT (window->getWidth(), page->getWidth()) << "the host kept its window";
+        EXPECT_EQ (editor->getBounds(), window->getLocalBounds());
+    }
+}
+
+TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
+{
+    ASSERT_NE (page, nullptr);
+    const double opened = skin().getScale();
+    chooseScale (opened * 1.3);
+    chooseScale (opened * 0.7);
+
+    // The user drags the window's border: larger, then smaller.
+    for (const auto& size : { juce::Point<int> (1200, 560), juce::Point<int> (1000, 470) })
+    {
+        window->give (size.x, size.y);
+        settle();
+        const auto fit = skin().getScaleToFit (page->getBounds());
+        EXPECT_GT (skin().getScale(), opened * 0.7);
+        EXPECT_NEAR (skin().getScale(), fit, 0.01);
+        EXPECT_GE (page->getWidth(), (int) (skin().getWidth() * skin().getScale()));
+        EXPECT_GE (page->getWidth(), size.x - 2) << "the skin fills the window's width";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow, ::testing::Values (Host::grants, Host::neverShrinks),
+                          [] (const auto& info) { return std::string (info.param == Host::grants ? "grants" : "neverShrinks"); });
