@@ -1,0 +1,528 @@
+// The installed LV2 editor in jalv.gtk3, a real host that grows its window when the editor
+// asks to grow and keeps it when asked to shrink: the settings panel's "scale" row and
+// "reset ui size" take effect both ways, the skin showing at the scale chosen when jalv
+// keeps its window larger, and dragging jalv's window larger still scales the skin.
+//
+// Run by tests/hosts/jalv-editor-size.sh, which starts a JACK server for jalv and names the
+// plug-in (ETORK_JALV_URI). This program starts an X display of its own at 1280 × 800, as
+// the user's in the report. It drives the real pointer through XTest and reads the screen.
+// Where to point comes from a twin: an editor of an instance of this program, with the
+// same skin, laid out at the size jalv's shows: its rows are found by their component ids.
+#include "ScreenPointer.h"
+#include "VirtualDisplay.h"
+
+#include "../MessagePump.h"
+#include "../frame/PluginFixture.h"
+#include "../toolkit/PaintSupport.h"
+
+#include "frame/LayoutStore.h"
+#include "frame/VEXOSkin.h"
+#include "toolkit/TarnyLook.h"
+#include "views/FrameToolbar.h"
+#include "views/VEXOFrameGUI.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace
+{
+    /** jalv.gtk3 showing the plug-in's editor; asked to quit (as Ctrl+C would) when done. */
+    struct Jalv
+    {
+        explicit Jalv (const juce::String& uri)
+        {
+            juce::StringArray arguments { "jalv.gtk3", "-n", "etork-size-check", uri };
+            std::vector<std::string> storage;
+            for (auto& a : arguments)
+                storage.push_back (a.toStdString());
+            std::vector<char*> argv;
+            for (auto& s : storage)
+                argv.push_back (s.data());
+            argv.push_back (nullptr);
+
+            // In a sanitizer build jalv (not instrumented) loads the sanitizer's runtime first.
+            std::vector<std::string> environment;
+            for (char** e = environ; *e != nullptr; ++e)
+                environment.emplace_back (*e);
+            if (const char* preload = std::getenv ("ETORK_JALV_PRELOAD"); preload != nullptr && *preload != 0)
+                environment.push_back (std::string ("LD_PRELOAD=") + preload);
+            std::vector<char*> envp;
+            for (auto& e : environment)
+                envp.push_back (e.data());
+            envp.push_back (nullptr);
+
+            log = juce::File::createTempFile ("jalv.log");
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            posix_spawn_file_actions_addopen (&actions, 1, log.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+            if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+                pid = -1;
+            posix_spawn_file_actions_destroy (&actions);
+        }
+
+        ~Jalv()
+        {
+            if (pid > 0)
+            {
+                kill (pid, SIGINT);
+                int status = 0;
+                for (int i = 0; i < 250 && waitpid (pid, &status, WNOHANG) == 0; ++i)
+                    juce::Thread::sleep (20);
+                if (kill (pid, 0) == 0)
+                {
+                    kill (pid, SIGKILL);
+                    waitpid (pid, nullptr, 0);
+                }
+            }
+            log.deleteFile();
+        }
+
+        bool isRunning() const { return pid > 0 && kill (pid, 0) == 0 && waitpid (pid, nullptr, WNOHANG) == 0; }
+        juce::String output() const { return log.loadFileAsString(); }
+
+        pid_t pid = -1;
+        juce::File log;
+    };
+
+    /** jalv's X windows: its top-level window, the socket the editor is embedded in, and
+        the editor's own window (JUCE's), with where that lies on the screen. */
+    struct HostWindows
+    {
+        ::Window top = 0, socket = 0, plugin = 0;
+        juce::Rectangle<int> pluginArea, socketArea;
+    };
+
+    long pidOf (::Display* display, ::Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long pid = -1;
+        const auto atom = XInternAtom (display, "_NET_WM_PID", False);
+        if (XGetWindowProperty (display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+            && data != nullptr && count == 1 && format == 32)
+            pid = *reinterpret_cast<long*> (data);
+        if (data != nullptr)
+            XFree (data);
+        return pid;
+    }
+
+    /** Every mapped window below `window` larger than a pixel, depth first, with its depth. */
+    void collect (::Display* display, ::Window window, int depth, std::vector<std::pair<::Window, int>>& found)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes a;
+            if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable && a.width > 1 && a.height > 1)
+            {
+                found.emplace_back (children[i], depth);
+                collect (display, children[i], depth + 1, found);
+            }
+        }
+        if (children != nullptr)
+            XFree (children);
+    }
+
+    juce::Rectangle<int> screenArea (::Display* display, ::Window window)
+    {
+        XWindowAttributes a;
+        ::Window child = 0;
+        int x = 0, y = 0;
+        if (XGetWindowAttributes (display, window, &a) == 0
+            || ! XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child))
+            return {};
+        return { x, y, a.width, a.height };
+    }
+
+    ::Window parentOf (::Display* display, ::Window window)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree (children);
+        return parent;
+    }
+
+    /** The windows of the process: the deepest of its mapped windows is the editor's, the
+        outermost of its own around that its top-level one. */
+    HostWindows findWindows (::Display* display, pid_t pid)
+    {
+        std::vector<std::pair<::Window, int>> mapped;
+        collect (display, DefaultRootWindow (display), 0, mapped);
+        HostWindows w;
+        int pluginDepth = -1;
+        for (auto [window, depth] : mapped)
+            if (depth > pluginDepth && pidOf (display, window) == pid)
+                std::tie (w.plugin, pluginDepth) = std::pair (window, depth);
+        if (w.plugin == 0)
+            return {};
+        w.socket = parentOf (display, w.plugin);
+        for (auto a = w.socket; a != 0 && a != DefaultRootWindow (display); a = parentOf (display, a))
+            if (pidOf (display, a) == pid)
+                w.top = a;
+        w.pluginArea = screenArea (display, w.plugin);
+        w.socketArea = screenArea (display, w.socket);
+        return w;
+    }
+
+    /** True as soon as the condition holds (it is not asked again: reading the screen or
+        jalv's answers changes what it sees next); false after `timeoutMs`. */
+    template <typename Condition>
+    bool waitFor (Condition condition, int timeoutMs = 20000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        for (;;)
+        {
+            if (condition())
+                return true;
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
+            // JUCE's own messages keep flowing meanwhile (the twin lives on them).
+            if (! MessagePump::dispatchNext())
+                juce::Thread::sleep (1);
+        }
+    }
+
+    const auto dark = TarnyLook::darkColour;
+    /** Pixels along the editor's right and bottom edges that its resize border draws over. */
+    constexpr int edge = 10;
+
+    /** How wide the editor's content shows in its window (`windowWidth` wide, read as far
+        as it lies on the screen): the toolbar's right end, beyond which the editor paints
+        only its background; the window's width when the toolbar reaches its edge. */
+    int contentWidth (const juce::Image& shot, int windowWidth, int toolbarRow)
+    {
+        for (int x = shot.getWidth() - edge; --x >= 0;)
+            if (! paint::near (shot.getPixelAt (x, toolbarRow), dark, 6))
+                return x + 1 >= shot.getWidth() - edge ? windowWidth : x + 1;
+        return 0;
+    }
+
+    /** Whether everything right of the content (and above the resize border) is the
+        editor's background: JUCE has painted the editor at the size the host gave it. */
+    bool backgroundBeyond (const juce::Image& shot, int width)
+    {
+        for (int y = 0; y < shot.getHeight() - edge; y += 3)
+            for (int x = width + 2; x < shot.getWidth() - edge; x += 3)
+                if (! paint::near (shot.getPixelAt (x, y), dark, 6))
+                    return false;
+        return true;
+    }
+
+    /** Whether the screen shows the area as the twin paints it: nearly every pixel alike
+        (a pointer's hover may light what it is over), or every one. */
+    bool showsLike (const juce::Image& shot, juce::Component& twin, juce::Rectangle<int> area, int percent = 95)
+    {
+        // What lies on the screen of it: the window manager places jalv's window away from
+        // the screen's corner, and the largest editor reaches past the screen's edge.
+        area = area.getIntersection (shot.getBounds());
+        if (area.isEmpty())
+            return false;
+        const auto painted = twin.createComponentSnapshot (area, true, 1.0f);
+        int alike = 0;
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                alike += paint::near (juce::Colours::black.overlaidWith (painted.getPixelAt (x, y)),
+                                      shot.getPixelAt (area.getX() + x, area.getY() + y), 12) ? 1 : 0;
+        return alike >= area.getWidth() * area.getHeight() * percent / 100;
+    }
+
+    juce::Component* findById (juce::Component& parent, const juce::String& id)
+    {
+        if (parent.getComponentID() == id)
+            return &parent;
+        for (auto* child : parent.getChildren())
+            if (auto* found = findById (*child, id))
+                return found;
+        return nullptr;
+    }
+
+    struct JalvEditor : ::testing::Test
+    {
+        void SetUp() override
+        {
+            const char* uri = std::getenv ("ETORK_JALV_URI");
+            if (uri == nullptr)
+                GTEST_SKIP() << "run by tests/hosts/jalv-editor-size.sh";
+            ASSERT_TRUE (pointer.isConnected());
+            display = XOpenDisplay (nullptr);
+            ASSERT_NE (display, nullptr);
+            // Where jalv answers a ping.
+            XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+
+            twin.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditorIfNeeded()));
+            ASSERT_NE (twin, nullptr);
+            jalv = std::make_unique<Jalv> (uri);
+            ASSERT_TRUE (waitFor ([this] { return ! (windows = findWindows (display, jalv->pid)).pluginArea.isEmpty()
+                                                  && windows.pluginArea.getWidth() == twin->getWidth(); }))
+                << "jalv.gtk3 shows no editor of the twin's size " << twin->getBounds().toString() << ": "
+                << windows.pluginArea.toString() << "\n" << jalv->output();
+        }
+
+        void TearDown() override
+        {
+            jalv.reset();
+            if (twin != nullptr)
+            {
+                plugin.processor->editorBeingDeleted (twin.get());
+                twin.reset();
+            }
+            if (display != nullptr)
+                XCloseDisplay (display);
+        }
+
+        /** The editor's window as the screen shows it now, as far as it lies on the screen. */
+        juce::Image shot()
+        {
+            XSync (display, False);
+            windows = findWindows (display, jalv->pid);
+            const juce::Rectangle<int> screen (DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)));
+            const auto shown = windows.pluginArea.getIntersection (screen);
+            return shown.getPosition() != windows.pluginArea.getPosition() || shown.isEmpty() ? juce::Image() : pointer.grab (shown);
+        }
+
+        /** Lays the twin out with its skin as wide as the editor's and opens its settings
+            panel, as the user opened jalv's; the panel's rows in the twin's (and the editor's
+            window's) coordinates. */
+        void layTwinOut (int width)
+        {
+            auto& skin = plugin.product().getSkin();
+            skin.viewBounds.setSize (0, 0);
+            skin.setScale ((width + 0.5) / skin.getWidth(), true);
+            ASSERT_TRUE (waitFor ([&] { return twin->getWidth() == width; }, 5000)) << twin->getBounds().toString();
+            auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
+            if (! gear.getToggleState())
+                gear.triggerClick();
+            ASSERT_TRUE (waitFor ([this] { return plugin.frame().getOverlay() != nullptr; }, 5000));
+            juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+            for (int i = 0; i < 1000 && MessagePump::dispatchNext(); ++i) {}
+            auto* scale = findById (*twin, "SkinScale");
+            auto* reset = findById (*twin, "SkinScaleReset");
+            ASSERT_TRUE (scale != nullptr && reset != nullptr);
+            scaleRow = twin->getLocalArea (scale, scale->getLocalBounds());
+            auto* slider = scale->getChildComponent (0);
+            scaleSlider = twin->getLocalArea (slider, slider->getLocalBounds());
+            resetRow = twin->getLocalArea (reset, reset->getLocalBounds());
+            auto* button = reset->getChildComponent (0);
+            resetButton = twin->getLocalArea (button, button->getLocalBounds());
+        }
+
+        /** Keeps a screen read for the failure message: where it was written. */
+        juce::String keep (const juce::Image& image)
+        {
+            const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("etork-jalv-editor-" + juce::String (getpid()) + ".png");
+            juce::FileOutputStream out (file);
+            if (out.openedOk() && image.isValid())
+            {
+                out.setPosition (0);
+                out.truncate();
+                juce::PNGImageFormat().writeImageToStream (image, out);
+            }
+            return file.getFullPathName();
+        }
+
+        juce::Point<int> onScreen (juce::Point<int> inEditor) const { return windows.pluginArea.getPosition() + inEditor; }
+
+        /** Waits for `condition` with the pointer at `at` (in the editor), moved a pixel to
+            and fro on each round. JUCE in jalv acts on what it was told (a click, a size) only
+            once an event reaches its window: a user's pointer never rests, and neither does
+            this one. A move that came before the editor's window took the pointer's events
+            went nowhere, too. */
+        template <typename Condition>
+        bool waitAt (juce::Point<int> at, Condition condition, int timeoutMs = 20000)
+        {
+            int round = 0;
+            return waitFor ([&]
+            {
+                pointer.moveTo (onScreen (at.translated (++round % 2, 0)));
+                return condition();
+            }, timeoutMs);
+        }
+
+        /** Puts the pointer on the control that lies at `area` and waits until the editor
+            shows it lit under the pointer: JUCE in jalv has seen the pointer there. */
+        void pointAt (juce::Rectangle<int> area)
+        {
+            // In from outside the editor's window: JUCE reads where its window lies on the
+            // screen when the pointer enters it, not when jalv's window moves.
+            pointer.moveTo (windows.pluginArea.getPosition().translated (-20, 10));
+            // Lit on three reads in a row: a read in the middle of a repaint differs too.
+            int lit = 0;
+            ASSERT_TRUE (waitAt (area.getCentre(), [&]
+            {
+                lit = showsLike (shot(), *twin, area, 100) ? 0 : lit + 1;
+                return lit >= 3;
+            })) << "the control at " << area.toString() << " never lights under the pointer; the screen: " << keep (shot());
+        }
+
+        /** Sends jalv's window a ping (_NET_WM_PING) and waits for its answer: jalv's loop
+            has gone round once, laying out what an editor's request for a size changed. */
+        bool pingHost()
+        {
+            const auto protocols = XInternAtom (display, "WM_PROTOCOLS", False);
+            const auto ping = XInternAtom (display, "_NET_WM_PING", False);
+            XEvent e {};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = windows.top;
+            e.xclient.message_type = protocols;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = (long) ping;
+            e.xclient.data.l[1] = CurrentTime;
+            e.xclient.data.l[2] = (long) windows.top;
+            e.xclient.data.l[3] = ++pings;   // comes back with the answer
+            XSendEvent (display, windows.top, False, NoEventMask, &e);
+            XFlush (display);
+            // The answer is the same message, sent to the root window.
+            return waitFor ([&]
+            {
+                while (XPending (display) > 0)
+                {
+                    XEvent answer;
+                    XNextEvent (display, &answer);
+                    if (answer.type == ClientMessage && answer.xclient.message_type == protocols
+                        && (Atom) answer.xclient.data.l[0] == ping && answer.xclient.data.l[3] == pings)
+                        return true;
+                }
+                return false;
+            }, 5000);
+        }
+
+        /** Waits with the pointer at `at` until `condition` holds and still holds once jalv
+            has answered whatever the editor asked of it (two pings later): a size it asked
+            for may come back from jalv as the window jalv keeps. */
+        template <typename Condition>
+        bool settlesAt (juce::Point<int> at, Condition condition)
+        {
+            return waitAt (at, [&] { return condition() && pingHost() && pingHost() && condition(); });
+        }
+
+        /** Clicks the control at `area`, then waits with the pointer on it until `done`. */
+        template <typename Condition>
+        bool click (juce::Rectangle<int> area, Condition done)
+        {
+            pointAt (area);
+            pointer.press();
+            pointer.release();
+            return settlesAt (area.getCentre(), done);
+        }
+
+        /** Drags the control at `area` by `distance` pixels to the right, then waits with
+            the pointer where it let go until `done`. */
+        template <typename Condition>
+        bool drag (juce::Rectangle<int> area, int distance, Condition done)
+        {
+            pointAt (area);
+            const auto from = area.getCentre();
+            pointer.press();
+            for (int step = 1; step <= 5; ++step)
+                pointer.moveTo (onScreen (from.translated (distance * step / 5, 0)));
+            pointer.release();
+            return settlesAt (from.translated (distance, 0), done);
+        }
+
+        TemporaryDataFolders folders;
+        ScopedShippedDataFolder shipped { juce::File (ETORK_SHIPPED_DATA_DIR) };
+        PluginInstance plugin { false };
+        std::unique_ptr<VEXOFrameGUI> twin;
+        ScreenPointer pointer;
+        ::Display* display = nullptr;
+        std::unique_ptr<Jalv> jalv;
+        HostWindows windows;
+        juce::Rectangle<int> scaleRow, scaleSlider, resetRow, resetButton;
+        long pings = 0;
+    };
+}
+
+TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStillScales)
+{
+    const auto opened = twin->getBounds();
+    const int toolbarRow = 3;
+    juce::Image last;
+    int shown = 0;
+    const auto where = [&] { return juce::String (shown) + " wide in the editor's window " + windows.pluginArea.toString()
+                                    + ", jalv's " + windows.socketArea.toString() + "; the screen: " + keep (last); };
+
+    // The settings, as the user opens them: the twin's panel is what jalv's shows.
+    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
+    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
+    layTwinOut (opened.getWidth());
+    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
+        << "the panel does not show where the twin has it; the screen: " << keep (last);
+
+    // "scale" dragged up: jalv grows its window, the skin fills it.
+    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() / 2, [&]
+    {
+        last = shot();
+        shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
+        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea
+            && shown == windows.pluginArea.getWidth();
+    })) << "the skin does not grow: " << where();
+    const auto large = windows.pluginArea;
+
+    // "reset ui size": the skin back at the size it opened with, whatever window jalv keeps.
+    layTwinOut (large.getWidth());
+    ASSERT_EQ (twin->getBounds(), large.withPosition (0, 0)) << "the twin is laid out as jalv's editor";
+    ASSERT_TRUE (click (resetButton, [&]
+    {
+        last = shot();
+        shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
+        return std::abs (shown - opened.getWidth()) <= 1 && backgroundBeyond (last, shown);
+    })) << "the skin does not show at the scale it opened with: " << where();
+    layTwinOut (opened.getWidth());
+    ASSERT_EQ (twin->getBounds(), opened);
+    ASSERT_TRUE (waitFor ([&] { return showsLike (last = shot(), *twin, opened.withHeight (scaleRow.getBottom())); }))
+        << "the editor does not show as the twin at the scale it opened with; the screen: " << keep (last);
+
+    // "scale" dragged down from there: smaller than it opened, in the window jalv keeps.
+    ASSERT_TRUE (drag (scaleSlider, -scaleSlider.getWidth() / 4, [&]
+    {
+        last = shot();
+        shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
+        return shown < opened.getWidth() - 50 && backgroundBeyond (last, shown);
+    })) << "the skin does not shrink in jalv's window: " << where();
+    EXPECT_EQ (windows.socketArea, large) << "jalv keeps its window";
+
+    // The user drags jalv's window taller: the skin grows to fit it.
+    XResizeWindow (display, windows.top, (unsigned int) large.getWidth(), (unsigned int) large.getHeight() + 80);
+    XSync (display, False);
+    ASSERT_TRUE (settlesAt ({ 10, 10 }, [&]
+    {
+        last = shot();
+        shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
+        return windows.pluginArea.getHeight() >= large.getHeight() + 80 && shown == windows.pluginArea.getWidth();
+    })) << "the skin does not follow jalv's window: " << where();
+
+    EXPECT_TRUE (jalv->isRunning()) << jalv->output();
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    // The display of the user's report: 1280 × 800.
+    VirtualDisplay display;
+    if (std::getenv ("ETORK_JALV_URI") != nullptr && ! display.start (1280, 800))
+    {
+        std::cerr << display.getError() << "\n";
+        return 1;
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
