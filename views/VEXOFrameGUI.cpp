@@ -43,6 +43,13 @@ namespace
         const double q = width > 0 ? std::trunc (600.0 / width) : 0.0;
         return (int) juce::jmax (unit * 1.2, unit * q);
     }
+
+    /** Keeps in `largest` the larger (by area) of it and a window the host has given. */
+    void noteLarger (juce::Rectangle<int>& largest, juce::Rectangle<int> window)
+    {
+        if ((int64_t) window.getWidth() * window.getHeight() > (int64_t) largest.getWidth() * largest.getHeight())
+            largest = window;
+    }
 }
 
 VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
@@ -388,29 +395,41 @@ void VEXOFrameGUI::paintOverChildren (juce::Graphics& g)
 juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
 {
     auto* host = getParentComponent();
-    if (host == nullptr || asked.isEmpty() || ! productHasSkin())
+    if (host == nullptr || ! productHasSkin())
     {
-        asked = kept = {};
+        asked = windowBefore = largest = {};
         return getLocalBounds();
     }
 
     // The window the host gives is the wrapper's the editor sits in.
     const auto given = host->getLocalBounds();
-    if (given.getWidth() == asked.getWidth() && given.getHeight() == asked.getHeight())
+    if (asked.isEmpty())
     {
-        kept = {};   // granted
+        noteLarger (largest, given);
         return getLocalBounds();
     }
-    // The window it had, or a larger one from the first answer on: the host keeps its
-    // window (jalv and Ardour grow theirs, never shrink them). The skin stays at the scale
-    // chosen, in the corner of the larger window.
-    if (given == kept || (kept.isEmpty() && given.getWidth() >= asked.getWidth() && given.getHeight() >= asked.getHeight()))
+
+    // While the editor sizes itself to what it asks, the wrapper has not passed the request
+    // on yet: its size is no answer.
+    if (askingHost)
+        return asked.withPosition (0, 0);
+
+    // Granted. Hosts that keep their window may still hand it back afterwards (Ardour does).
+    if (given.getWidth() == asked.getWidth() && given.getHeight() == asked.getHeight())
     {
-        kept = given;
+        noteLarger (largest, given);
         return asked.withPosition (0, 0);
     }
-    // Another size: the user (or the host itself) resized the window, and the skin follows.
-    asked = kept = {};
+
+    // The window the host had when the editor asked, or the largest it has given since the
+    // user last resized it: the host keeps its window (jalv and Ardour grow theirs, never
+    // shrink them). The skin stays at the scale chosen, in the window's top left corner.
+    if (given == windowBefore || given == largest)
+        return asked.withPosition (0, 0);
+
+    // Another size: the user (or the host itself) resized the window; the skin follows.
+    asked = windowBefore = {};
+    largest = given;
     return getLocalBounds();
 }
 
@@ -480,17 +499,23 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
     if (layingOut && v == pageLaidOut)
         return;
 
-    // The page sized itself (its scale changed): the editor asks the host for that size.
+    // The page sized itself (its scale changed): the editor asks the host for that size,
+    // noting the window the host has now.
     const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
     asked = { v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()) };
-    kept = {};
+    if (auto* host = getParentComponent(); host != nullptr && ! askingHost)
+    {
+        windowBefore = host->getLocalBounds();
+        noteLarger (largest, windowBefore);
+    }
+    const juce::ScopedValueSetter<bool> asking (askingHost, true);
     setSize (asked.getWidth(), asked.getHeight());
 }
 
 void VEXOFrameGUI::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &resizer)
-        asked = kept = {};
+        asked = windowBefore = {};
 }
 
 juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const

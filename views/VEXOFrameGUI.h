@@ -177,8 +177,9 @@ private:
         the bars, so that the editor never opens or grows larger than the screen. */
     void fitSkinToScreen();
     /** The area to lay the editor out in: the whole editor, or the size it asked for while
-        the host keeps its window larger than that. Reads the host's answer to the last
-        size asked for from the window it gives. */
+        the host keeps a window it had (when the editor asked, or the largest it gave since
+        the user last resized it). Reads the host's answer to the last size asked for from
+        the window it gives; any other window is the user's resize, which the skin follows. */
     juce::Rectangle<int> readHostsAnswer();
 
     juce::OpenGLContext openGLContext;
@@ -194,8 +195,10 @@ private:
     juce::Component::SafePointer<juce::Component> bubbleComponent;   // what the bubble explains
     bool layingOut = false;   // set while resized() places the children
     juce::Rectangle<int> pageLaidOut;   // where resized() last put the product's view
-    juce::Rectangle<int> asked;         // the size last asked of the host while it has not given another
-    juce::Rectangle<int> kept;          // the larger window the host keeps instead
+    juce::Rectangle<int> asked;         // the size last asked of the host, until the host gives another
+    juce::Rectangle<int> windowBefore;  // the host's window (the wrapper's size) when the editor asked
+    juce::Rectangle<int> largest;       // the largest window the host has given since the user's last resize
+    bool askingHost = false;            // set while the editor sizes itself to what it asks
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrameGUI)
 };

@@ -15,17 +15,26 @@
 
 namespace
 {
-    enum class Host { grants, neverShrinks };
+    enum class Host
+    {
+        grants,             // gives the window the size asked for (Ardour 7.3's VST3 windows)
+        neverShrinks,       // grows its window when asked, keeps it when asked to shrink (jalv;
+                            // Ardour 7.3's LV2 windows, mostly)
+        keepsThenGivesAsked // as neverShrinks, then sizes the editor's window to what it asked,
+                            // inside its larger one (Ardour 7.3's LV2 windows, at times)
+    };
 
     /** A host's window with a plug-in wrapper in it, as JUCE's LV2 and VST3 wrappers sit:
         the editor at (0, 0) of a component that has the window's size. An editor that
-        changes its size asks the host, which answers from its own loop: it gives the
-        window that size, or the larger of that and what the window had, and sets the
-        editor to the window's size, as the wrappers do for a size from the host. */
+        changes its size makes the wrapper take that size at once and ask the host, which
+        answers from its own loop as the case says, setting the wrapper to the window it
+        gives and the editor to the wrapper's size, as the wrappers do for a size from the
+        host. */
     struct HostWindow : juce::Component, juce::ComponentListener, juce::AsyncUpdater
     {
         HostWindow (juce::Component& e, Host h) : editor (e), host (h)
         {
+            window = { editor.getWidth(), editor.getHeight() };
             setSize (editor.getWidth(), editor.getHeight());
             addAndMakeVisible (editor);
             editor.addComponentListener (this);
@@ -43,19 +52,32 @@ namespace
             if (wasResized && ! giving)
             {
                 asked = { editor.getWidth(), editor.getHeight() };
+                const juce::ScopedValueSetter<bool> mirroring (giving, true);
+                setSize (asked.x, asked.y);
+                answers = host == Host::keepsThenGivesAsked ? 2 : 1;
                 triggerAsyncUpdate();
             }
         }
 
         void handleAsyncUpdate() override
         {
-            auto size = asked;
-            if (host == Host::neverShrinks)
-                size = { juce::jmax (getWidth(), asked.x), juce::jmax (getHeight(), asked.y) };
-            give (size.x, size.y);
+            const bool last = --answers == 0;
+            if (host == Host::grants || (host == Host::keepsThenGivesAsked && last))
+            {
+                if (host == Host::grants)
+                    window = asked;
+                give (asked.x, asked.y);
+            }
+            else
+            {
+                window = { juce::jmax (window.x, asked.x), juce::jmax (window.y, asked.y) };
+                give (window.x, window.y);
+            }
+            if (! last)
+                triggerAsyncUpdate();
         }
 
-        /** The window gets this size (the host's answer, or the user's drag of its border). */
+        /** The wrapper gets this size (the host's answer, or the user's drag of its border). */
         void give (int width, int height)
         {
             const juce::ScopedValueSetter<bool> fromHost (giving, true);
@@ -63,15 +85,28 @@ namespace
             editor.setBounds (getLocalBounds());
         }
 
+        /** The user drags the host window's border. */
+        void drag (int width, int height)
+        {
+            window = { width, height };
+            give (width, height);
+        }
+
         bool isAnswerPending() const { return isUpdatePending(); }
 
         juce::Component& editor;
         const Host host;
-        juce::Point<int> asked;
+        juce::Point<int> asked, window;
+        int answers = 0;
         bool giving = false;
     };
 
-    void PrintTo (Host h, std::ostream* os) { *os << (h == Host::grants ? "grants" : "neverShrinks"); }
+    const char* nameOf (Host h)
+    {
+        return h == Host::grants ? "grants" : h == Host::neverShrinks ? "neverShrinks" : "keepsThenGivesAsked";
+    }
+
+    void PrintTo (Host h, std::ostream* os) { *os << nameOf (h); }
 
     struct EditorInHostWindow : ::testing::TestWithParam<Host>
     {
@@ -162,16 +197,11 @@ TEST_P (EditorInHostWindow, theScaleRowAndResetTakeEffectBothWays)
     chooseScale (opened * 0.9);
     expectShownAt (opened * 0.9);
 
+    EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor has the wrapper's size";
     if (GetParam() == Host::grants)
-    {
-        EXPECT_EQ (window->getBounds(), editor->getBounds());
-        EXPECT_EQ (editor->getWidth(), page->getWidth());
-    }
+        EXPECT_EQ (window->window.x, page->getWidth());
     else
-    {
-        EXPECT_GT (window->getWidth(), page->getWidth()) << "the host kept its window";
-        EXPECT_EQ (editor->getBounds(), window->getLocalBounds());
-    }
+        EXPECT_GT (window->window.x, page->getWidth()) << "the host kept its window";
 }
 
 TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
@@ -184,7 +214,7 @@ TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
     // The user drags the window's border: larger, then smaller.
     for (const auto& size : { juce::Point<int> (1200, 560), juce::Point<int> (1000, 470) })
     {
-        window->give (size.x, size.y);
+        window->drag (size.x, size.y);
         settle();
         const auto fit = skin().getScaleToFit (page->getBounds());
         EXPECT_GT (skin().getScale(), opened * 0.7);
@@ -194,5 +224,6 @@ TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow, ::testing::Values (Host::grants, Host::neverShrinks),
-                          [] (const auto& info) { return std::string (info.param == Host::grants ? "grants" : "neverShrinks"); });
+INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow,
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
