@@ -84,6 +84,20 @@ namespace
         Keys received;
     };
 
+    /** A dialog of the editor, up over it: takes Escape, notes every key that reaches it. */
+    struct Dialog : juce::Component
+    {
+        Dialog() { setWantsKeyboardFocus (true); }
+
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            received.push_back (key.isKeyCode (juce::KeyPress::escapeKey) ? "Escape" : "other");
+            return key.isKeyCode (juce::KeyPress::escapeKey);
+        }
+
+        Keys received;
+    };
+
     /** The plug-in's editor: takes Ctrl+Z and Ctrl+Y, notes every key that reaches it. */
     struct Editor : juce::Component
     {
@@ -91,9 +105,14 @@ namespace
         {
             setWantsKeyboardFocus (true);
             addAndMakeVisible (field);
+            addChildComponent (dialog);
         }
 
-        void resized() override { field.setBounds (10, 10, 200, 24); }
+        void resized() override
+        {
+            field.setBounds (10, 10, 200, 24);
+            dialog.setBounds (10, 50, 200, 100);
+        }
 
         bool keyPressed (const juce::KeyPress& key) override
         {
@@ -109,6 +128,7 @@ namespace
         }
 
         juce::TextEditor field;
+        Dialog dialog;
         Keys received;
     };
 
@@ -118,13 +138,16 @@ namespace
         bool ctrl;
     };
 
+    enum class Focus { editor, field, dialog };
+
     struct RouteCase
     {
         const char* label;
-        bool inField;                 // the text field has the focus, else the editor
+        Focus focus;                  // what has the focus (the dialog is up, modal)
         std::vector<Typed> typed;     // on the keyboard, F12 and F11 after them
         Keys atHost, atEditor;        // the presses each gets, in order
         const char* fieldText;
+        Keys atDialog = {};
     };
 
     void PrintTo (const RouteCase& c, std::ostream* os) { *os << c.label; }
@@ -145,7 +168,11 @@ namespace
             }
         }
 
-        ~HostKeysUnderXvfb() override { window.removeFromDesktop(); }
+        ~HostKeysUnderXvfb() override
+        {
+            editor.dialog.exitModalState (0);
+            window.removeFromDesktop();
+        }
 
         ::Window pluginWindow() { return (::Window) (juce::pointer_sized_uint) window.getWindowHandle(); }
 
@@ -184,7 +211,14 @@ namespace
             MessagePump::run (50);
             return false;
         }));
-        auto& focused = c.inField ? static_cast<juce::Component&> (editor.field) : editor;
+        if (c.focus == Focus::dialog)
+        {
+            editor.dialog.setVisible (true);
+            editor.dialog.enterModalState (false);
+        }
+        auto& focused = c.focus == Focus::field ? static_cast<juce::Component&> (editor.field)
+                      : c.focus == Focus::dialog ? static_cast<juce::Component&> (editor.dialog)
+                                                 : editor;
         focused.grabKeyboardFocus();
         ASSERT_TRUE (runUntil ([&] { return focused.hasKeyboardFocus (false); }));
 
@@ -201,24 +235,29 @@ namespace
         EXPECT_EQ (host.received, c.atHost);
         EXPECT_EQ (editor.received, c.atEditor);
         EXPECT_EQ (editor.field.getText(), juce::String (c.fieldText));
+        EXPECT_EQ (editor.dialog.received, c.atDialog);
     }
 
     INSTANTIATE_TEST_SUITE_P (Keys, HostKeysUnderXvfb, ::testing::Values (
         // The host's keys reach it; modifier keys alone do not.
-        RouteCase { "hostKeys", false, { { XK_q, true }, { XK_s, true } },
+        RouteCase { "hostKeys", Focus::editor, { { XK_q, true }, { XK_s, true } },
                     { "ctrl+q", "ctrl+s", "F12", "F11" }, {}, "" },
         // The host has each key first, and hands back those it does not use: the editor
         // takes undo and redo with the Ctrl they were typed with (the key comes back after
         // Ctrl was let go), and a key nobody uses goes up once, not round and round.
-        RouteCase { "keysTheHostLeaves", false, { { XK_z, true }, { XK_x, false }, { XK_y, true } },
+        RouteCase { "keysTheHostLeaves", Focus::editor, { { XK_z, true }, { XK_x, false }, { XK_y, true } },
                     { "ctrl+z", "x", "ctrl+y", "F12", "F11" }, { "ctrl+z", "x", "ctrl+y" }, "" },
         // A text field takes what it uses; the rest goes on to the host, past the editor.
-        RouteCase { "typingInAField", true,
+        RouteCase { "typingInAField", Focus::field,
                     { { XK_1, false }, { XK_2, false }, { XK_BackSpace, false }, { XK_3, false }, { XK_Return, false },
                       { XK_s, true } },
                     { "ctrl+s", "F12", "F11" }, { "ctrl+s", "F12", "F11" }, "13" },
         // Ctrl+Z in a field undoes the typing there.
-        RouteCase { "undoInAField", true, { { XK_5, false }, { XK_z, true } },
-                    { "F12", "F11" }, { "F12", "F11" }, "" }),
+        RouteCase { "undoInAField", Focus::field, { { XK_5, false }, { XK_z, true } },
+                    { "F12", "F11" }, { "F12", "F11" }, "" },
+        // A dialog or menu that is up takes keys first (Escape closes it), and what it leaves
+        // goes on to the host.
+        RouteCase { "dialogUp", Focus::dialog, { { XK_Escape, false }, { XK_s, true } },
+                    { "ctrl+s", "F12", "F11" }, { "ctrl+s", "F12", "F11" }, "", { "Escape", "other", "other", "other" } }),
         [] (const auto& info) { return std::string (info.param.label); });
 }
