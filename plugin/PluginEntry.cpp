@@ -2,6 +2,22 @@
 #include "dsp/ETork.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
+#include "plugin/HostKeys.h"
+
+namespace
+{
+    /** The frame as hosts load it: its editors leave the host its keys (HostKeys). */
+    class PluginFrame final : public MultiFxFrame
+    {
+    public:
+        juce::AudioProcessorEditor* createEditor() override
+        {
+            auto* editor = MultiFxFrame::createEditor();
+            HostKeys::passToHost();
+            return editor;
+        }
+    };
+}
 
 /** A complete, independent instance: the effect frame, the clipper's factory and the
     effect product, which attaches itself to the frame (the frame owns it) and makes the
@@ -10,7 +26,7 @@
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     const juce::MessageManagerLock messageThreadStill;
-    auto frame = std::make_unique<MultiFxFrame>();
+    auto frame = std::make_unique<PluginFrame>();
     new MultiFxProduct (*frame, std::make_unique<ETork::Factory>()); // owned by the frame from here on
     return frame.release();
 }

@@ -213,8 +213,9 @@ namespace
     }
 
     //==============================================================================
-    // The keys: the editor keeps undo and redo, and every key a host uses for its own
-    // commands travels on to the host, even where the editor has a command of that key.
+    // The keys the editor itself takes: undo and redo; every key a host uses for its own
+    // commands it leaves to what holds it, even where it has a command of that key. (How a
+    // host's window gets the keys first is plugin/HostKeys's part.)
     struct KeyCase
     {
         const char* label;
