@@ -19,8 +19,9 @@
     JUCE's handling. */
 namespace HostKeys
 {
-    /** Turns this on for the plug-in's connection to the display, opening that if need be
-        (an editor's window is about to). Message thread; call whenever an editor is made:
-        JUCE connects anew after its last instance has gone. */
+    /** Turns this on for the plug-in's connection to the display, opening that if need be.
+        Message thread; call whenever an editor's window is shown (JUCE connects anew after
+        its last instance has gone), never for an editor that is not shown: nothing but a
+        shown editor may connect to a display. */
     void passToHost();
 }

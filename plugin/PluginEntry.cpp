@@ -6,6 +6,20 @@
 
 namespace
 {
+    /** Hands the host its keys once an editor is on the screen. Not before: JUCE's
+        build-time description of the LV2 plug-in makes an editor that never shows, and
+        nothing may connect to a display for it. */
+    struct HostKeysOnceShown final : juce::ComponentListener
+    {
+        void componentParentHierarchyChanged (juce::Component& editor) override
+        {
+            if (editor.getPeer() != nullptr)
+                HostKeys::passToHost();
+        }
+    };
+
+    HostKeysOnceShown hostKeysOnceShown;
+
     /** The frame as hosts load it: its editors leave the host its keys (HostKeys). */
     class PluginFrame final : public MultiFxFrame
     {
@@ -13,7 +27,8 @@ namespace
         juce::AudioProcessorEditor* createEditor() override
         {
             auto* editor = MultiFxFrame::createEditor();
-            HostKeys::passToHost();
+            if (editor != nullptr)
+                editor->addComponentListener (&hostKeysOnceShown);
             return editor;
         }
     };
