@@ -153,6 +153,9 @@ public:
     /** Stores the flag and sends a change message. */
     void setReadOnly (bool shouldBeReadOnly);
     bool isEnabled() const noexcept { return enabled; }
+    /** Stores the flag and sends a change message: the controls of a disabled parameter
+        show it shaded and take no edits. */
+    void setEnabled (bool shouldBeEnabled);
     bool isLocked() const noexcept { return locked; }
     void setLocked (bool shouldBeLocked) noexcept { locked = shouldBeLocked; }
     /** Whether setValue on the calling thread limits the value to the range: not while
