@@ -235,10 +235,14 @@ namespace
         const auto graphic = comp->getGraphicArea().getBounds();
         const auto well = ((comp->getReadoutArea() - graphic.getPosition()).toDouble() * plugin->product().getSkin().getScale())
                               .getSmallestIntegerContainer();
+        // The view draws into its cached image again once its comp's change message has
+        // reached it (the comp passes on its parameter's).
+        ChangeWatcher told (*comp);
         const auto readoutAt = [&] (double value)
         {
+            told.reset();
             parameter->setValue (nullptr, {}, true, value);
-            MessagePump::run (20);
+            EXPECT_TRUE (MessagePump::runUntil ([&] { return told.hasArrived(); }));
             return view->createComponentSnapshot (well, true, 1.0f);
         };
 
