@@ -152,6 +152,12 @@ juce::String MultiOverSampler::Shown::getDisplayText()
     return &effective == &owner ? getTextForValue() : (effective.*inSource)().getTextForValue();
 }
 
+double MultiOverSampler::Shown::getDisplayNormalisedValue()
+{
+    auto& effective = owner.getEffectiveSetting();
+    return &effective == &owner ? getNormalisedValue() : (effective.*inSource)().getNormalisedValue();
+}
+
 void MultiOverSampler::RowRefresher::parameterChanged (Parameter*, VEXOHistory*)
 {
     owner.showWhetherFollowing();

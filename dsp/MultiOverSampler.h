@@ -120,6 +120,7 @@ private:
         using Getter = SimpleParameter& (MultiOverSampler::*)() noexcept;
         Shown (MultiOverSampler& owner, Getter inSource, const char* name, double minimum, double maximum, double defaultValue);
         juce::String getDisplayText() override;
+        double getDisplayNormalisedValue() override;
 
     private:
         MultiOverSampler& owner;

@@ -118,6 +118,8 @@ public:
         another (a setting that follows another shows the value in effect). Hosts and
         files keep getTextForValue. */
     virtual juce::String getDisplayText() { return getTextForValue(); }
+    /** The normalised value the controls draw, in step with getDisplayText. */
+    virtual double getDisplayNormalisedValue() { return getNormalisedValue(); }
     juce::String convertToText (Parameter* parameter) override;
     juce::String convertToName (Parameter* parameter) override;
 

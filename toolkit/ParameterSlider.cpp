@@ -378,7 +378,7 @@ void ParameterSlider::paint (juce::Graphics& g)
 
     // The bar runs from its origin d to the value n: from the minimum, or from the display
     // value (0 dB) in either direction.
-    const float n = (float) p->getNormalisedValue();
+    const float n = (float) p->getDisplayNormalisedValue();
     float d = 0.0f;
     if (p->hasDisplayValue() && p->getRange() != 0.0)
         d = (float) ((p->getDisplayValue() - p->getMinimum()) / p->getRange());
