@@ -159,24 +159,8 @@ void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
 {
     const bool bypassed = isBypassed();
     const bool compensating = compensate->isOn();
-    const int n = juce::jmin (buffer.getNumSamples(), preparedBlockSize);
-    const int channels = juce::jmin (buffer.getNumChannels(), delayedInput.getNumChannels());
 
-    if (compensating && n > 0)
-    {
-        const juce::ScopedLock lock (getLock());
-        // A changed latency restarts the delay from silence; the value is checked too, in
-        // case the flag is seen before the latency it stands for.
-        const int delay = latency.load (std::memory_order_relaxed);
-        if (delayChanged.exchange (false, std::memory_order_relaxed) || delayLine->getDelay() != delay)
-            delayLine->setDelay (delay);
-        // Within the prepared size: no reallocation, whatever the block size.
-        delayedInput.setSize (delayedInput.getNumChannels(), n, false, false, true);
-        for (int ch = 0; ch < channels; ++ch)
-            delayedInput.copyFrom (ch, 0, buffer, ch, 0, n);
-        delayLine->process (delayedInput);
-    }
-
+    followInput (buffer);
     if (bypassed && ! compensating)
         return;
 
@@ -187,6 +171,8 @@ void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
             p->processProduct (buffer);
     }
 
+    const int n = juce::jmin (buffer.getNumSamples(), preparedBlockSize);
+    const int channels = juce::jmin (buffer.getNumChannels(), delayedInput.getNumChannels());
     if (bypassed && compensating && n > 0)
     {
         const juce::ScopedLock lock (getLock());
@@ -195,8 +181,34 @@ void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
     }
 }
 
+void MultiFxFrame::followInput (const juce::AudioBuffer<float>& buffer)
+{
+    const int n = juce::jmin (buffer.getNumSamples(), preparedBlockSize);
+    const int channels = juce::jmin (buffer.getNumChannels(), delayedInput.getNumChannels());
+    if (n <= 0)
+        return;
+
+    const juce::ScopedLock lock (getLock());
+    // A changed latency restarts the delay from silence; the value is checked too, in
+    // case the flag is seen before the latency it stands for.
+    const int delay = latency.load (std::memory_order_relaxed);
+    if (delayChanged.exchange (false, std::memory_order_relaxed) || delayLine->getDelay() != delay)
+        delayLine->setDelay (delay);
+    // Within the prepared size: no reallocation, whatever the block size.
+    delayedInput.setSize (delayedInput.getNumChannels(), n, false, false, true);
+    for (int ch = 0; ch < channels; ++ch)
+        delayedInput.copyFrom (ch, 0, buffer, ch, 0, n);
+    delayLine->process (delayedInput);
+}
+
 void MultiFxFrame::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    // The input passes; the bypass delay still takes it, as in processBlock.
+    const int total = buffer.getNumSamples();
+    for (int start = 0; preparedBlockSize > 0 && start < total; start += preparedBlockSize)
+        followInput (juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                               juce::jmin (preparedBlockSize, total - start)));
+
     for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
 }

@@ -28,7 +28,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    /** The host's own bypass: the input passes through undelayed. */
+    /** The host's own bypass: the input passes through undelayed (the bypass delay still
+        follows it). */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** Switches the element between its real-time and offline oversampling settings, under
@@ -70,6 +71,11 @@ public:
 
 private:
     void processPiece (juce::AudioBuffer<float>& buffer);
+    /** Passes a piece of at most the prepared size through the bypass delay, into
+        delayedInput. Every piece goes through it, whatever "power", "compensate" and the
+        host's bypass: a delay that missed some of the input would later play samples from
+        before the gap (a burst of NaN long gone, for instance) once compensation is needed. */
+    void followInput (const juce::AudioBuffer<float>& buffer);
 
     std::unique_ptr<OnOffParameter> compensate;
     juce::WeakReference<MultiFxProduct> product;
