@@ -33,7 +33,8 @@ namespace
 
 MultiFxFrame::MultiFxFrame()
     : compensate (std::make_unique<OnOffParameter> ("compensate", true)),
-      delayLine (std::make_unique<DelayLine>())
+      delayLine (std::make_unique<DelayLine>()),
+      latencyReportedByBlocks (wrapperType == wrapperType_LV2)
 {
     compensate->setLabel ("compensate latency on bypass");
     readTexts();
@@ -71,7 +72,16 @@ void MultiFxFrame::setLatency (int samples)
     // The delay line belongs to the blocks: the next one sets it (see processPiece).
     latency.store (samples, std::memory_order_relaxed);
     delayChanged.store (true, std::memory_order_relaxed);
-    setLatencySamples (samples);
+    if (! latencyReportedByBlocks)
+        setLatencySamples (samples);
+}
+
+void MultiFxFrame::reportLatencyFromBlock()
+{
+    // JUCE tells its listeners here, under a lock of theirs that only instantiation and
+    // clean-up take besides: they are its LV2 client's, which do nothing with a latency.
+    if (latencyReportedByBlocks)
+        setLatencySamples (latency.load (std::memory_order_relaxed)); // the same value again does nothing
 }
 
 void MultiFxFrame::prepareToPlay (double sampleRate, int maximumBlockSize)
@@ -136,6 +146,7 @@ void MultiFxFrame::setEditorShown (bool shown)
 //==============================================================================
 void MultiFxFrame::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    reportLatencyFromBlock();
     const int total = buffer.getNumSamples();
     if (preparedBlockSize <= 0)
         return; // not prepared: nothing to process with, the audio passes
@@ -203,6 +214,7 @@ void MultiFxFrame::followInput (const juce::AudioBuffer<float>& buffer)
 
 void MultiFxFrame::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    reportLatencyFromBlock();
     // The input passes; the bypass delay still takes it, as in processBlock.
     const int total = buffer.getNumSamples();
     for (int start = 0; preparedBlockSize > 0 && start < total; start += preparedBlockSize)
