@@ -5,7 +5,9 @@
 #define ScopedJuceInitialiser_GUI ::etork::PluginRuntime
 #define createPluginFilterOfType ::etork::createProcessorOfType
 #define XWindowSystem ::etork::NoDisplayYet
+#define dispatchNextMessageOnSystemQueue dispatchNextMessageOrSleep
 #include ETORK_JUCE_WRAPPER_SOURCE
+#undef dispatchNextMessageOnSystemQueue
 #undef XWindowSystem
 #undef createPluginFilterOfType
 #undef ScopedJuceInitialiser_GUI

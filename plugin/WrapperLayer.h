@@ -1,6 +1,6 @@
 #pragma once
 
-// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts in place of three names in
+// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts in place of four names in
 // JUCE's wrapper source, which it compiles itself instead of JUCE's own copy:
 //
 //   #include "plugin/WrapperLayer.h"
@@ -68,4 +68,14 @@ namespace etork
     {
         static void getInstance() noexcept {}
     };
+}
+
+namespace juce
+{
+    /** Stands for JUCE's dispatch of the next message where the wrapper's message thread
+        loops on it (and sleeps a millisecond whenever it finds nothing). On that thread it
+        sleeps until there is work (QuietMessageLoop.h); on a host's thread that JUCE made
+        the message thread while an LV2 editor is open, the host's idle calls it, and it is
+        JUCE's own. */
+    bool dispatchNextMessageOrSleep (bool returnIfNoPendingMessages);
 }
