@@ -6,7 +6,9 @@
 #define createPluginFilterOfType ::etork::createProcessorOfType
 #define XWindowSystem ::etork::NoDisplayYet
 #define dispatchNextMessageOnSystemQueue dispatchNextMessageOrSleep
+#define MessageManagerLock ::MessageThreadLock
 #include ETORK_JUCE_WRAPPER_SOURCE
+#undef MessageManagerLock
 #undef dispatchNextMessageOnSystemQueue
 #undef XWindowSystem
 #undef createPluginFilterOfType

@@ -33,6 +33,15 @@ namespace threadwakeups
         return counts;
     }
 
+    /** The threads there are before the plug-in is loaded. A thread is made and joined
+        first: ThreadSanitizer's runtime starts one of its own along with a program's first
+        thread, which must not pass for the plug-in's. */
+    inline Counts beforeThePlugin()
+    {
+        std::thread ([] {}).join();
+        return read();
+    }
+
     /** The threads that are not in `before`. */
     inline int countNew (const Counts& before)
     {

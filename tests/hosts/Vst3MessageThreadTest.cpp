@@ -45,7 +45,7 @@ namespace
     protected:
         void SetUp() override
         {
-            before = threadwakeups::read();
+            before = threadwakeups::beforeThePlugin();
             module.emplace();
             ASSERT_NE (module->factory, nullptr) << "cannot enter " << module->binary.getFullPathName();
             ASSERT_TRUE (module->findComponent (componentId));

@@ -53,7 +53,7 @@ namespace
 
 TEST (Lv2MessageThread, ThePluginsThreadsSleepWhileAnInstanceIsIdle)
 {
-    const auto before = threadwakeups::read();
+    const auto before = threadwakeups::beforeThePlugin();
     auto instance = makeRunningInstance();
     ASSERT_NE (instance, nullptr);
     ASSERT_GT (threadwakeups::countNew (before), 0) << "the plug-in runs no message thread of its own";
@@ -63,7 +63,7 @@ TEST (Lv2MessageThread, ThePluginsThreadsSleepWhileAnInstanceIsIdle)
 
 TEST (Lv2MessageThread, AProgramChosenOnTheHostsThreadIsAppliedAtOnceAndTheThreadsSleepAgain)
 {
-    const auto before = threadwakeups::read();
+    const auto before = threadwakeups::beforeThePlugin();
     auto instance = makeRunningInstance();
     ASSERT_NE (instance, nullptr);
 
@@ -83,7 +83,7 @@ TEST (Lv2MessageThread, AProgramChosenOnTheHostsThreadIsAppliedAtOnceAndTheThrea
 
 TEST (Lv2MessageThread, ThePluginsThreadsEndWithTheLastInstance)
 {
-    const auto before = threadwakeups::read();
+    const auto before = threadwakeups::beforeThePlugin();
     auto first = makeRunningInstance();
     auto second = makeRunningInstance();
     ASSERT_NE (first, nullptr);
