@@ -1,5 +1,6 @@
 // The plug-in's entry: every host (and etork-render) creates an instance through it.
 #include "dsp/ETork.h"
+#include "frame/MessageThreadLock.h"
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
 #include "plugin/HostKeys.h"
@@ -40,7 +41,7 @@ namespace
     is held still until the instance is complete (its timers and listeners are set up). */
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    const juce::MessageManagerLock messageThreadStill;
+    const MessageThreadLock messageThreadStill;
     auto frame = std::make_unique<PluginFrame>();
     new MultiFxProduct (*frame, std::make_unique<ETork::Factory>()); // owned by the frame from here on
     return frame.release();
