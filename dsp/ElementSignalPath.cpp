@@ -10,10 +10,19 @@ namespace
     {
         return std::isfinite (x) ? (double) x : 0.0;
     }
+
+    /** Writes zeros to storage[from .. to) of a buffer, within its capacity. */
+    void writeZeros (SSE2Buffer& b, int from, int to) noexcept
+    {
+        to = std::min (to, b.capacity());
+        if (from < to)
+            std::fill (b.data() + from, b.data() + to, Vec2d::zero());
+    }
 }
 
 void ElementSignalPath::prepare (int maxBlockSize, int maximumFactor, int numPairs, int maxEffectLatency)
 {
+    const std::lock_guard<std::mutex> commits (commitLock);
     maxBlock = std::max (1, maxBlockSize);
     maxFactor = std::max (1, maximumFactor);
     const int oversampledCapacity = maxBlock * maxFactor;
@@ -29,6 +38,30 @@ void ElementSignalPath::prepare (int maxBlockSize, int maximumFactor, int numPai
     dryBuffer.reserve (oversampledCapacity);
     dryDelay.reserve (std::max (0, maxEffectLatency));
     reset();
+
+    // The host-rate buffers and the dry delay whole, the oversampled ones for 1x (where
+    // the samples go straight to the kernel's buffer); the rest as renderers need it.
+    for (auto& p : pairs)
+    {
+        writeZeros (p.hostRate, 0, maxBlock);
+        writeZeros (p.oversampled, 0, maxBlock);
+    }
+    writeZeros (dryBuffer, 0, maxBlock);
+    writeZeros (dryDelay, 0, dryDelay.capacity());
+    committedFactor = 1;
+}
+
+void ElementSignalPath::commit (int factor)
+{
+    const std::lock_guard<std::mutex> commits (commitLock);
+    factor = std::min (factor, maxFactor);
+    if (factor <= committedFactor)
+        return;
+    const int from = maxBlock * committedFactor, to = maxBlock * factor;
+    for (auto& p : pairs)
+        writeZeros (p.oversampled, from, to);
+    writeZeros (dryBuffer, from, to);
+    committedFactor = factor;
 }
 
 void ElementSignalPath::reset() noexcept

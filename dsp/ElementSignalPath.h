@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <limits>
+#include <mutex>
 #include <vector>
 
 /** The block path around an effect kernel: the host's float channels become channel
@@ -40,6 +41,15 @@ public:
         oversampled samples each, for numPairs channel pairs and a dry delay of up to
         maxEffectLatency oversampled samples. Not on the audio thread. */
     void prepare (int maxBlockSize, int maxFactor, int numPairs, int maxEffectLatency);
+
+    /** Makes the memory that blocks at up to `factor` oversampled samples per host sample
+        fill the process's own, by writing zeros through it. The system maps fresh memory
+        page by page at its first write: without this, the first block at a larger factor
+        than before (a switch to offline rendering, a restored state) would pay for that on
+        the audio thread, some milliseconds for large blocks at 64x. Not on the audio
+        thread; beside running blocks only while they run at factors committed before,
+        since it writes beyond what those fill. */
+    void commit (int factor);
 
     /** Clears the dry delay. */
     void reset() noexcept;
@@ -97,4 +107,6 @@ private:
     int dryDelayIndex = 0;    // next slot to exchange
     bool dryWritten = false;  // this block's input stage filled dryBuffer
     int maxBlock = 0, maxFactor = 1;
+    int committedFactor = 0;  // the buffers are written through for blocks at this factor
+    std::mutex commitLock;    // between preparation and commits; never the audio thread's
 };

@@ -1,5 +1,6 @@
 #include "MeterBallistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 void MeterBallistics::tick() noexcept
@@ -8,7 +9,9 @@ void MeterBallistics::tick() noexcept
     {
         auto& p = peak[lane];
         const double seen = p.load (std::memory_order_relaxed);
-        const double level = 20.0 * std::log10 (seen > 1e-200 ? seen : 1e-200); // never -inf
+        // Never -inf, and never above the ceiling: a peak from absurd input (a ratio of 1e30,
+        // or infinity) would otherwise hold the display up for seconds, or for good.
+        const double level = std::min (20.0 * std::log10 (seen > 1e-200 ? seen : 1e-200), highestLevel);
 
         auto& h = held[lane];
         const double a = level < h ? 0.0666 : 0.333;

@@ -35,6 +35,11 @@ public:
     /** The accumulator of a lane (linear). */
     double getPeak (int lane) const noexcept { return peak[lane].load (std::memory_order_relaxed); }
 
+    /** The highest level (dB) a tick reads from the accumulator: far above any gauge (the
+        default range ends at 128 dB), so that no real reading is limited by it, and low
+        enough that the display comes back from it in about two and a half seconds. */
+    static constexpr double highestLevel = 200.0;
+
     /** Sets both lanes' smoothed levels, e.g. to start a test from a known display. */
     void setHeld (double dB) noexcept { held[0] = held[1] = dB; }
 

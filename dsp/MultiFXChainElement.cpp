@@ -138,9 +138,17 @@ void MultiFXChainElement::readOversamplerSettings (const juce::XmlElement& eleme
 void MultiFXChainElement::addRenderers()
 {
     // Every design goes through designRenderer, whichever thread announces.
-    auto design = [this] (OversamplingRenderer& r, const OversamplingLayout& l) { designRenderer (r, l); };
+    auto design = [this] (OversamplingRenderer& r, const OversamplingLayout& l) { buildRenderer (r, l); };
     renderers[0].add (new MultiOverSampler::Renderer (realtimeOversampler))->setDesign (design);
     renderers[1].add (new MultiOverSampler::Renderer (offlineOversampler))->setDesign (design);
+}
+
+void MultiFXChainElement::buildRenderer (OversamplingRenderer& renderer, const OversamplingLayout& layout)
+{
+    // The memory the blocks fill at the new factor too: a switch to these filters (offline
+    // rendering, a restored state) must not map fresh pages on the audio thread.
+    path.commit (layout.renderedFactor());
+    designRenderer (renderer, layout);
 }
 
 //==============================================================================

@@ -265,8 +265,11 @@ private:
     ElementSignalPath::Block startBlock (int start, int numSamples) noexcept;
     void runBlock (juce::AudioBuffer<float>& buffer, const ElementSignalPath::Block& block) noexcept;
     int numRenderers() const noexcept { return renderers[0].size(); }
-    /** One more renderer in each set, designed through designRenderer. */
+    /** One more renderer in each set, designed through buildRenderer. */
     void addRenderers();
+    /** designRenderer, after the block path has made ready the memory the layout's factor
+        fills (ElementSignalPath::commit). */
+    void buildRenderer (OversamplingRenderer& renderer, const OversamplingLayout& layout);
     /** Pair 0's renderer in the set in use: what the blocks run. */
     OversamplingRenderer& rendererInUse() noexcept;
 

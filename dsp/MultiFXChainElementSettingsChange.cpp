@@ -82,7 +82,7 @@ void MultiFXChainElement::SettingsChange::prepare()
     {
         auto& r = replacements[i];
         r.built = std::make_unique<OversamplingRenderer>();
-        element.designRenderer (*r.built, r.layout);
+        element.buildRenderer (*r.built, r.layout);
     }
 }
 

@@ -126,6 +126,17 @@ void MultiOverSampler::setSyncSource (MultiOverSampler* source)
         for (auto* p : { &source->ratio, &source->type, &source->minRate })
             p->addParameterListener (&rowRefresher);
     }
+    showWhetherFollowing();
+}
+
+void MultiOverSampler::showWhetherFollowing()
+{
+    // A row showing the other setting's value cannot take an edit of this one's: a choice
+    // made there would change nothing the user hears.
+    const bool following = effectiveSetting() != this;
+    for (auto* p : { &ratio, &type, &minRate })
+        if (p->isEnabled() == following)
+            p->setEnabled (! following);
 }
 
 //==============================================================================
@@ -141,8 +152,15 @@ juce::String MultiOverSampler::Shown::getDisplayText()
     return &effective == &owner ? getTextForValue() : (effective.*inSource)().getTextForValue();
 }
 
+double MultiOverSampler::Shown::getDisplayNormalisedValue()
+{
+    auto& effective = owner.getEffectiveSetting();
+    return &effective == &owner ? getNormalisedValue() : (effective.*inSource)().getNormalisedValue();
+}
+
 void MultiOverSampler::RowRefresher::parameterChanged (Parameter*, VEXOHistory*)
 {
+    owner.showWhetherFollowing();
     for (auto* p : { &owner.ratio, &owner.type, &owner.minRate })
         p->sendChangeMessage();
 }

@@ -112,21 +112,23 @@ public:
 
 private:
     /** A parameter of the setting whose controls, while the setting follows another, show
-        the other's value: the row shows the value that is in effect. */
+        the other's value, disabled: the row shows the value that is in effect, and this
+        setting's own value, which is not, cannot be changed there unnoticed. */
     class Shown : public SimpleParameter
     {
     public:
         using Getter = SimpleParameter& (MultiOverSampler::*)() noexcept;
         Shown (MultiOverSampler& owner, Getter inSource, const char* name, double minimum, double maximum, double defaultValue);
         juce::String getDisplayText() override;
+        double getDisplayNormalisedValue() override;
 
     private:
         MultiOverSampler& owner;
         Getter inSource;
     };
 
-    /** Tells the rows to show their text again when what they show changes: the sync
-        switch, or a parameter of the setting followed. */
+    /** Tells the rows to show their text (and whether they follow) again when what they
+        show changes: the sync switch, or a parameter of the setting followed. */
     struct RowRefresher : ParameterListener
     {
         explicit RowRefresher (MultiOverSampler& o) : owner (o) {}
@@ -136,6 +138,9 @@ private:
 
     void computeDerived();
     MultiOverSampler* effectiveSetting();
+    /** Disables "ratio", "type" and "minRate" while the setting follows another (their rows
+        then show the other's values and take no edits), enables them otherwise. */
+    void showWhetherFollowing();
 
     Shown ratio { *this, &MultiOverSampler::getRatioParameter, ids::ratio, 0.0, 6.0, 0.0 };
     Shown type { *this, &MultiOverSampler::getTypeParameter, ids::type, 0.0, 1.0, 0.0 };

@@ -90,6 +90,9 @@ void OversamplingRenderer::rebuild (const OversamplingLayout& newLayout)
     halfbandChunk = std::max (16, halfbandWork >> (e - 1));
     halfbandReady = scratch[0].resize (halfbandChunk << (e - 1))
                  && scratch[1].resize (halfbandChunk << (e - 1));
+    // Written through here, so that the first block that uses them maps no fresh memory.
+    scratch[0].clear();
+    scratch[1].clear();
 
     // The linear-phase design depends on the factor, the length and the host rate alone:
     // a rebuild that keeps them (a state restored over the same settings, a move between

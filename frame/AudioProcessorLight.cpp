@@ -25,7 +25,7 @@ const juce::String AudioProcessorLight::getProgramName (int index)
 
 void AudioProcessorLight::getStateInformation (juce::MemoryBlock& destination)
 {
-    const juce::MessageManagerLock messageThreadStill;
+    const MessageThreadLock messageThreadStill;
     if (auto state = createStateXml())
         copyXmlToBinary (*state, destination);
 }
@@ -42,7 +42,7 @@ bool AudioProcessorLight::restoreState (const void* data, int sizeInBytes)
     auto state = XmlReading::parseBinary (data, (size_t) sizeInBytes);
     if (state == nullptr)
         return false;
-    const juce::MessageManagerLock messageThreadStill;
+    const MessageThreadLock messageThreadStill;
     return readState (*state);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "frame/MessageThreadLock.h"
 
 #include <memory>
 
@@ -11,8 +11,8 @@
     meter's timer and every change message are delivered, while hosts create, restore and
     delete instances on whatever thread they like. An object that a timer or a change
     message may reach must not be created, changed or destroyed while the message thread
-    is inside it: holding JUCE's message-manager lock parks that thread between two
-    messages. On the message thread itself, and while the lock is held already, holding
+    is inside it: holding the message thread's lock (MessageThreadLock) parks that thread
+    between two messages. On the message thread itself, and while the lock is held already, holding
     costs nothing. The audio thread never holds it. */
 class MessageThreadExclusion
 {
@@ -21,11 +21,11 @@ public:
     void hold()
     {
         if (lock == nullptr)
-            lock = std::make_unique<juce::MessageManagerLock>();
+            lock = std::make_unique<MessageThreadLock>();
     }
 
     void release() noexcept { lock.reset(); }
 
 private:
-    std::unique_ptr<juce::MessageManagerLock> lock;
+    std::unique_ptr<MessageThreadLock> lock;
 };

@@ -33,7 +33,8 @@ namespace
 
 MultiFxFrame::MultiFxFrame()
     : compensate (std::make_unique<OnOffParameter> ("compensate", true)),
-      delayLine (std::make_unique<DelayLine>())
+      delayLine (std::make_unique<DelayLine>()),
+      latencyReportedByBlocks (wrapperType == wrapperType_LV2)
 {
     compensate->setLabel ("compensate latency on bypass");
     readTexts();
@@ -71,7 +72,16 @@ void MultiFxFrame::setLatency (int samples)
     // The delay line belongs to the blocks: the next one sets it (see processPiece).
     latency.store (samples, std::memory_order_relaxed);
     delayChanged.store (true, std::memory_order_relaxed);
-    setLatencySamples (samples);
+    if (! latencyReportedByBlocks)
+        setLatencySamples (samples);
+}
+
+void MultiFxFrame::reportLatencyFromBlock()
+{
+    // JUCE tells its listeners here, under a lock of theirs that only instantiation and
+    // clean-up take besides: they are its LV2 client's, which do nothing with a latency.
+    if (latencyReportedByBlocks)
+        setLatencySamples (latency.load (std::memory_order_relaxed)); // the same value again does nothing
 }
 
 void MultiFxFrame::prepareToPlay (double sampleRate, int maximumBlockSize)
@@ -136,6 +146,7 @@ void MultiFxFrame::setEditorShown (bool shown)
 //==============================================================================
 void MultiFxFrame::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    reportLatencyFromBlock();
     const int total = buffer.getNumSamples();
     if (preparedBlockSize <= 0)
         return; // not prepared: nothing to process with, the audio passes
@@ -159,24 +170,8 @@ void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
 {
     const bool bypassed = isBypassed();
     const bool compensating = compensate->isOn();
-    const int n = juce::jmin (buffer.getNumSamples(), preparedBlockSize);
-    const int channels = juce::jmin (buffer.getNumChannels(), delayedInput.getNumChannels());
 
-    if (compensating && n > 0)
-    {
-        const juce::ScopedLock lock (getLock());
-        // A changed latency restarts the delay from silence; the value is checked too, in
-        // case the flag is seen before the latency it stands for.
-        const int delay = latency.load (std::memory_order_relaxed);
-        if (delayChanged.exchange (false, std::memory_order_relaxed) || delayLine->getDelay() != delay)
-            delayLine->setDelay (delay);
-        // Within the prepared size: no reallocation, whatever the block size.
-        delayedInput.setSize (delayedInput.getNumChannels(), n, false, false, true);
-        for (int ch = 0; ch < channels; ++ch)
-            delayedInput.copyFrom (ch, 0, buffer, ch, 0, n);
-        delayLine->process (delayedInput);
-    }
-
+    followInput (buffer);
     if (bypassed && ! compensating)
         return;
 
@@ -187,6 +182,8 @@ void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
             p->processProduct (buffer);
     }
 
+    const int n = juce::jmin (buffer.getNumSamples(), preparedBlockSize);
+    const int channels = juce::jmin (buffer.getNumChannels(), delayedInput.getNumChannels());
     if (bypassed && compensating && n > 0)
     {
         const juce::ScopedLock lock (getLock());
@@ -195,8 +192,35 @@ void MultiFxFrame::processPiece (juce::AudioBuffer<float>& buffer)
     }
 }
 
+void MultiFxFrame::followInput (const juce::AudioBuffer<float>& buffer)
+{
+    const int n = juce::jmin (buffer.getNumSamples(), preparedBlockSize);
+    const int channels = juce::jmin (buffer.getNumChannels(), delayedInput.getNumChannels());
+    if (n <= 0)
+        return;
+
+    const juce::ScopedLock lock (getLock());
+    // A changed latency restarts the delay from silence; the value is checked too, in
+    // case the flag is seen before the latency it stands for.
+    const int delay = latency.load (std::memory_order_relaxed);
+    if (delayChanged.exchange (false, std::memory_order_relaxed) || delayLine->getDelay() != delay)
+        delayLine->setDelay (delay);
+    // Within the prepared size: no reallocation, whatever the block size.
+    delayedInput.setSize (delayedInput.getNumChannels(), n, false, false, true);
+    for (int ch = 0; ch < channels; ++ch)
+        delayedInput.copyFrom (ch, 0, buffer, ch, 0, n);
+    delayLine->process (delayedInput);
+}
+
 void MultiFxFrame::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    reportLatencyFromBlock();
+    // The input passes; the bypass delay still takes it, as in processBlock.
+    const int total = buffer.getNumSamples();
+    for (int start = 0; preparedBlockSize > 0 && start < total; start += preparedBlockSize)
+        followInput (juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                               juce::jmin (preparedBlockSize, total - start)));
+
     for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
 }

@@ -28,7 +28,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    /** The host's own bypass: the input passes through undelayed. */
+    /** The host's own bypass: the input passes through undelayed (the bypass delay still
+        follows it). */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** Switches the element between its real-time and offline oversampling settings, under
@@ -58,7 +59,13 @@ public:
     /** Reports a changed latency (samples) to the host; the bypass delay takes it at the
         start of the next block. The same latency again does nothing. Takes no lock, so the
         element's settings may report from under their own locks (a block holds the
-        processing lock and then takes theirs), and it may run on the audio thread. */
+        processing lock and then takes theirs), and it may run on the audio thread.
+
+        JUCE keeps the host's latency in a plain int, read by its LV2 client in run() on
+        the audio thread (for the latency port) and by its VST3 wrapper on the threads the
+        host calls from. So in an LV2 build the report waits for the next block, which
+        makes it on the audio thread before run() reads it; elsewhere it is made at once,
+        on the calling thread. */
     void setLatency (int samples);
     int getLatency() const noexcept { return latency.load (std::memory_order_relaxed); }
 
@@ -70,14 +77,22 @@ public:
 
 private:
     void processPiece (juce::AudioBuffer<float>& buffer);
+    /** At the start of a block in an LV2 build: hands a changed latency to JUCE. */
+    void reportLatencyFromBlock();
+    /** Passes a piece of at most the prepared size through the bypass delay, into
+        delayedInput. Every piece goes through it, whatever "power", "compensate" and the
+        host's bypass: a delay that missed some of the input would later play samples from
+        before the gap (a burst of NaN long gone, for instance) once compensation is needed. */
+    void followInput (const juce::AudioBuffer<float>& buffer);
 
     std::unique_ptr<OnOffParameter> compensate;
     juce::WeakReference<MultiFxProduct> product;
     std::unique_ptr<DelayLine> delayLine;
     juce::AudioBuffer<float> delayedInput;  // sized in prepareToPlay: channels x largest block
     int preparedBlockSize = 0;              // samples; the largest piece processed at once
-    std::atomic<int> latency { 0 };         // samples, last reported to the host
+    std::atomic<int> latency { 0 };         // samples, the element's latest (see setLatency)
     std::atomic<bool> delayChanged { false }; // the bypass delay has yet to take `latency`
+    const bool latencyReportedByBlocks;     // LV2: JUCE hears of `latency` from the blocks
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MultiFxFrame)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFxFrame)

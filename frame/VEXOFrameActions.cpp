@@ -30,14 +30,39 @@ void VEXOFrame::exportState()
     auto root = std::make_shared<juce::XmlElement> (p->getName());
     p->save (*root, 0);
 
-    AsyncFileChooser::chooseFileToSave ("save", juce::File(), "*.xml", true,
-                                        [root] (const juce::File& chosen)
-                                        {
-                                            if (chosen == juce::File())
-                                                return;
-                                            juce::XmlElement::TextFormat format;
-                                            format.customEncoding = "UTF-8";
-                                            format.lineWrapLength = exportLineWrap;
-                                            root->writeTo (chosen, format);
-                                        });
+    AsyncFileChooser::chooseFileToSave ("save", juce::File(), "*.xml", true, [root] (const juce::File& chosen)
+    {
+        if (chosen == juce::File())
+            return;
+
+        const auto file = withStateExtension (chosen);
+        const auto write = [root, file]
+        {
+            juce::XmlElement::TextFormat format;
+            format.customEncoding = "UTF-8";
+            format.lineWrapLength = exportLineWrap;
+            root->writeTo (file, format);
+        };
+
+        // The chooser asked before replacing the name typed, not the one written.
+        if (file != chosen && file.exists())
+            OkCancelBox::ask (juce::MessageBoxIconType::WarningIcon, "export",
+                              "\"" + file.getFileName() + "\" exists already. replace it?", nullptr,
+                              [write] (bool ok)
+                              {
+                                  if (ok)
+                                      write();
+                              });
+        else
+            write();
+    });
+}
+
+juce::File VEXOFrame::withStateExtension (const juce::File& chosen)
+{
+    // What reads a state back knows it by its extension: the preset bar's "open preset" and
+    // the preset menus list ".xml" files only. A name with a dot of its own ("mix v1.2")
+    // keeps it.
+    return chosen.hasFileExtension (stateFileExtension) ? chosen
+                                                        : chosen.getSiblingFile (chosen.getFileName() + stateFileExtension);
 }

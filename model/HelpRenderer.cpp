@@ -33,6 +33,13 @@ void HelpRenderer::showHelpDeferred (HelpCompSource* source)
         startTimer (getHelpDelay());
 }
 
+juce::Component* HelpRenderer::getPendingComponent() const
+{
+    if (auto* component = pendingComponent.getComponent())
+        return component;
+    return dynamic_cast<juce::Component*> (pendingSource.get());
+}
+
 void HelpRenderer::showPendingHelpNow()
 {
     // Take both out first: showing help may request help again.

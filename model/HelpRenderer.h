@@ -45,6 +45,10 @@ public:
     /** True while something waits for the delay to pass. */
     bool isHelpPending() const { return isTimerRunning(); }
 
+    /** The component whose help waits for the delay (a pending source when it is a
+        component), or null. */
+    juce::Component* getPendingComponent() const;
+
     /** Shows what is pending without waiting (what the timer does when the delay is over),
         then returns to idle. */
     void showPendingHelpNow();

@@ -258,6 +258,12 @@ void Parameter::setReadOnly (bool shouldBeReadOnly)
     sendChangeMessage();
 }
 
+void Parameter::setEnabled (bool shouldBeEnabled)
+{
+    enabled = shouldBeEnabled;
+    sendChangeMessage();
+}
+
 //==============================================================================
 void Parameter::beginGesture()
 {

@@ -118,6 +118,8 @@ public:
         another (a setting that follows another shows the value in effect). Hosts and
         files keep getTextForValue. */
     virtual juce::String getDisplayText() { return getTextForValue(); }
+    /** The normalised value the controls draw, in step with getDisplayText. */
+    virtual double getDisplayNormalisedValue() { return getNormalisedValue(); }
     juce::String convertToText (Parameter* parameter) override;
     juce::String convertToName (Parameter* parameter) override;
 
@@ -153,6 +155,9 @@ public:
     /** Stores the flag and sends a change message. */
     void setReadOnly (bool shouldBeReadOnly);
     bool isEnabled() const noexcept { return enabled; }
+    /** Stores the flag and sends a change message: the controls of a disabled parameter
+        show it shaded and take no edits. */
+    void setEnabled (bool shouldBeEnabled);
     bool isLocked() const noexcept { return locked; }
     void setLocked (bool shouldBeLocked) noexcept { locked = shouldBeLocked; }
     /** Whether setValue on the calling thread limits the value to the range: not while

@@ -3,6 +3,7 @@
 #include "model/AsyncFileChooser.h"
 #include "model/DataFolders.h"
 #include "model/Identifiers.h"
+#include "model/OkCancelBox.h"
 #include "model/PresetFiles.h"
 #include "model/SimpleTaggedItem.h"
 #include "model/VEXOHistory.h"
@@ -201,11 +202,33 @@ void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDon
 
     AsyncFileChooser::chooseFileToSave ("save preset", start, "*.xml", true, [weak, onDone] (const juce::File& chosen)
     {
-        const Preset* written = nullptr;
-        if (weak != nullptr && chosen != juce::File())
-            written = weak->writePreset (chosen);
-        if (onDone)
-            onDone (written);
+        const auto write = [weak, onDone, chosen]
+        {
+            const Preset* written = nullptr;
+            if (weak != nullptr)
+                written = weak->writePreset (chosen);
+            if (onDone)
+                onDone (written);
+        };
+
+        // The chooser asked before replacing the name typed; a preset is written under
+        // that name with its extension made ".xml" ("drum bus v1.2" as "drum bus v1.xml"),
+        // which may be another preset.
+        const auto file = chosen.withFileExtension ("xml");
+        if (chosen != juce::File() && file != chosen && file.exists())
+            OkCancelBox::ask (juce::MessageBoxIconType::WarningIcon, "save preset",
+                              "\"" + file.getFileName() + "\" exists already. replace it?", nullptr,
+                              [write, onDone] (bool ok)
+                              {
+                                  if (ok)
+                                      write();
+                                  else if (onDone)
+                                      onDone (nullptr);
+                              });
+        else if (chosen != juce::File())
+            write();
+        else if (onDone)
+            onDone (nullptr);
     });
 }
 

@@ -5,7 +5,11 @@
 #define ScopedJuceInitialiser_GUI ::etork::PluginRuntime
 #define createPluginFilterOfType ::etork::createProcessorOfType
 #define XWindowSystem ::etork::NoDisplayYet
+#define dispatchNextMessageOnSystemQueue dispatchNextMessageOrSleep
+#define MessageManagerLock ::MessageThreadLock
 #include ETORK_JUCE_WRAPPER_SOURCE
+#undef MessageManagerLock
+#undef dispatchNextMessageOnSystemQueue
 #undef XWindowSystem
 #undef createPluginFilterOfType
 #undef ScopedJuceInitialiser_GUI

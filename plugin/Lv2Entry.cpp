@@ -7,6 +7,9 @@
 // - no block up to the announced maximum makes run() allocate;
 // - JUCE's start-up, shut-down, message thread and display (WrapperLayer.h).
 #include "plugin/WrapperLayer.h"
+// JUCE's run loop, which the plug-in's message thread sleeps on (QuietMessageLoop.h); the
+// VST3 wrapper includes it itself.
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // JUCE's descriptors under other names: the host sees the ones at the end of this file.
 #define lv2_descriptor juceLv2Descriptor

@@ -1,6 +1,6 @@
 #pragma once
 
-// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts in place of three names in
+// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts in place of five names in
 // JUCE's wrapper source, which it compiles itself instead of JUCE's own copy:
 //
 //   #include "plugin/WrapperLayer.h"
@@ -11,6 +11,8 @@
 // names are replaced in the wrapper's own code only.
 #define JUCE_CORE_INCLUDE_NATIVE_HEADERS 1
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+
+#include "frame/MessageThreadLock.h"
 
 #include <memory>
 
@@ -55,7 +57,7 @@ namespace etork
         so two host threads creating at once would race. */
     inline std::unique_ptr<juce::AudioProcessor> createProcessorOfType (juce::AudioProcessor::WrapperType type)
     {
-        const juce::MessageManagerLock messageThreadStill;
+        const MessageThreadLock messageThreadStill;
         return juce::createPluginFilterOfType (type);
     }
 
@@ -68,4 +70,18 @@ namespace etork
     {
         static void getInstance() noexcept {}
     };
+}
+
+// JUCE's MessageManagerLock, which the wrapper takes on hosts' threads, stands for
+// MessageThreadLock (frame/MessageThreadLock.h), as in the plug-in's own code: JUCE's may
+// touch a waiting thread's stack after letting it go.
+
+namespace juce
+{
+    /** Stands for JUCE's dispatch of the next message where the wrapper's message thread
+        loops on it (and sleeps a millisecond whenever it finds nothing). On that thread it
+        sleeps until there is work (QuietMessageLoop.h); on a host's thread that JUCE made
+        the message thread while an LV2 editor is open, the host's idle calls it, and it is
+        JUCE's own. */
+    bool dispatchNextMessageOrSleep (bool returnIfNoPendingMessages);
 }

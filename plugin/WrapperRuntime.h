@@ -1,9 +1,10 @@
 #pragma once
 
-// The definitions of PluginRuntime (WrapperLayer.h). Included once per plug-in binary, by
-// JuceWrapperSource.h after JUCE's wrapper source: they need JUCE's plug-in message thread,
-// which that source defines.
+// The definitions of PluginRuntime and dispatchNextMessageOrSleep (WrapperLayer.h).
+// Included once per plug-in binary, by JuceWrapperSource.h after JUCE's wrapper source: they
+// need JUCE's plug-in message thread, which that source defines.
 #include "plugin/WrapperLayer.h"
+#include "plugin/QuietMessageLoop.h"
 
 #include <mutex>
 #include <optional>
@@ -14,6 +15,14 @@ namespace etork
     {
         inline thread_local bool describing = false;
 
+        /** The loop of the plug-in's message thread. Never destroyed, like the state below:
+            the thread may outlive everything else in a host that exits with instances alive. */
+        inline QuietMessageLoop& messageLoop()
+        {
+            static auto* loop = new QuietMessageLoop;
+            return *loop;
+        }
+
         /** JUCE and the message thread, up while the runtime has users. */
         struct Running
         {
@@ -22,8 +31,19 @@ namespace etork
 
             Running()
             {
-                if (! describing)
-                    messageThread.emplace();
+                if (describing)
+                    return;
+                // While no other thread uses JUCE (see QuietMessageLoop::attach).
+                messageLoop().attach();
+                messageThread.emplace();
+            }
+
+            ~Running()
+            {
+                if (! messageThread)
+                    return;
+                messageThread.reset();
+                messageLoop().detach();
             }
         };
 
@@ -61,4 +81,13 @@ namespace etork
 
     inline PluginRuntime::Describing::Describing() noexcept { runtime::describing = true; }
     inline PluginRuntime::Describing::~Describing() { runtime::describing = false; }
+}
+
+bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)
+{
+    // Told apart by the calling thread: the wrapper's own message thread, or a host's.
+    auto* thread = dynamic_cast<MessageThread*> (Thread::getCurrentThread());
+    if (thread != nullptr && returnIfNoPendingMessages)
+        return etork::runtime::messageLoop().dispatchNext (*thread);
+    return dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages);
 }

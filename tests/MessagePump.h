@@ -73,6 +73,10 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override { arrived = true; }
 
+    /** Whether the message loop has delivered a message since the last reset; delivers
+        nothing itself (wait with MessagePump::runUntil). */
+    bool hasArrived() const noexcept { return arrived; }
+
     /** Delivers whatever is pending, then says whether a message arrived since the last reset. */
     bool messageArrived()
     {

@@ -2,6 +2,7 @@
 
 #include "model/DocTool.h"
 #include "model/Parameter.h"
+#include "toolkit/HelpLine.h"
 #include "toolkit/ParameterSlider.h"
 #include "toolkit/TarnyLook.h"
 
@@ -48,11 +49,7 @@ void ParameterAnalyzer::setParameter (Parameter* p)
     auto text = p->getHelpText();
     if (text.isEmpty())
         text = DocTool::getInstance()->getText (key);
-    // The row has one line.
-    auto lines = juce::StringArray::fromLines (text);
-    lines.trim();
-    lines.removeEmptyStrings();
-    helpText = lines.joinIntoString (" ");
+    helpText = text;
 }
 
 void ParameterAnalyzer::resized()
@@ -77,6 +74,7 @@ void ParameterAnalyzer::resized()
         textLabel.setBounds (h, titleLabel.getBottom(), w - h - 3 * v, h - titleLabel.getBottom());
     }
 
-    const bool fits = TarnyLook::getSmallFont (0.0f).getStringWidthFloat (helpText) <= (float) textLabel.getWidth();
-    textLabel.setText (fits ? helpText : juce::String ("..."), juce::dontSendNotification);
+    // The row has one line: what of the text reads whole there (the bubble shows all of it).
+    const auto room = textLabel.getBorderSize().subtractedFrom (textLabel.getLocalBounds()).getWidth();
+    textLabel.setText (HelpLine::fit (helpText, textLabel.getFont(), (float) room), juce::dontSendNotification);
 }

@@ -8,9 +8,9 @@ class Parameter;
 class ParameterSlider;
 
 /** The help row of a parameter, shown in the status bar while the user points at the
-    parameter's control: the parameter's icon, its help title, its help text (or "..." when
-    the text does not fit) and a slider that always shows the value, into which the user
-    can type. A row is made for one parameter; without one it stays empty. */
+    parameter's control: the parameter's icon, its help title, its help text (as much of it
+    as reads whole on the line, see HelpLine) and a slider that always shows the value, into
+    which the user can type. A row is made for one parameter; without one it stays empty. */
 class ParameterAnalyzer : public juce::Component
 {
 public:
@@ -21,7 +21,7 @@ public:
     ParameterSlider* getSlider() const noexcept { return slider.get(); }
     Parameter* getParameter() const;
 
-    /** The help text, whether or not it fits. */
+    /** The help text as written, whether or not it fits. */
     const juce::String& getHelpText() const noexcept { return helpText; }
     IconButton& getIconButton() noexcept { return iconButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }

@@ -148,6 +148,12 @@ std::unique_ptr<juce::Component> ParameterSlider::createHelpComponent()
     return std::make_unique<ParameterAnalyzer> (parameter.get());
 }
 
+bool ParameterSlider::takesEdits() const
+{
+    // JUCE hands a disabled component its mouse events too.
+    return parameter != nullptr && isEnabled();
+}
+
 bool ParameterSlider::skipsChoices (const Parameter& p) const
 {
     // Choices are not dragged or wheeled on a visible control; an invisible one laid over
@@ -172,7 +178,7 @@ void ParameterSlider::mouseExit (const juce::MouseEvent&)
 
 void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr)
+    if (! takesEdits())
         return;
 
     HelpRenderer::showHelpFor (this, this, false);
@@ -186,6 +192,9 @@ void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 
 void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
 {
+    if (! takesEdits())
+        return;
+
     // Sideways movement never changes the value; but a drag that comes back level with the
     // press after moving vertically takes the value back to where it was, so that a gesture
     // that returns to its start leaves the value untouched and records nothing.
@@ -207,7 +216,7 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
         CompPopup::closePopup (popupCloseMs);
 
     auto* p = parameter.get();
-    if (p == nullptr)
+    if (p == nullptr || ! takesEdits())
     {
         pressGesture.reset();
         return;
@@ -253,7 +262,7 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
 void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
     auto* p = parameter.get();
-    if (p == nullptr)
+    if (p == nullptr || ! takesEdits())
         return;
 
     if (opensPopup())
@@ -276,7 +285,7 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     if (wheel.deltaX != 0.0f || wheel.deltaY == 0.0f || e.originalComponent != this)
         return;
     auto* p = parameter.get();
-    if (p == nullptr || skipsChoices (*p))
+    if (p == nullptr || ! takesEdits() || skipsChoices (*p))
         return;
 
     // One edit for the run of notches, one undo entry per notch in its transaction.
@@ -294,7 +303,7 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
 
 void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
-    if (parameter == nullptr)
+    if (! takesEdits())
     {
         juce::Label::textEditorReturnKeyPressed (editor);
         return;
@@ -369,7 +378,7 @@ void ParameterSlider::paint (juce::Graphics& g)
 
     // The bar runs from its origin d to the value n: from the minimum, or from the display
     // value (0 dB) in either direction.
-    const float n = (float) p->getNormalisedValue();
+    const float n = (float) p->getDisplayNormalisedValue();
     float d = 0.0f;
     if (p->hasDisplayValue() && p->getRange() != 0.0)
         d = (float) ((p->getDisplayValue() - p->getMinimum()) / p->getRange());

@@ -18,7 +18,8 @@ class Parameter;
     user action (a press to its release, a run of wheel notches, a typed value) is one
     ParameterGesture: the host hears the parameter is held from its start to its end, and
     the action becomes one step of the undo history found there (none outside an editor).
-    The control follows its parameter through the parameter's change messages. */
+    The control follows its parameter through the parameter's change messages; while the
+    parameter is disabled it shows shaded and takes no edits (its help still shows). */
 class ParameterSlider : public juce::Label,
                         public juce::Slider::Listener,
                         public juce::ChangeListener,
@@ -94,6 +95,9 @@ private:
     /** Runs f for every bound parameter that still exists, under the processing lock. */
     template <typename Fn> void forEachLocked (Fn&& f);
     bool skipsChoices (const Parameter& p) const;
+    /** Whether the user can edit through the control: it has a parameter and is enabled
+        (a disabled parameter disables it). */
+    bool takesEdits() const;
 
     juce::WeakReference<Parameter> parameter;
     juce::Array<juce::WeakReference<Parameter>> parameters;

@@ -75,28 +75,34 @@ namespace
     }
 
     /** The clipper's "reduction" gauge, with its meter stepped every 20 ms of audio as its
-        timer would step it in playback. */
+        timer would step it in playback. A render reads it after every block: the clipper
+        and its gauge are looked up once, on the first reading (the lookup allocates). */
     struct ReductionReader
     {
         double operator() (juce::AudioProcessor& processor, double seconds)
         {
-            auto* product = productOf (processor);
-            auto* clipper = product != nullptr ? dynamic_cast<ETork*> (product->getElement()) : nullptr;
-            if (clipper == nullptr)
+            if (std::exchange (meteredProcessor, &processor) != &processor)
+            {
+                ticks = 0;
+                auto* product = productOf (processor);
+                clipper = product != nullptr ? dynamic_cast<ETork*> (product->getElement()) : nullptr;
+                gauge = nullptr;
+                if (clipper != nullptr)
+                    for (auto* p : clipper->getParameters())
+                        if (p->getName() == "reduction")
+                            gauge = p;
+            }
+            if (gauge == nullptr)
                 return std::numeric_limits<double>::quiet_NaN();
 
-            if (std::exchange (meteredProcessor, &processor) != &processor)
-                ticks = 0;
             for (; ticks * 0.02 < seconds; ++ticks)
                 clipper->getMeter().timerCallback();
-
-            for (auto* p : clipper->getParameters())
-                if (p->getName() == "reduction")
-                    return p->getValue();
-            return std::numeric_limits<double>::quiet_NaN();
+            return gauge->getValue();
         }
 
         const juce::AudioProcessor* meteredProcessor = nullptr;
+        ETork* clipper = nullptr;
+        Parameter* gauge = nullptr;
         long ticks = 0; // 20 ms meter steps taken for that processor
     };
 }

@@ -29,7 +29,8 @@ public:
     /** The text of the help line shown now; empty while a help view or nothing shows. */
     juce::String getHelpText() const;
 
-    /** A line of help text as the bar shows it: one centred line in the look's small font. */
+    /** A line of help text as the bar shows it: one centred line in the look's small font
+        holding as much of the text as reads whole at the line's width (see HelpLine). */
     static std::unique_ptr<juce::Label> createHelpLine (const juce::String& text);
     /** The font of the help lines. */
     static juce::Font getHelpFont();

@@ -176,10 +176,12 @@ void VEXOFrameGUI::showHelp (HelpCompSource* source)
         return;
 
     statusBar->setHelpView (nullptr);
+    helpShownFor = nullptr;
     if (auto view = source->createHelpComponent())
     {
         view->setBounds (statusBar->getLocalBounds());
         statusBar->setHelpView (std::move (view));
+        helpShownFor = dynamic_cast<juce::Component*> (source);
     }
 }
 
@@ -196,39 +198,75 @@ void VEXOFrameGUI::showHelp (juce::Component* component)
             return;
         text = client->getTooltip();
     }
-    text = text.replaceCharacters ("\r\n", "  ").trim();
-    if (text.isEmpty())
+    if (text.trim().isEmpty())
         return;
-
-    if (StatusBar::getHelpFont().getStringWidth (text) > statusBar->getWidth())
-        text = "...";
 
     auto line = StatusBar::createHelpLine (text);
     line->setBounds (statusBar->getLocalBounds());
     statusBar->setHelpView (std::move (line));
+    helpShownFor = component;
+}
+
+void VEXOFrameGUI::forgetHelpLeftBehind (juce::Component* underPointer)
+{
+    const auto within = [underPointer] (juce::Component* c)
+    {
+        return underPointer != nullptr && c != nullptr && (c == underPointer || c->isParentOf (underPointer));
+    };
+
+    if (! within (getPendingComponent()))
+        showHelpDeferred (static_cast<juce::Component*> (nullptr));
+
+    // A help row whose value is being typed stays until the typing ends.
+    if (auto* row = dynamic_cast<ParameterAnalyzer*> (statusBar->getHelpView()))
+        if (row->getSlider() != nullptr && row->getSlider()->isBeingEdited())
+            return;
+
+    if (statusBar->getHelpView() != nullptr && ! within (helpShownFor.getComponent()))
+    {
+        statusBar->setHelpView (nullptr);
+        helpShownFor = nullptr;
+    }
 }
 
 void VEXOFrameGUI::editHelpValue()
 {
     if (statusBar != nullptr)
         if (auto* row = dynamic_cast<ParameterAnalyzer*> (statusBar->getHelpView()))
-            if (auto* slider = row->getSlider())
+            if (auto* slider = row->getSlider(); slider != nullptr && slider->isEnabled())
                 slider->showEditor();
 }
 
 void VEXOFrameGUI::mouseEnter (const juce::MouseEvent& e)
 {
     auto* c = e.eventComponent;
-    if (c == nullptr || c == this || statusBar == nullptr)
+    if (c == nullptr || statusBar == nullptr)
         return;
+    // The status bar's own help row stays while the pointer goes there to edit its value.
     if (c == statusBar.get() || statusBar->isParentOf (c))
+        return;
+
+    // What the bar says about a control the pointer has left would now mislead.
+    forgetHelpLeftBehind (c);
+    if (c == this)
         return;
 
     auto* client = dynamic_cast<juce::TooltipClient*> (c);
     if (client == nullptr || dynamic_cast<HelpCompSource*> (c) != nullptr)
         return;
 
-    showHelpDeferred (client->getTooltip().isNotEmpty() ? c : static_cast<juce::Component*> (nullptr));
+    if (client->getTooltip().isNotEmpty())
+        showHelpDeferred (c);
+    else if (auto* pending = getPendingComponent(); pending == nullptr || ! pending->isParentOf (c))
+        showHelpDeferred (static_cast<juce::Component*> (nullptr));   // a part of the control waiting leaves it waiting
+}
+
+void VEXOFrameGUI::mouseExit (const juce::MouseEvent& e)
+{
+    // Moving between controls, the next one's mouseEnter decides; only leaving the editor
+    // altogether is handled here.
+    if (statusBar != nullptr && ! getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
+        forgetHelpLeftBehind (nullptr);
 }
 
 void VEXOFrameGUI::mouseMove (const juce::MouseEvent& e)

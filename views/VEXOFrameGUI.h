@@ -80,16 +80,20 @@ public:
     /** Puts the source's help view (a parameter control's help row) into the status bar. */
     void showHelp (HelpCompSource* source) override;
     /** Puts the component's help text (its help entry, else its tooltip) into the status
-        bar as one centred line; a text wider than the bar shows as "...". A component
-        without either leaves the bar as it is. */
+        bar as one centred line, as much of it as reads whole there (StatusBar::createHelpLine).
+        A component without either leaves the bar as it is. */
     void showHelp (juce::Component* component) override;
     /** Opens the value editor of the help row shown in the status bar, when one shows. */
     void editHelpValue() override;
 
     /** Pointing at a control with a tooltip asks for its help after the help delay;
         pointing at one without cancels what is pending. Parameter controls ask for
-        themselves. */
+        themselves. Pointing anywhere outside the control the status bar explains (or the
+        one whose help is pending) clears the bar (and cancels that help), except inside
+        the status bar itself, whose help row stays to be edited. */
     void mouseEnter (const juce::MouseEvent& e) override;
+    /** The pointer leaving the editor clears the status bar as leaving a control does. */
+    void mouseExit (const juce::MouseEvent& e) override;
     /** While "showHelp" is on, or Ctrl and Alt are held, the help bubble explains the
         control under the mouse; it never takes the keyboard focus. */
     void mouseMove (const juce::MouseEvent& e) override;
@@ -181,6 +185,9 @@ private:
         the user last resized it). Reads the host's answer to the last size asked for from
         the window it gives; any other window is the user's resize, which the skin follows. */
     juce::Rectangle<int> readHostsAnswer();
+    /** The pointer is over `underPointer` (null: outside the editor): help shown or pending
+        for a control it has left goes. */
+    void forgetHelpLeftBehind (juce::Component* underPointer);
 
     juce::OpenGLContext openGLContext;
     juce::WeakReference<VEXOFrame> frame;
@@ -193,6 +200,7 @@ private:
     std::unique_ptr<juce::CallOutBox> helpBubble;
     std::unique_ptr<RichTextComp> bubbleText;      // the last bubble's content
     juce::Component::SafePointer<juce::Component> bubbleComponent;   // what the bubble explains
+    juce::Component::SafePointer<juce::Component> helpShownFor;      // what the status bar explains
     bool layingOut = false;   // set while resized() places the children
     juce::Rectangle<int> pageLaidOut;   // where resized() last put the product's view
     juce::Rectangle<int> asked;         // the size last asked of the host, until the host gives another

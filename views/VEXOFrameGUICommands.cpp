@@ -67,7 +67,7 @@ bool VEXOFrameGUI::perform (const InvocationInfo& info)
 bool VEXOFrameGUI::keyPressed (const juce::KeyPress& key)
 {
     // Only the plug-in's own keys: save, open, new, quit, print and full screen are the
-    // host's, and reach it as long as the editor lets them travel on.
+    // host's, and the editor leaves them to what holds it.
     for (auto id : { VEXOCommandIds::undo, VEXOCommandIds::redo })
     {
         juce::ApplicationCommandInfo info (id);

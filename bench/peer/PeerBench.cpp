@@ -1,12 +1,14 @@
 // etork-peer-bench: e-tork's LV2 build measured side by side with another LV2 plug-in in one
-// lilv host, in one run: what N instances cost to load and hold, and what one instance
-// costs per second of audio. The machine is shared and absolute figures drift, so the cases
-// alternate (A, B, A, B, ...) and each round is a fresh child process of this program;
-// compare the ratios.
+// lilv host, in one run: what N instances cost to load and hold, what one instance costs
+// per second of audio, how soon its editor shows, and how often a process holding it wakes
+// while nothing happens (wakeups: no editor, the editor open, or opened and closed). The machine
+// is shared and absolute figures drift, so the cases alternate (A, B, A, B, ...) and each
+// round is a fresh child process of this program; compare the ratios.
 //
 //   etork-peer-bench load [--instances N] [--rounds R] CASE...
 //   etork-peer-bench process [--seconds S] [--rounds R] CASE...
 //   etork-peer-bench editor [--rounds R] CASE...        (on an X display)
+//   etork-peer-bench wakeups [--seconds S] [--rounds R] [--editor|--editor-closed] CASE...   (editor: on an X display)
 //
 // A CASE is URI[,setting...]; a setting is SYMBOL=VALUE for a control port, or, for
 // e-tork, one of its own settings written into its state before the run:
@@ -34,6 +36,7 @@ namespace
             "usage: etork-peer-bench load [--instances N] [--rounds R] CASE...\n"
             "       etork-peer-bench process [--seconds S] [--rounds R] CASE...\n"
             "       etork-peer-bench editor [--rounds R] CASE...\n"
+            "       etork-peer-bench wakeups [--seconds S] [--rounds R] [--editor|--editor-closed] CASE...\n"
             "CASE: URI[,SYMBOL=VALUE...] (see the program's source for e-tork's settings)\n");
         return 2;
     }
@@ -85,11 +88,16 @@ int main (int argc, char** argv)
         return peer::measureProcess (argv[2], std::atof (argv[3]));
     if (mode == "--child-editor" && argc == 3)
         return peer::measureEditor (argv[2]);
-    if (mode != "load" && mode != "process" && mode != "editor")
+    if (mode == "--child-wakeups" && argc == 5)
+        return peer::measureWakeups (argv[2], std::atof (argv[3]), std::strcmp (argv[4], "open") == 0     ? peer::Editor::open
+                                                                 : std::strcmp (argv[4], "closed") == 0 ? peer::Editor::closed
+                                                                                                         : peer::Editor::none);
+    if (mode != "load" && mode != "process" && mode != "editor" && mode != "wakeups")
         return usage();
 
     int instances = 40, rounds = 3;
-    double seconds = 20.0;
+    double seconds = mode == "wakeups" ? 10.0 : 20.0;
+    std::string editor = "none";
     std::vector<std::string> cases;
     for (int i = 2; i < argc; ++i)
     {
@@ -97,6 +105,8 @@ int main (int argc, char** argv)
         if (a == "--instances" && i + 1 < argc)     instances = std::atoi (argv[++i]);
         else if (a == "--rounds" && i + 1 < argc)   rounds = std::atoi (argv[++i]);
         else if (a == "--seconds" && i + 1 < argc)  seconds = std::atof (argv[++i]);
+        else if (a == "--editor" && mode == "wakeups")       editor = "open";
+        else if (a == "--editor-closed" && mode == "wakeups") editor = "closed";
         else if (a.rfind ("--", 0) == 0)            return usage();
         else                                        cases.push_back (a);
     }
@@ -107,15 +117,25 @@ int main (int argc, char** argv)
         std::printf ("# %d instances per case, each round a fresh process\n", instances);
     else if (mode == "process")
         std::printf ("# %.0f s of stereo audio at 48 kHz in blocks of 512, per case and round\n", seconds);
-    else
+    else if (mode == "editor")
         std::printf ("# the editor of a fresh instance, opened, closed and opened again; each round a fresh process\n");
-    std::printf ("%s\n", mode == "load" ? peer::loadHeader() : mode == "process" ? peer::processHeader() : peer::editorHeader());
+    else
+        std::printf ("# one silent instance, %s, no audio; counted over %.0f s once settled; each round a fresh process\n",
+                     editor == "open"     ? "its editor open and idled 30 times a second"
+                     : editor == "closed" ? "its editor opened and closed again"
+                                          : "no editor",
+                     seconds);
+    std::printf ("%s\n", mode == "load"      ? peer::loadHeader()
+                        : mode == "process" ? peer::processHeader()
+                        : mode == "editor"  ? peer::editorHeader()
+                                            : peer::wakeupsHeader());
     for (int round = 1; round <= rounds; ++round)
         for (const auto& c : cases)
         {
             const auto result = mode == "load"      ? runChild (argv[0], { "--child-load", c, std::to_string (instances) })
                               : mode == "process" ? runChild (argv[0], { "--child-process", c, std::to_string (seconds) })
-                                                  : runChild (argv[0], { "--child-editor", c });
+                              : mode == "editor"  ? runChild (argv[0], { "--child-editor", c })
+                                                  : runChild (argv[0], { "--child-wakeups", c, std::to_string (seconds), editor });
             std::printf ("%d  %-60s %s\n", round, c.c_str(), result.c_str());
             std::fflush (stdout);
         }

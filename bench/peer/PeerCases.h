@@ -32,4 +32,18 @@ namespace peer
         asking for the editor to its first and to its complete (last changed) picture, both
         times. 0 on success. */
     int measureEditor (const char* caseText);
+
+    const char* wakeupsHeader();
+
+    enum class Editor
+    {
+        none,    // never opened
+        open,    // open in a window on the X display, idled 30 times a second
+        closed   // opened as above, closed again after a few seconds
+    };
+
+    /** Holds a silent instance of the case, its editor as `editor` says, and once it has
+        settled prints how often the process's threads woke per second over `seconds`: all
+        of them, the host's own thread and the others. 0 on success. */
+    int measureWakeups (const char* caseText, double seconds, Editor editor);
 }

@@ -6,6 +6,7 @@
 // final state, whatever the plug-in draws with.
 #include "PeerCases.h"
 
+#include "HostWindow.h"
 #include "Lv2Ui.h"
 
 #include <X11/Xlib.h>
@@ -150,19 +151,7 @@ int measureEditor (const char* caseText)
     const std::string uri = std::string (caseText).substr (0, std::string (caseText).find (','));
     const LilvPlugin* plugin = world.findPlugin (uri);
 
-    // Placed by the program, not a window manager: the editor's pixels are where it says.
-    XSetWindowAttributes attributes {};
-    attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel (display, DefaultScreen (display));
-
-    // The whole screen, so that the largest editor fits and every pixel of it is read.
-    const int screen = DefaultScreen (display);
-    const Window window = XCreateWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) DisplayWidth (display, screen),
-                                         (unsigned) DisplayHeight (display, screen), 0,
-                                         CopyFromParent, InputOutput, CopyFromParent,
-                                         CWOverrideRedirect | CWBackPixel, &attributes);
-    XMapWindow (display, window);
-    XSync (display, False);
+    const Window window = makeHostWindow (display); // every pixel of the editor is read
 
     const size_t empty = picture (display, window);
     const auto first = open (world, *plugin, *instance, window);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -85,4 +86,32 @@ namespace
         EXPECT_EQ (meter.getPeak (0), 3.0);
         EXPECT_EQ (meter.getPeak (1), 3.0);
     }
+
+    // A peak from absurd input (an infinite or astronomically large ratio) must not hold
+    // the display up: it reads as the meter's highest level, from which a steady feed
+    // brings the display back within three seconds (150 ticks; 131 from the highest level).
+    class MeterBallisticsAfterABurst : public ::testing::TestWithParam<double> {};
+
+    TEST_P (MeterBallisticsAfterABurst, ComesBackToASteadyFeedWithinThreeSeconds)
+    {
+        MeterBallistics meter;
+        for (int i = 0; i < 5; ++i)
+        {
+            meter.raise (GetParam());
+            meter.tick();
+            ASSERT_LE (meter.getHeld (0), MeterBallistics::highestLevel);
+        }
+        int ticks = 0;
+        while (! (std::abs (meter.getHeld (0) - 20.0 * std::log10 (2.0)) < 0.1) && ticks < 1000)
+        {
+            meter.raise (2.0);
+            meter.tick();
+            ++ticks;
+        }
+        EXPECT_LE (ticks, 150);
+        EXPECT_TRUE (std::isfinite (std::log10 (meter.getPeak (0))));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Peaks, MeterBallisticsAfterABurst,
+                              ::testing::Values (std::numeric_limits<double>::infinity(), 1.0e300, 1.0e30));
 }

@@ -162,6 +162,13 @@ namespace
         // What is stored, and what hosts and the command line read, stays the setting's own.
         EXPECT_EQ (ratio.getValue(), 0.0);
         EXPECT_EQ (ratio.getTextForValue(), "x1");
+        // The rows draw the value in effect too, and are disabled: an edit there would change
+        // a value nothing uses.
+        EXPECT_DOUBLE_EQ (ratio.getDisplayNormalisedValue(), realtime.getRatioParameter().getNormalisedValue());
+        for (auto* p : { &ratio, &offline.getTypeParameter(), &offline.getMinRateParameter() })
+            EXPECT_FALSE (p->isEnabled()) << p->getName();
+        EXPECT_TRUE (offline.getSyncParameter().isEnabled());
+        EXPECT_TRUE (realtime.getRatioParameter().isEnabled());
 
         // The row hears of every change of what it shows.
         paramtest::ChangeCounter row (ratio);
@@ -173,6 +180,9 @@ namespace
         EXPECT_TRUE (row.settle());
         EXPECT_EQ (ratio.getDisplayText(), "x1");
         EXPECT_EQ (offline.getTypeParameter().getDisplayText(), "linearphase");
+        EXPECT_DOUBLE_EQ (ratio.getDisplayNormalisedValue(), 0.0);
+        for (auto* p : { &ratio, &offline.getTypeParameter(), &offline.getMinRateParameter() })
+            EXPECT_TRUE (p->isEnabled()) << p->getName();
 
         // Another source: the old one's changes no longer reach the rows.
         set (offline.getSyncParameter(), 1);

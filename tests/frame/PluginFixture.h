@@ -13,14 +13,18 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 /** One plug-in instance made as a host makes it, with the ways in that tests need. Its
     data folders (presets, default state, skins) are empty temporary ones of its own, or,
-    with ownDataFolders false, whichever the test points at. */
+    with ownDataFolders false, whichever the test points at. `wrapper` is the format JUCE's
+    wrapper would make it for (none by default). */
 struct PluginInstance
 {
-    explicit PluginInstance (bool ownDataFolders = true)
+    explicit PluginInstance (bool ownDataFolders = true,
+                             juce::AudioProcessor::WrapperType wrapper = juce::AudioProcessor::wrapperType_Undefined)
     {
         if (ownDataFolders)
             folders.emplace();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
         processor.reset (createPluginFilter());
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     }
 
     MultiFxFrame& frame() const { return *dynamic_cast<MultiFxFrame*> (processor.get()); }

@@ -1,6 +1,7 @@
 #include "PresetListFixture.h"
 
 #include "model/AsyncFileChooser.h"
+#include "model/OkCancelBox.h"
 
 #include <regex>
 
@@ -110,6 +111,37 @@ namespace
         list.savePresetDialog ([&] (const Preset* p) { called = true; result = p; });
         EXPECT_TRUE (called);
         EXPECT_EQ (result, nullptr);
+    }
+
+    TEST_F (PresetWrite, aNameWhoseExtensionBecomesXmlReplacesAnotherPresetOnlyOnOk)
+    {
+        // "drum bus v1.2" is written as "drum bus v1.xml": the chooser asked about the name
+        // typed, not about that one.
+        const auto other = writePreset (user(), "drum bus v1.xml", "Other", { { "gain", "-6" } });
+        const auto before = other.loadFileAsString();
+        AsyncFileChooser::ScopedAnswer chooser (user().getChildFile ("drum bus v1.2"));
+
+        const Preset* result = nullptr;
+        bool called = false;
+        {
+            const OkCancelBox::ScopedAnswer cancel (false);
+            list.savePresetDialog ([&] (const Preset* p) { called = true; result = p; });
+            ASSERT_EQ (cancel.messages.size(), 1);
+            EXPECT_TRUE (cancel.messages[0].contains ("drum bus v1.xml")) << cancel.messages[0];
+        }
+        EXPECT_TRUE (called);
+        EXPECT_EQ (result, nullptr);
+        EXPECT_EQ (other.loadFileAsString(), before);
+
+        called = false;
+        {
+            const OkCancelBox::ScopedAnswer ok (true);
+            list.savePresetDialog ([&] (const Preset* p) { called = true; result = p; });
+        }
+        EXPECT_TRUE (called);
+        ASSERT_NE (result, nullptr);
+        EXPECT_EQ (result->getFile(), other);
+        EXPECT_NE (other.loadFileAsString(), before);
     }
 
     TEST_F (PresetWrite, aDraggedSaveIconDescribesTheWrittenFile)

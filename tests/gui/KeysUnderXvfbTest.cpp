@@ -1,6 +1,8 @@
 // The editor's keys on a real display, typed on the keyboard while the editor has the focus
-// inside a host's window: the editor keeps undo and redo, and the keys hosts use for their
-// own commands (save, open, new, quit, print, full screen) reach the host.
+// inside a JUCE component that stands for the host's window: the editor keeps undo and
+// redo, and leaves the keys hosts use for their own commands (save, open, new, quit, print,
+// full screen) to what holds it. A host of another toolkit hears them through
+// plugin/HostKeys (HostKeysUnderXvfbTest, and the jalv.gtk3 check in tests/hosts).
 #include "ScreenPointer.h"
 
 #include "../LockCheck.h"

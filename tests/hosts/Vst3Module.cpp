@@ -63,7 +63,8 @@ bool Vst3Module::findComponent (TUID cid) const
     return false;
 }
 
-std::string liveAComponentsLife (IPluginFactory& factory, const TUID componentId)
+std::string liveAComponentsLife (IPluginFactory& factory, const TUID componentId,
+                                 const std::function<std::string (Vst::IEditController&)>& whileConnected)
 {
     auto* component = make<Vst::IComponent> (factory, componentId);
     if (component == nullptr)
@@ -131,6 +132,9 @@ std::string liveAComponentsLife (IPluginFactory& factory, const TUID componentId
                 int64 start = 0;
                 state->seek (0, IBStream::kIBSeekSet, &start);
                 controller->setComponentState (state);
+                if (whileConnected)
+                    if (const auto more = whileConnected (*controller); ! more.empty())
+                        problem += (problem.empty() ? "" : "; ") + more;
                 controllerPoint->disconnect (componentPoint);
                 componentPoint->disconnect (controllerPoint);
             }

@@ -8,6 +8,7 @@
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
+#include <functional>
 #include <string>
 
 class Vst3Module
@@ -28,8 +29,10 @@ public:
 
 /** One component's life as a host gives it: set up, eight blocks processed, its state
     saved and handed to a controller of its own connected to it, all torn down again. An
-    empty text when everything went as a host expects, else what did not. */
-std::string liveAComponentsLife (Steinberg::IPluginFactory& factory, const Steinberg::TUID componentId);
+    empty text when everything went as a host expects, else what did not. `whileConnected`,
+    when given, runs while the controller is connected, and its text joins the result. */
+std::string liveAComponentsLife (Steinberg::IPluginFactory& factory, const Steinberg::TUID componentId,
+                                 const std::function<std::string (Steinberg::Vst::IEditController&)>& whileConnected = {});
 
 /** A state whose skin scale is stored, as after an editor was open once: one component's
     state with every "uiscale" set to `scale` (four characters, the length of the "-1.0" a

@@ -137,9 +137,12 @@ TEST (Programs, TheCurrentProgramFollowsThePresetBar)
     EXPECT_EQ (processor.getProgramName (processor.getCurrentProgram()), "init") << "a new instance starts at init";
 
     auto& presets = presetsOf (instance.plugin);
+    ChangeWatcher told (presets);
     presets.applyPreset (presets.createPresetFromFile (presets.getFactoryFolder().getChildFile ("loud master.xml")),
                          nullptr, XmlAble::preset);
-    MessagePump::run (50); // hosts may ask from another thread: the answer kept for them follows too
+    // Hosts may ask from another thread: the answer kept for them follows the list's change
+    // message, which reaches every listener of the list at once.
+    ASSERT_TRUE (MessagePump::runUntil ([&] { return told.hasArrived(); }));
     int fromAnotherThread = -1;
     std::thread ([&] { fromAnotherThread = processor.getCurrentProgram(); }).join();
     EXPECT_EQ (processor.getProgramName (fromAnotherThread), "loud master");

@@ -156,18 +156,24 @@ namespace
         EXPECT_EQ (row.getTextLabel().getText(), "Own words.");
     }
 
-    TEST_F (HelpRow, aTextWiderThanItsLabelShowsAsThreeDots)
+    TEST_F (HelpRow, aTextWiderThanItsLabelShowsTheSentencesThatFit)
     {
-        knee.setHelpText ("A help text that goes on and on about the knee and the curve");
+        knee.setHelpText ("Bends the curve.\nA help text that goes on and on about the knee and the curve.\n");
         ParameterAnalyzer row (&knee);
-        const auto width = TarnyLook::getSmallFont (0.0f).getStringWidthFloat (row.getHelpText());
+        const auto whole = juce::String ("Bends the curve. A help text that goes on and on about the knee and the curve.");
+        const auto width = TarnyLook::getSmallFont (0.0f).getStringWidthFloat (whole);
 
-        // The text label is the row's width less 28 + 6 × 30 pixels.
-        row.setSize ((int) std::ceil (width) + 208, 28);
-        EXPECT_EQ (row.getTextLabel().getText(), row.getHelpText());
+        // The text label is the row's width less 28 + 6 × 30 pixels; the label's border
+        // takes 5 pixels on either side.
+        row.setSize ((int) std::ceil (width) + 218, 28);
+        EXPECT_EQ (row.getTextLabel().getText(), whole);
 
-        row.setSize ((int) std::ceil (width) + 208 - 2, 28);
-        EXPECT_EQ (row.getTextLabel().getText(), "...");
+        row.setSize ((int) std::ceil (width) + 218 - 2, 28);
+        EXPECT_EQ (row.getTextLabel().getText(), "Bends the curve.");
+
+        // The row fits the text again at every size.
+        row.setSize ((int) std::ceil (width) + 218, 28);
+        EXPECT_EQ (row.getTextLabel().getText(), whole);
     }
 
     TEST_F (HelpRow, withoutAParameterTheRowStaysEmpty)

@@ -158,6 +158,65 @@ namespace
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     }
 
+    // The state goes to a file the import knows: the preset bar opens it, and its menus list
+    // it, by its ".xml".
+    struct NameCase
+    {
+        const char* typed;
+        const char* written;
+    };
+
+    struct ExportedName : EditorCommands, ::testing::WithParamInterface<NameCase> {};
+
+    TEST_P (ExportedName, endsInTheExtensionTheImportReads)
+    {
+        const auto& c = GetParam();
+        auto& presets = *plugin.product().getPresetList();
+        const auto users = presets.getUserFolder();
+        ASSERT_TRUE (users.createDirectory());
+        AsyncFileChooser::ScopedAnswer chooser (users.getChildFile (c.typed));
+        {
+            const OkCancelBox::ScopedAnswer noQuestion (false);
+            EXPECT_TRUE (editor->perform (Invocation (5)));
+            EXPECT_TRUE (noQuestion.messages.isEmpty());
+        }
+
+        const auto written = users.getChildFile (c.written);
+        EXPECT_TRUE (written.existsAsFile());
+        EXPECT_EQ (users.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        EXPECT_TRUE (presets.isPresetFile (written));
+        EXPECT_TRUE (presets.getPresetFiles().contains (written.getFullPathName())) << presets.getPresetFiles().joinIntoString (", ");
+    }
+
+    INSTANTIATE_TEST_SUITE_P (EditorCommands, ExportedName, ::testing::Values (
+        NameCase { "mix state", "mix state.xml" },
+        NameCase { "mix v1.2", "mix v1.2.xml" },    // a dot of the name's own stays
+        NameCase { "mix.txt", "mix.txt.xml" },
+        NameCase { "mix.xml", "mix.xml" },
+        NameCase { "MIX.XML", "MIX.XML" }));
+
+    TEST_F (EditorCommands, anExtensionAddedToTheNameReplacesAnotherFileOnlyOnOk)
+    {
+        const auto existing = folder.getChildFile ("mix.xml");
+        ASSERT_TRUE (existing.replaceWithText ("kept"));
+        AsyncFileChooser::ScopedAnswer chooser (folder.getChildFile ("mix"));
+
+        {
+            const OkCancelBox::ScopedAnswer cancel (false);
+            EXPECT_TRUE (editor->perform (Invocation (5)));
+            ASSERT_EQ (cancel.messages.size(), 1);
+            EXPECT_TRUE (cancel.messages[0].contains ("mix.xml")) << cancel.messages[0];
+        }
+        EXPECT_EQ (existing.loadFileAsString(), "kept");
+        EXPECT_FALSE (folder.getChildFile ("mix").exists());
+
+        {
+            const OkCancelBox::ScopedAnswer ok (true);
+            EXPECT_TRUE (editor->perform (Invocation (5)));
+        }
+        EXPECT_TRUE (plugin.product().getPresetList()->isPresetFile (existing));
+    }
+
     class ResetCommands : public EditorCommands, public ::testing::WithParamInterface<int> {};
 
     TEST_P (ResetCommands, askFirstAndResetOnlyOnOkWithoutQuittingTheHost)
@@ -213,8 +272,9 @@ namespace
     }
 
     //==============================================================================
-    // The keys: the editor keeps undo and redo, and every key a host uses for its own
-    // commands travels on to the host, even where the editor has a command of that key.
+    // The keys the editor itself takes: undo and redo; every key a host uses for its own
+    // commands it leaves to what holds it, even where it has a command of that key. (How a
+    // host's window gets the keys first is plugin/HostKeys's part.)
     struct KeyCase
     {
         const char* label;

@@ -1,7 +1,9 @@
 #include "../MessagePump.h"
 #include "../frame/ObservedInstance.h"
+#include "../toolkit/SliderTestSupport.h"
 
 #include "dsp/MultiFXChainElement.h"
+#include "model/AsyncMenu.h"
 #include "model/VEXOHistory.h"
 #include "toolkit/ParameterPropertyComp.h"
 #include "toolkit/ParameterSlider.h"
@@ -49,6 +51,7 @@ namespace
         {
             auto* slider = rowFor (p);
             ASSERT_NE (slider, nullptr) << p.getName() << " has no row";
+            ASSERT_TRUE (slider->isEnabled()) << p.getName() << " takes no typing now";
             slider->showEditor();
             auto* field = slider->getCurrentTextEditor();
             ASSERT_NE (field, nullptr);
@@ -133,6 +136,92 @@ namespace
         EXPECT_TRUE (MessagePump::runUntil ([&] { return offlineRatio->getText() == "x1"; })) << offlineRatio->getText();
     }
 
+    // While "same as" is on, the offline rows show the real-time values they use, shaded,
+    // and take no edit: a value chosen there would change nothing that is heard.
+    struct RowGesture
+    {
+        const char* label;
+        std::function<void (slidertest::SliderDriver&)> act;
+    };
+
+    struct FollowingOfflineRow : ::testing::TestWithParam<RowGesture> {};
+
+    TEST_P (FollowingOfflineRow, showsTheRealtimeValueAndTakesNoEdit)
+    {
+        OpenSettingsPanel s;
+        auto& element = s.plugin.element();
+        auto& realtime = element.getRealtimeOversampler();
+        auto& offline = element.getOfflineOversampler();
+        s.type (realtime.getRatioParameter(), "x8");
+        s.type (realtime.getTypeParameter(), "polyphase");
+        const AsyncMenu::ScopedChoice menu (3);   // "x4" in the ratio's menu, were one shown
+
+        for (auto* p : { &offline.getRatioParameter(), &offline.getTypeParameter(), &offline.getMinRateParameter() })
+        {
+            auto* row = s.rowFor (*p);
+            ASSERT_NE (row, nullptr);
+            EXPECT_FALSE (row->isEnabled()) << p->getName();
+            const auto value = p->getValue();
+            const auto shown = row->getText();
+
+            slidertest::SliderDriver driver (*row);
+            GetParam().act (driver);
+            EXPECT_EQ (p->getValue(), value) << p->getName();
+            EXPECT_EQ (row->getText(), shown) << p->getName();
+            EXPECT_FALSE (row->isBeingEdited()) << p->getName();
+        }
+        EXPECT_EQ (s.rowFor (offline.getRatioParameter())->getText(), "x8");
+        EXPECT_TRUE (menu.menus.empty()) << "a menu was shown";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (SettingsPanel, FollowingOfflineRow, ::testing::Values (
+        RowGesture { "click", [] (slidertest::SliderDriver& d) { d.click(); } },
+        RowGesture { "rightClick", [] (slidertest::SliderDriver& d) { d.click (0, slidertest::right); } },
+        RowGesture { "resetClick", [] (slidertest::SliderDriver& d) { d.click (slidertest::command); } },
+        RowGesture { "dragUp", [] (slidertest::SliderDriver& d) { d.drag ({ 10, 10 }, { { 10, -40 } }, 0); } },
+        RowGesture { "wheel", [] (slidertest::SliderDriver& d) { d.wheel (1.0f); } },
+        RowGesture { "doubleClick", [] (slidertest::SliderDriver& d) { d.doubleClick(); } }),
+        [] (const auto& info) { return std::string (info.param.label); });
+
+    TEST (SettingsPanelContent, onceSameAsIsOffTheOfflineRowsEditTheirOwnValuesAndTheMenuTicksWhatTheyShow)
+    {
+        OpenSettingsPanel s;
+        auto& element = s.plugin.element();
+        auto& offline = element.getOfflineOversampler();
+        auto& ratio = offline.getRatioParameter();
+        auto* row = s.rowFor (ratio);
+        ASSERT_NE (row, nullptr);
+        const auto ticked = [&]
+        {
+            juce::String text;
+            const auto menu = ratio.createParameterMenu (*row);
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                if (it.getItem().isTicked)
+                    text = it.getItem().text;
+            return text;
+        };
+
+        s.type (element.getRealtimeOversampler().getRatioParameter(), "x8");
+        s.type (offline.getSyncParameter(), "off");
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return row->isEnabled() && row->getText() == "x1"; })) << row->getText();
+        EXPECT_EQ (ticked(), "x1");
+
+        {
+            const AsyncMenu::ScopedChoice menu (3);   // "x4"
+            slidertest::SliderDriver (*row).click();
+            ASSERT_EQ (menu.menus.size(), 1u);
+        }
+        EXPECT_EQ (ratio.getTextForValue(), "x4");
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return row->getText() == "x4"; })) << row->getText();
+        EXPECT_EQ (ticked(), "x4");
+        s.plugin.processor->setNonRealtime (true);
+        EXPECT_EQ (element.getRenderer (0)->getRenderedFactor(), 4);
+
+        // Following again: shaded, showing the real-time value once more.
+        s.type (offline.getSyncParameter(), "on");
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return ! row->isEnabled() && row->getText() == "x8"; })) << row->getText();
+    }
+
     using ParameterOf = Parameter& (*) (MultiOverSampler&);
     Parameter& ratioOf (MultiOverSampler& m)   { return m.getRatioParameter(); }
     Parameter& typeOf (MultiOverSampler& m)    { return m.getTypeParameter(); }
@@ -187,8 +276,7 @@ namespace
         OversamplingCase { "realtimeRatio", { { false, ratioOf, "x8" } }, false, 8, 48 },
         OversamplingCase { "realtimePolyphase", { { false, ratioOf, "x4" }, { false, typeOf, "polyphase" } }, false, 4, 0 },
         OversamplingCase { "minimumRateRaisesTheFactor", { { false, minRateOf, "176400" } }, false, 4, 48 },
-        OversamplingCase { "offlineFollowsRealtimeWhileSameAs",
-                           { { false, ratioOf, "x2" }, { false, typeOf, "polyphase" }, { true, ratioOf, "x16" } }, true, 2, 0 },
+        OversamplingCase { "offlineFollowsRealtimeWhileSameAs", { { false, ratioOf, "x2" }, { false, typeOf, "polyphase" } }, true, 2, 0 },
         OversamplingCase { "offlineOwnSettingOnceSameAsIsOff", { { true, sameAsOf, "off" }, { true, ratioOf, "x16" } }, true, 16, 48 },
         OversamplingCase { "offlineSettingLeavesRealtimeRendering",
                            { { true, sameAsOf, "off" }, { true, ratioOf, "x16" } }, false, 1, 0 }),

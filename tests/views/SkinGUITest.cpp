@@ -379,9 +379,28 @@ namespace
 
         ~LoadingOverlay() override { gate.open = true; }
 
+        /** Hears the loader's messages as the page does, in the same delivery. */
+        struct LoaderEar : juce::ChangeListener
+        {
+            explicit LoaderEar (Skin& s) : skin (s) { skin.getLoader().addChangeListener (this); }
+            ~LoaderEar() override { skin.getLoader().removeChangeListener (this); }
+            void changeListenerCallback (juce::ChangeBroadcaster*) override { told = skin.getLoaderProgress(); }
+
+            Skin& skin;
+            double told = -1.0;   // the progress when the last message arrived
+        };
+
+        /** Runs the message loop until the loader's message about this progress has reached
+            the page (which then acts on what was decoded). */
+        bool pageToldOf (double progress)
+        {
+            return MessagePump::runUntil ([&] { return ear.told >= progress - 1e-9; });
+        }
+
         SkinFolder folder;
         DecodeGate gate;
         GatedSkin<Skin> skin { gate };
+        LoaderEar ear { skin };
     };
 
     TEST_F (LoadingOverlay, showsTheProgressUntilTheBackgroundThenEachControlOnceItsStripIsDecoded)
@@ -392,7 +411,7 @@ namespace
         ASSERT_TRUE (MessagePump::runUntil ([&] { return gate.entered > 0; }));
 
         // Nothing decoded: one veil over the whole page, and no picture read.
-        MessagePump::run (5);
+        ASSERT_TRUE (pageToldOf (0.0));
         EXPECT_TRUE (page.isLoading());
         EXPECT_EQ (skin.getLoaderProgress(), 0.0);
         auto image = snapshot (page);
@@ -405,7 +424,7 @@ namespace
         // strips do not, until they are decoded.
         gate.backgroundOpen = true;
         ASSERT_TRUE (MessagePump::runUntil ([&] { return ! page.isLoading(); }));
-        MessagePump::run (5);
+        ASSERT_TRUE (pageToldOf (0.25));
         EXPECT_NEAR (skin.getLoaderProgress() * 100.0, 25.0, 1e-9); // a quarter: the background and three strips
         EXPECT_EQ (skin.getImages(), nullptr);
         image = snapshot (page);
@@ -416,8 +435,7 @@ namespace
 
         // One strip decoded: its control shows, the two others still show the background.
         gate.step.signal();
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() >= 0.5; }));
-        MessagePump::run (5);
+        ASSERT_TRUE (pageToldOf (0.5));
         EXPECT_EQ (skin.getImages(), nullptr);
         image = snapshot (page);
         int shown = 0, waiting = 0;
@@ -431,7 +449,7 @@ namespace
 
         gate.open = true;
         ASSERT_TRUE (waitForLoader (skin));
-        MessagePump::run (5);
+        ASSERT_TRUE (pageToldOf (1.0));
         EXPECT_FALSE (page.isLoading());
         const auto loaded = snapshot (page);
         EXPECT_TRUE (paint::near (loaded.getPixelAt (195, 95), backgroundColour, 3));
@@ -449,8 +467,7 @@ namespace
         // The missing background counts as one of four pictures: a quarter at once.
         for (const int percent : { 25, 50, 75 })
         {
-            ASSERT_TRUE (MessagePump::runUntil ([&] { return skin.getLoaderProgress() * 100.0 >= percent - 1e-9; }));
-            MessagePump::run (5);
+            ASSERT_TRUE (pageToldOf (percent / 100.0));
             EXPECT_TRUE (page.isLoading());
             EXPECT_NEAR (skin.getLoaderProgress() * 100.0, percent, 1e-9);
             const auto image = snapshot (page);

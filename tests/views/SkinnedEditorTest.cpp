@@ -6,10 +6,13 @@
 #include "../frame/PluginFixture.h"
 #include "../toolkit/PaintSupport.h"
 #include "../toolkit/SliderTestSupport.h"
+#include "FindComponent.h"
 
 #include "frame/PluginState.h"
 #include "frame/VEXOSkin.h"
 #include "toolkit/VEXOSkinCompParameterSlider.h"
+#include "toolkit/ParameterAnalyzer.h"
+#include "views/MiniHistoryGUI.h"
 #include "views/SkinGUI.h"
 #include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
@@ -160,6 +163,98 @@ namespace
                            ControlCase { "bypass", Gesture::click }),
         [] (const auto& info) { return std::string (info.param.id); });
 
+    template <typename Wanted>
+    Wanted* findFirst (juce::Component& c)
+    {
+        if (auto* found = dynamic_cast<Wanted*> (&c))
+            return found;
+        for (auto* child : c.getChildren())
+            if (auto* found = findFirst<Wanted> (*child))
+                return found;
+        return nullptr;
+    }
+
+    // The status bar as a user meets it in the editor a new user opens: the help row of a
+    // knob, gone again over "clear" and over the meter (whatever the pointer lands on
+    // there), the power switch's help readable at this size, and the step the undo button
+    // names after a drag and after a wheel turn (as the README quotes it).
+    TEST_F (DefaultSkinEditor, theStatusBarShowsWhatIsUnderThePointer)
+    {
+        const ScopedScreen laptop (1280, 800, 32);
+        auto& page = open();
+        editor->setVisible (true);   // as the host shows it: hit tests need it
+        auto& bar = *editor->getStatusBar();
+        auto* threshold = plugin->product().getSkin().findComp ("threshold");
+        ASSERT_NE (threshold, nullptr);
+        ParameterSlider* knob = nullptr;
+        for (auto* h : page.getCompControls())
+            if (auto* s = dynamic_cast<ParameterSlider*> (h->getControl()); s != nullptr && s->getParameter() == dynamic_cast<VEXOSkinComp*> (threshold)->getParameter())
+                knob = s;
+        ASSERT_NE (knob, nullptr);
+        auto* history = findFirst<MiniHistoryGUI> (*editor);
+        ASSERT_NE (history, nullptr);
+
+        const auto at = [&] (juce::Component& c)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {}, 1.0f, 0.0f,
+                                     0.0f, 0.0f, 0.0f, &c, &c, now, { 5.0f, 5.0f }, now, 0, false);
+        };
+        /** The pointer comes to rest on what lies at the centre of `c`, as JUCE tells it. */
+        const auto pointAt = [&] (juce::Component& c)
+        {
+            auto* under = editor->getComponentAt (editor->getLocalPoint (&c, c.getLocalBounds().getCentre()));
+            EXPECT_NE (under, nullptr);
+            if (under == nullptr)
+                return;
+            under->mouseEnter (at (*under));
+            if (under != editor.get())
+                editor->mouseEnter (at (*under));
+            editor->showPendingHelpNow();
+        };
+        const auto rowText = [&]
+        {
+            auto* row = dynamic_cast<ParameterAnalyzer*> (bar.getHelpView());
+            return row != nullptr ? row->getTitleLabel().getText() + ": " + row->getTextLabel().getText() : bar.getHelpText();
+        };
+
+        pointAt (*knob);
+        EXPECT_TRUE (rowText().startsWith ("threshold: ")) << rowText();
+        pointAt (history->getClearButton());
+        EXPECT_EQ (bar.getHelpView(), nullptr) << rowText();
+
+        pointAt (*knob);
+        ASSERT_NE (bar.getHelpView(), nullptr);
+        for (auto* v : page.getCompGUIs())
+            if (v->getComp() != nullptr && v->getComp()->getName() == "reduction")
+                pointAt (*v);
+        EXPECT_EQ (bar.getHelpView(), nullptr) << rowText();
+
+        auto* power = findComponentWithID (*editor, "Power");
+        ASSERT_NE (power, nullptr);
+        pointAt (*power);
+        EXPECT_EQ (rowText(), "power: Switches the effect on and off.");
+
+        auto* undo = findComponentWithID (*editor, "UndoButton");
+        ASSERT_NE (undo, nullptr);
+        auto& steps = *plugin->frame().getHistory();
+        {
+            ChangeWatcher told (steps);
+            slidertest::SliderDriver (*knob).drag ({ 20, 10 }, { { 20, 40 } }, 0);
+            ASSERT_TRUE (MessagePump::runUntil ([&] { return told.hasArrived(); }));
+        }
+        pointAt (*undo);
+        EXPECT_EQ (bar.getHelpText(), "undo: threshold");
+
+        {
+            ChangeWatcher told (steps);
+            slidertest::SliderDriver (*knob).wheel (1.0f);
+            ASSERT_TRUE (MessagePump::runUntil ([&] { return told.hasArrived(); }));
+        }
+        pointAt (*undo);
+        EXPECT_EQ (bar.getHelpText(), "undo: change \"threshold\"");
+    }
+
     TEST_F (DefaultSkinEditor, aSkinInstalledInTheDataFolderWinsOverTheBundles)
     {
         const auto installed = folders.common().getChildFile ("e-tork/skins/default");
@@ -235,11 +330,15 @@ namespace
         const auto graphic = comp->getGraphicArea().getBounds();
         const auto well = ((comp->getReadoutArea() - graphic.getPosition()).toDouble() * plugin->product().getSkin().getScale())
                               .getSmallestIntegerContainer();
+        // The page shows the view's cached image, which the view draws again once its comp's
+        // change message has reached it (the comp passes on its parameter's).
+        ChangeWatcher told (*comp);
         const auto readoutAt = [&] (double value)
         {
+            told.reset();
             parameter->setValue (nullptr, {}, true, value);
-            MessagePump::run (20);
-            return view->createComponentSnapshot (well, true, 1.0f);
+            EXPECT_TRUE (MessagePump::runUntil ([&] { return told.hasArrived(); }));
+            return page.createComponentSnapshot (page.getLocalArea (view, well), true, 1.0f);
         };
 
         const auto other = readoutAt (c.samePictureValue);

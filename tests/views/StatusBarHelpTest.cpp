@@ -99,18 +99,131 @@ namespace
         inBar.setTooltip ("inside the bar");
         bar().addAndMakeVisible (inBar);
 
-        // Each leaves what was asked for before pending.
-        int n = 0;
+        // None of them is asked for its tooltip (the slider asks for its own help row).
         for (auto* c : std::initializer_list<juce::Component*> { editor.get(), &slider, &inBar, &silent })
         {
-            const auto expected = "drag " + juce::String (++n);
-            plain.setTooltip (expected);
-            editor->mouseEnter (eventOn (plain));
             editor->mouseEnter (eventOn (*c));
-            EXPECT_TRUE (editor->isHelpPending());
+            EXPECT_FALSE (editor->isHelpPending()) << c->getName();
             editor->showPendingHelpNow();
-            EXPECT_EQ (bar().getHelpText(), expected);
+            EXPECT_TRUE (bar().getHelpText().isEmpty()) << bar().getHelpText();
         }
+    }
+
+    //==============================================================================
+    // Where the pointer goes once a control's help shows or waits: help for a control it
+    // has left would mislead and goes; within the control, and inside the status bar
+    // (where the pointer goes to type into a parameter's help row), it stays.
+    enum class Next
+    {
+        editorItself,
+        componentWithoutTooltipClient,
+        controlWithoutTooltip,
+        parameterControl,
+        insideTheControl,
+        theControlItself,
+        insideTheBar,
+        outOfTheEditor,
+        outOfTheControlToAnother   // the next control's mouseEnter decides
+    };
+
+    struct LeaveCase
+    {
+        const char* label;
+        Next next;
+        bool keeps;
+    };
+
+    struct PointerMovesOn : EditorHelp, ::testing::WithParamInterface<LeaveCase>
+    {
+        PointerMovesOn()
+        {
+            editor->addAndMakeVisible (quiet);
+            quiet.setBounds (100, 300, 120, 40);
+            editor->addAndMakeVisible (slider);
+            slider.setBounds (300, 300, 120, 40);
+            bar().addAndMakeVisible (inBar);
+        }
+
+        juce::MouseEvent eventAt (juce::Component& c, juce::Point<float> at) const
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, Mods(), 1.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, &c, &c, now, at, now, 0, false);
+        }
+
+        /** The pointer leaves `keyed` for where the case says, as the editor hears it. */
+        void moveOn (Next next)
+        {
+            switch (next)
+            {
+                case Next::editorItself:                  editor->mouseEnter (eventOn (*editor)); break;
+                case Next::componentWithoutTooltipClient: editor->mouseEnter (eventOn (silent)); break;
+                case Next::controlWithoutTooltip:         editor->mouseEnter (eventOn (quiet)); break;
+                case Next::parameterControl:              editor->mouseEnter (eventOn (slider)); break;
+                case Next::insideTheControl:              editor->mouseEnter (eventOn (insideKeyed)); break;
+                case Next::theControlItself:              editor->mouseEnter (eventOn (keyed)); break;
+                case Next::insideTheBar:                  editor->mouseEnter (eventOn (inBar)); break;
+                // keyed lies at (100, 100) in the editor
+                case Next::outOfTheEditor:                editor->mouseExit (eventAt (keyed, { -150.0f, 20.0f })); break;
+                case Next::outOfTheControlToAnother:      editor->mouseExit (eventAt (keyed, { 250.0f, 20.0f })); break;
+            }
+        }
+
+        juce::Label quiet;   // a tooltip client with an empty tooltip
+        SimpleParameter level { "level", 0.0, 1.0, 0.5 };
+        ParameterSlider slider { &level, {}, false };
+        juce::Label inBar;
+    };
+
+    TEST_P (PointerMovesOn, theStatusBarForgetsTheHelpOfAControlItHasLeft)
+    {
+        const auto& c = GetParam();
+        const juce::String help ("level where clipping starts");
+
+        editor->showHelp (&keyed);
+        ASSERT_EQ (bar().getHelpText(), help);
+        moveOn (c.next);
+        EXPECT_EQ (bar().getHelpText(), c.keeps ? help : juce::String());
+        EXPECT_EQ (bar().getHelpView() != nullptr, c.keeps);
+
+        // Help still waiting for the delay goes the same way.
+        bar().setHelpView (nullptr);
+        editor->mouseEnter (eventOn (keyed));
+        ASSERT_TRUE (editor->isHelpPending());
+        moveOn (c.next);
+        EXPECT_EQ (editor->isHelpPending(), c.keeps);
+        editor->showPendingHelpNow();
+        EXPECT_EQ (bar().getHelpText(), c.keeps ? help : juce::String());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (EditorHelp, PointerMovesOn, ::testing::Values (
+        LeaveCase { "editorItself", Next::editorItself, false },
+        LeaveCase { "componentWithoutTooltipClient", Next::componentWithoutTooltipClient, false },
+        LeaveCase { "controlWithoutTooltip", Next::controlWithoutTooltip, false },
+        LeaveCase { "parameterControl", Next::parameterControl, false },
+        LeaveCase { "insideTheControl", Next::insideTheControl, true },
+        LeaveCase { "theControlItself", Next::theControlItself, true },
+        LeaveCase { "insideTheBar", Next::insideTheBar, true },
+        LeaveCase { "outOfTheEditor", Next::outOfTheEditor, false },
+        LeaveCase { "outOfTheControlToAnother", Next::outOfTheControlToAnother, true }),
+        [] (const auto& info) { return std::string (info.param.label); });
+
+    TEST_F (EditorHelp, aHelpRowBeingTypedIntoStaysWhereverThePointerGoes)
+    {
+        SimpleParameter level ("level", 0.0, 1.0, 0.5);
+        ParameterSlider slider (&level, {}, false);
+        editor->addAndMakeVisible (slider);
+        editor->showHelp (static_cast<HelpCompSource*> (&slider));
+        editor->editHelpValue();
+        auto* row = dynamic_cast<ParameterAnalyzer*> (bar().getHelpView());
+        ASSERT_NE (row, nullptr);
+        ASSERT_TRUE (row->getSlider()->isBeingEdited());
+
+        editor->mouseEnter (eventOn (silent));
+        EXPECT_EQ (bar().getHelpView(), row);
+        row->getSlider()->hideEditor (true);
+        editor->mouseEnter (eventOn (silent));
+        EXPECT_EQ (bar().getHelpView(), nullptr);
     }
 
     TEST_F (EditorHelp, aControlKeyedForHelpShowsTheEntryInPlaceOfItsTooltip)
@@ -133,32 +246,44 @@ namespace
     struct FitCase
     {
         int editorWidth;
-        int words;         // of a help text made of "clip " repeated
+        int sentences;     // of a help text made of "Clip it. " repeated
         bool fits;
     };
 
     struct HelpLineFit : EditorHelp, ::testing::WithParamInterface<FitCase> {};
 
-    TEST_P (HelpLineFit, aTextWiderThanTheBarShowsAsThreeDots)
+    TEST_P (HelpLineFit, aTextWiderThanTheBarShowsTheSentencesThatFit)
     {
         const auto& c = GetParam();
         editor->setSize (c.editorWidth, 556);
-        const auto text = juce::String::repeatedString ("clip ", c.words).trim();
-        const auto font = TarnyLook::getSmallFont ((float) TarnyLook::unitSize);
-        ASSERT_EQ (font.getStringWidth (text) <= bar().getWidth(), c.fits) << "the case is wrong";
-
+        const auto text = juce::String::repeatedString ("Clip it. ", c.sentences).trim();
         plain.setTooltip (text);
         editor->showHelp (&plain);
-        EXPECT_EQ (bar().getHelpText(), c.fits ? text : juce::String ("..."));
+
+        auto* line = dynamic_cast<juce::Label*> (bar().getHelpView());
+        ASSERT_NE (line, nullptr);
+        const auto room = (float) line->getBorderSize().subtractedFrom (line->getLocalBounds()).getWidth();
+        const auto font = line->getFont();
+        ASSERT_EQ (font.getStringWidthFloat (text) <= room, c.fits) << "the case is wrong";
+
+        const auto shown = bar().getHelpText();
+        if (c.fits)
+        {
+            EXPECT_EQ (shown, text);
+            return;
+        }
+        EXPECT_TRUE (text.startsWith (shown) && shown.endsWithChar ('.')) << shown;
+        EXPECT_LE (font.getStringWidthFloat (shown), room);
+        EXPECT_GT (font.getStringWidthFloat (shown + " Clip it."), room) << "one more sentence fits";
     }
 
     INSTANTIATE_TEST_SUITE_P (Widths, HelpLineFit, ::testing::Values (
-        FitCase { 900, 10, true },
-        FitCase { 900, 30, true },
-        FitCase { 900, 100, false },
+        FitCase { 900, 5, true },
+        FitCase { 900, 15, true },
+        FitCase { 900, 60, false },
         // A wider editor draws its bar larger, laid out as at 960 pixels: it holds what fits there.
-        FitCase { 1600, 30, true },
-        FitCase { 1600, 60, false },
+        FitCase { 1600, 15, true },
+        FitCase { 1600, 30, false },
         FitCase { 1600, 100, false }));
 
     //==============================================================================

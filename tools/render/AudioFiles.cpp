@@ -3,9 +3,13 @@
 
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace
 {
+    /** Frames read from a file at once. */
+    constexpr int readerBlockFrames = 8192;
+
     void registerFormats (juce::AudioFormatManager& manager)
     {
         manager.registerFormat (new juce::WavAudioFormat(), true);
@@ -23,8 +27,9 @@ namespace
     }
 }
 
-juce::String AudioFiles::read (const juce::File& file, Audio& audio)
+juce::String AudioFiles::Input::open (const juce::File& f)
 {
+    file = f;
     const auto path = file.getFullPathName();
     std::error_code error;
     if (! std::filesystem::exists (path.toStdString(), error))
@@ -32,18 +37,17 @@ juce::String AudioFiles::read (const juce::File& file, Audio& audio)
     if (! std::filesystem::is_regular_file (path.toStdString(), error))
         return "cannot read input \"" + path + "\": not a regular file";
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return "cannot read input \"" + path + "\": " + in.getStatus().getErrorMessage();
+    stream = std::make_unique<juce::FileInputStream> (file);
+    if (! stream->openedOk())
+        return "cannot read input \"" + path + "\": " + stream->getStatus().getErrorMessage();
 
     // WAV files are read here, and checked against their size first; other formats by JUCE.
-    WavFile::Layout wav;
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    const bool isWav = WavFile::isWav (in);
+    WavFile::Layout layout;
+    const bool isWav = WavFile::isWav (*stream);
     if (isWav)
     {
-        if (auto error = WavFile::readLayout (in, in.getTotalLength(), wav); error.isNotEmpty())
-            return "cannot read input \"" + path + "\": " + error;
+        if (auto why = WavFile::readLayout (*stream, stream->getTotalLength(), layout); why.isNotEmpty())
+            return "cannot read input \"" + path + "\": " + why;
     }
     else
     {
@@ -54,22 +58,65 @@ juce::String AudioFiles::read (const juce::File& file, Audio& audio)
             return "cannot read input \"" + path + "\": not a readable WAV, FLAC or Ogg Vorbis file";
     }
 
-    const auto channels = isWav ? (juce::int64) wav.channels : (juce::int64) reader->numChannels;
-    const auto frames = isWav ? wav.frames : reader->lengthInSamples;
-    const auto sampleRate = isWav ? wav.sampleRate : reader->sampleRate;
-    if (channels < 1 || channels > 2)
-        return "cannot use input \"" + path + "\": it has " + juce::String (channels)
+    const auto numChannels = isWav ? (juce::int64) layout.channels : (juce::int64) reader->numChannels;
+    length = isWav ? layout.frames : reader->lengthInSamples;
+    sampleRate = isWav ? layout.sampleRate : reader->sampleRate;
+    if (numChannels < 1 || numChannels > 2)
+        return "cannot use input \"" + path + "\": it has " + juce::String (numChannels)
                + " channels; mono and stereo files are supported";
-    if (frames <= 0 || frames > std::numeric_limits<int>::max())
+    if (length <= 0 || length > std::numeric_limits<int>::max())
         return "cannot use input \"" + path + "\": it holds no samples or too many";
     if (! (sampleRate >= 8000.0 && sampleRate <= 768000.0))
         return "cannot use input \"" + path + "\": unsupported sample rate " + juce::String (sampleRate);
+    channels = (int) numChannels;
 
-    audio.sampleRate = sampleRate;
-    audio.samples.setSize ((int) channels, (int) frames);
-    if (isWav ? ! WavFile::readSamples (in, wav, audio.samples)
-              : ! reader->read (&audio.samples, 0, (int) frames, 0, true, true))
-        return "cannot read input \"" + path + "\": the file is damaged";
+    if (isWav)
+    {
+        if (! stream->setPosition (layout.dataOffset))
+            return damaged();
+        wav.emplace (layout, readerBlockFrames);
+    }
+    else
+    {
+        stream.reset();
+    }
+    position = 0;
+    return {};
+}
+
+bool AudioFiles::Input::read (juce::AudioBuffer<float>& destination, int start, int n)
+{
+    jassert (position + n <= length);
+    for (int done = 0; done < n;)
+    {
+        const int count = juce::jmin (n - done, readerBlockFrames);
+        if (! (wav ? wav->read (*stream, destination, start + done, count)
+                   : reader->read (&destination, start + done, count, position, true, true)))
+            return false;
+        position += count;
+        done += count;
+    }
+    return true;
+}
+
+juce::String AudioFiles::Input::damaged() const
+{
+    return "cannot read input \"" + file.getFullPathName() + "\": the file is damaged";
+}
+
+juce::String AudioFiles::read (const juce::File& file, Audio& audio)
+{
+    Input input;
+    if (auto error = input.open (file); error.isNotEmpty())
+        return error;
+
+    audio.sampleRate = input.getSampleRate();
+    audio.samples.setSize (input.getNumChannels(), (int) input.getLength());
+    if (! input.read (audio.samples, 0, audio.samples.getNumSamples()))
+    {
+        audio.samples.setSize (0, 0);
+        return input.damaged();
+    }
     return {};
 }
 
@@ -101,8 +148,20 @@ juce::String AudioFiles::checkOutput (const juce::File& output, const juce::File
     return {};
 }
 
-juce::String AudioFiles::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)
+namespace
 {
+    /** Frames handed to a writer at once: a multiple of the pieces of 4096 samples that
+        JUCE's integer writers (FLAC, Ogg) convert at a time, so that their encoders are
+        called as they are for a whole file written in one go. */
+    constexpr int writerChunkFrames = 16384;
+}
+
+AudioFiles::Output::Output() = default;
+AudioFiles::Output::~Output() = default; // an unfinished temporary file is deleted
+
+juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, double sampleRate)
+{
+    file = f;
     const auto kind = formatForExtension (file);
     std::unique_ptr<juce::AudioFormat> format;
     int bits = 32, quality = 0;
@@ -115,24 +174,68 @@ juce::String AudioFiles::write (const juce::File& file, const juce::AudioBuffer<
     else
         return "cannot write \"" + file.getFullPathName() + "\": the name must end in .wav, .flac or .ogg";
 
-    juce::TemporaryFile temporary (file);
+    temporary = std::make_unique<juce::TemporaryFile> (file);
+    auto stream = temporary->getFile().createOutputStream();
+    if (stream == nullptr)
+        return "cannot write \"" + file.getFullPathName() + "\": cannot create a file in its folder";
+
+    writer.reset (format->createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bits, {}, quality));
+    if (writer == nullptr)
+        return "cannot write \"" + file.getFullPathName() + "\": the format does not take "
+               + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz";
+    stream.release(); // the writer owns it now
+
+    pending.setSize (numChannels, writerChunkFrames);
+    numPending = 0;
+    return {};
+}
+
+bool AudioFiles::Output::write (const juce::AudioBuffer<float>& source, int start, int n)
+{
+    jassert (writer != nullptr && source.getNumChannels() >= pending.getNumChannels());
+    while (n > 0)
     {
-        auto stream = temporary.getFile().createOutputStream();
-        if (stream == nullptr)
-            return "cannot write \"" + file.getFullPathName() + "\": cannot create a file in its folder";
-
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format->createWriterFor (stream.get(), sampleRate, (unsigned int) samples.getNumChannels(), bits, {}, quality));
-        if (writer == nullptr)
-            return "cannot write \"" + file.getFullPathName() + "\": the format does not take "
-                   + juce::String (samples.getNumChannels()) + " channels at " + juce::String (sampleRate) + " Hz";
-        stream.release(); // the writer owns it now
-
-        if (! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
-            return "cannot write \"" + file.getFullPathName() + "\": writing failed (disk full?)";
+        const int count = juce::jmin (n, writerChunkFrames - numPending);
+        for (int ch = 0; ch < pending.getNumChannels(); ++ch)
+            pending.copyFrom (ch, numPending, source, ch, start, count);
+        numPending += count;
+        start += count;
+        n -= count;
+        if (numPending == writerChunkFrames && ! flush())
+            return false;
     }
+    return true;
+}
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+bool AudioFiles::Output::flush()
+{
+    const int count = std::exchange (numPending, 0);
+    return count == 0 || writer->writeFromAudioSampleBuffer (pending, 0, count);
+}
+
+juce::String AudioFiles::Output::finish()
+{
+    jassert (writer != nullptr);
+    if (! flush())
+        return failed();
+    writer.reset(); // completes the file's header
+
+    if (! temporary->overwriteTargetFileWithTemporary())
         return "cannot write \"" + file.getFullPathName() + "\": cannot replace the file";
     return {};
+}
+
+juce::String AudioFiles::Output::failed() const
+{
+    return "cannot write \"" + file.getFullPathName() + "\": writing failed (disk full?)";
+}
+
+juce::String AudioFiles::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)
+{
+    Output output;
+    if (auto error = output.open (file, samples.getNumChannels(), sampleRate); error.isNotEmpty())
+        return error;
+    if (! output.write (samples, 0, samples.getNumSamples()))
+        return output.failed();
+    return output.finish();
 }

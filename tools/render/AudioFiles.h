@@ -1,11 +1,81 @@
 #pragma once
 
+#include "WavFile.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
-/** Reading and writing whole audio files (WAV, FLAC, Ogg Vorbis) for the command-line
-    host. Every failure comes back as a message; nothing throws. */
+#include <memory>
+#include <optional>
+
+/** Reading and writing audio files (WAV, FLAC, Ogg Vorbis) for the command-line host, a
+    block at a time, so that a file of any length takes the same memory. Every failure
+    comes back as a message; nothing throws. */
 namespace AudioFiles
 {
+    /** A file read from start to end. */
+    class Input
+    {
+    public:
+        /** Opens a file and checks its header (WAV files also against the file's size);
+            returns an error message, or an empty text on success. */
+        juce::String open (const juce::File& file);
+
+        int getNumChannels() const noexcept { return channels; }
+        juce::int64 getLength() const noexcept { return length; }   // frames
+        double getSampleRate() const noexcept { return sampleRate; } // Hz
+
+        /** Reads the next `numFrames` frames into the file's channels of `destination`,
+            from its sample `start` on; false when the file turns out damaged. */
+        bool read (juce::AudioBuffer<float>& destination, int start, int numFrames);
+
+        /** The error message for a read that failed. */
+        juce::String damaged() const;
+
+    private:
+        juce::File file;
+        std::unique_ptr<juce::FileInputStream> stream;
+        std::optional<WavFile::FrameReader> wav;             // WAV files are read here
+        std::unique_ptr<juce::AudioFormatReader> reader;     // other formats by JUCE
+        int channels = 0;
+        juce::int64 length = 0;
+        double sampleRate = 0.0;
+        juce::int64 position = 0;                            // frames read so far
+    };
+
+    /** A file written from start to end through a temporary file beside it, which
+        replaces the file only once `finish` succeeds; until then nothing of the target
+        changes, and a run that stops early leaves no trace. */
+    class Output
+    {
+    public:
+        Output();
+        ~Output();
+
+        /** Opens the temporary file and the writer for the format the name's extension
+            gives; returns an error message, or an empty text on success. */
+        juce::String open (const juce::File& file, int numChannels, double sampleRate);
+
+        /** Writes `numFrames` frames from `source`, starting at its sample `start`; the
+            first numChannels channels of it are taken. False when writing fails. */
+        bool write (const juce::AudioBuffer<float>& source, int start, int numFrames);
+
+        /** Completes the file and moves it into place; returns an error message. */
+        juce::String finish();
+
+        /** The error message for a write that failed. */
+        juce::String failed() const;
+
+    private:
+        bool flush();
+
+        juce::File file;
+        std::unique_ptr<juce::TemporaryFile> temporary;
+        std::unique_ptr<juce::AudioFormatWriter> writer;
+        juce::AudioBuffer<float> pending; // frames not yet handed to the writer
+        int numPending = 0;
+    };
+
+    /** A whole file in memory. */
     struct Audio
     {
         juce::AudioBuffer<float> samples;
@@ -22,7 +92,6 @@ namespace AudioFiles
     /** Checks that `output` can be written and is not the input (also through a link). */
     juce::String checkOutput (const juce::File& output, const juce::File& input);
 
-    /** Writes through a temporary file beside the target, which replaces the target only
-        once everything is written. */
+    /** Writes a whole file, as Output does. */
     juce::String write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate);
 }

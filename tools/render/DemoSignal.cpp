@@ -2,18 +2,23 @@
 
 #include <cmath>
 
-juce::AudioBuffer<float> makeDemoSignal (double sampleRate, int numChannels, double seconds)
+DemoSignal::DemoSignal (double rate, int channels, double s)
+    : sampleRate (rate),
+      seconds (s),
+      numChannels (juce::jmax (1, channels)),
+      length (juce::jmax ((juce::int64) 1, (juce::int64) std::llround (rate * s)))
 {
-    const int length = juce::jmax (1, (int) std::lround (sampleRate * seconds));
-    juce::AudioBuffer<float> buffer (juce::jmax (1, numChannels), length);
+}
+
+void DemoSignal::generate (juce::AudioBuffer<float>& destination, int start, int numFrames) noexcept
+{
     const double twoPi = juce::MathConstants<double>::twoPi;
     const double pulsePeriod = 0.5;            // s between pulses
     const double chord[] = { 220.0, 277.18, 329.63 };
-    double sweepPhase = 0.0;
 
-    for (int i = 0; i < length; ++i)
+    for (int k = 0; k < numFrames; ++k, ++position)
     {
-        const double t = i / sampleRate;
+        const double t = (double) position / sampleRate;
 
         // A decaying low pulse (kick-like) reaching +4 dBFS, with a falling pitch.
         const double tp = std::fmod (t, pulsePeriod);
@@ -30,9 +35,15 @@ juce::AudioBuffer<float> makeDemoSignal (double sampleRate, int numChannels, dou
 
         const double left = pulse + tones + sweep;
         const double right = pulse + 0.9 * tones - sweep;
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            buffer.setSample (ch, i, (float) (ch % 2 == 0 ? left : right));
+        for (int ch = 0; ch < numChannels; ++ch)
+            destination.setSample (ch, start + k, (float) (ch % 2 == 0 ? left : right));
     }
+}
 
+juce::AudioBuffer<float> makeDemoSignal (double sampleRate, int numChannels, double seconds)
+{
+    DemoSignal signal (sampleRate, numChannels, seconds);
+    juce::AudioBuffer<float> buffer (signal.getNumChannels(), (int) signal.getLength());
+    signal.generate (buffer, 0, buffer.getNumSamples());
     return buffer;
 }

@@ -182,24 +182,29 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     if (! hooks.create)
         return failure (1, "no plug-in to render with");
 
-    // The signal, and where it goes, before anything is built.
-    AudioFiles::Audio audio;
+    // The signal, and where it goes, before anything is built. Neither input is held
+    // whole: a file is read and the demo signal made a block at a time as it is played.
+    AudioFiles::Input file;
+    std::optional<DemoSignal> demo;
     if (settings.input != juce::File())
     {
-        if (auto error = AudioFiles::read (settings.input, audio); error.isNotEmpty())
+        if (auto error = file.open (settings.input); error.isNotEmpty())
             return failure (1, error);
     }
     else
     {
-        // A buffer counts its samples in an int.
+        // As many frames as a file may hold.
         constexpr auto maxFrames = (double) std::numeric_limits<int>::max();
         if (settings.demoRate * settings.demoSeconds > maxFrames)
             return failure (2, "--seconds " + juce::String (settings.demoSeconds) + " at --rate "
-                                   + juce::String (settings.demoRate) + " is more than a buffer holds; at this rate give at most "
+                                   + juce::String (settings.demoRate) + " is more than " + juce::String ((juce::int64) maxFrames)
+                                   + " frames; at this rate give at most "
                                    + juce::String (std::floor (maxFrames / settings.demoRate * 100.0) / 100.0) + " s");
-        audio.sampleRate = settings.demoRate;
-        audio.samples = makeDemoSignal (settings.demoRate, settings.demoChannels, settings.demoSeconds);
+        demo.emplace (settings.demoRate, settings.demoChannels, settings.demoSeconds);
     }
+    const int channels = demo ? demo->getNumChannels() : file.getNumChannels();
+    const auto length = demo ? demo->getLength() : file.getLength();
+    const auto sampleRate = demo ? settings.demoRate : file.getSampleRate();
 
     const auto output = settings.output != juce::File() ? settings.output : defaultOutput (settings);
     if (! settings.describeOnly)
@@ -218,7 +223,6 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     if (processor == nullptr)
         return failure (1, "the plug-in could not be created");
 
-    const int channels = audio.samples.getNumChannels();
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (set);
@@ -227,8 +231,8 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
         return failure (1, "the plug-in does not accept " + layoutName (channels) + " audio");
 
     processor->setNonRealtime (settings.offline);
-    processor->setRateAndBufferSizeDetails (audio.sampleRate, settings.blockSize);
-    processor->prepareToPlay (audio.sampleRate, settings.blockSize);
+    processor->setRateAndBufferSizeDetails (sampleRate, settings.blockSize);
+    processor->prepareToPlay (sampleRate, settings.blockSize);
 
     if (settings.state != juce::File())
         if (auto error = loadStateFile (*processor, settings.state); error.isNotEmpty())
@@ -249,9 +253,9 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
 
     RenderResult result;
     result.latency = processor->getLatencySamples();
-    result.sampleRate = audio.sampleRate;
+    result.sampleRate = sampleRate;
     result.channels = channels;
-    result.seconds = audio.samples.getNumSamples() / audio.sampleRate;
+    result.seconds = (double) length / sampleRate;
 
     if (settings.describeOnly)
     {
@@ -260,27 +264,49 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
         return result;
     }
 
+    AudioFiles::Output written;
+    if (auto error = written.open (output, processor->getTotalNumOutputChannels(), sampleRate); error.isNotEmpty())
+        return failure (1, error);
+
     BlockRenderer renderer;
     renderer.blockSize = settings.blockSize;
     renderer.latencyToRemove = settings.compensateLatency ? juce::jmax (0, result.latency) : 0;
     if (hooks.readReduction)
     {
+        // The meter is read after every block, with the samples played so far (the
+        // latency's tail too): the peak is the largest of these readings. Each render
+        // reads through a fresh copy of the reader.
         auto* p = processor.get();
-        const auto rate = audio.sampleRate;
-        renderer.afterBlock = [&result, &hooks, p, rate] (juce::int64 samplesDone)
+        renderer.afterBlock = [&result, readReduction = hooks.readReduction, p, sampleRate] (juce::int64 samplesDone)
         {
-            const auto reduction = hooks.readReduction (*p, (double) samplesDone / rate);
+            const auto reduction = readReduction (*p, (double) samplesDone / sampleRate);
             if (std::isfinite (reduction) && (! result.peakReduction || reduction > *result.peakReduction))
                 result.peakReduction = reduction;
         };
     }
 
+    BlockRenderer::Stream stream;
+    stream.channels = channels;
+    stream.length = length;
+    bool readFailed = false;
+    stream.read = [&] (juce::AudioBuffer<float>& into, int n)
+    {
+        if (demo)
+            demo->generate (into, 0, n);
+        else
+            readFailed = ! file.read (into, 0, n);
+        return ! readFailed;
+    };
+    stream.write = [&written] (const juce::AudioBuffer<float>& from, int start, int n) { return written.write (from, start, n); };
+
     double cpu = 0.0;
-    const auto rendered = renderer.render (*processor, audio.samples, &cpu);
+    const bool rendered = renderer.render (*processor, stream, &cpu);
     processor->releaseResources();
     result.cpuSecondsPerSecond = result.seconds > 0.0 ? cpu / result.seconds : 0.0;
 
-    if (auto error = AudioFiles::write (output, rendered, audio.sampleRate); error.isNotEmpty())
+    if (! rendered)
+        return failure (1, readFailed ? file.damaged() : written.failed());
+    if (auto error = written.finish(); error.isNotEmpty())
         return failure (1, error);
 
     result.output = output;

@@ -45,7 +45,10 @@ struct PluginHooks
     /** Applies a preset file; returns an error message. Not set: presets unsupported. */
     std::function<juce::String (juce::AudioProcessor&, const juce::File&)> applyPreset;
     /** The gain reduction the plug-in's meter shows after `seconds` of audio, in dB (the
-        meter is stepped as it would be in playback). Not set: no meter. */
+        meter is stepped as it would be in playback). A render reads it after every block,
+        with the seconds played so far, through a copy of its own (so a reader may keep
+        what it found on the first reading); it should allocate nothing after that first
+        reading. Not set: no meter. */
     std::function<double (juce::AudioProcessor&, double seconds)> readReduction;
     /** The plug-in's settings that are no host parameters (oversampling and the like), as
         parameters attached to no processor, named as --set and --describe call them. Not

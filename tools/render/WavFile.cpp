@@ -154,52 +154,50 @@ juce::String WavFile::readLayout (juce::InputStream& in, juce::int64 size, Layou
     }
 }
 
-bool WavFile::readSamples (juce::InputStream& in, const Layout& layout, juce::AudioBuffer<float>& samples)
+WavFile::FrameReader::FrameReader (const Layout& l, int maximum)
+    : layout (l),
+      maxFrames (maximum),
+      bytes ((size_t) maximum * (size_t) (l.channels * l.bytesPerSample)),
+      integers ((size_t) maximum)
 {
-    constexpr int blockFrames = 8192;
+}
+
+bool WavFile::FrameReader::read (juce::InputStream& in, juce::AudioBuffer<float>& destination, int start, int n) noexcept
+{
+    jassert (n <= maxFrames && destination.getNumChannels() >= layout.channels && destination.getNumSamples() >= start + n);
     const int frameBytes = layout.channels * layout.bytesPerSample;
-    juce::HeapBlock<char> bytes ((size_t) blockFrames * (size_t) frameBytes);
-    juce::HeapBlock<int> integers (blockFrames);
-    if (! in.setPosition (layout.dataOffset))
+    if (in.read (bytes, n * frameBytes) != n * frameBytes)
         return false;
 
-    for (juce::int64 done = 0; done < layout.frames;)
+    for (int ch = 0; ch < layout.channels; ++ch)
     {
-        const auto n = (int) std::min ((juce::int64) blockFrames, layout.frames - done);
-        if (in.read (bytes, n * frameBytes) != n * frameBytes)
-            return false;
-
-        for (int ch = 0; ch < layout.channels; ++ch)
+        const char* first = bytes + ch * layout.bytesPerSample;
+        auto* out = destination.getWritePointer (ch, start);
+        if (layout.samples == Layout::Samples::float32)
         {
-            const char* first = bytes + ch * layout.bytesPerSample;
-            auto* out = samples.getWritePointer (ch, (int) done);
-            if (layout.samples == Layout::Samples::float32)
+            AD::Pointer<AD::Float32, AD::NativeEndian, AD::NonInterleaved, AD::NonConst> (out)
+                .convertSamples (AD::Pointer<AD::Float32, AD::LittleEndian, AD::Interleaved, AD::Const> (first, layout.channels), n);
+        }
+        else if (layout.samples == Layout::Samples::float64)
+        {
+            for (int i = 0; i < n; ++i)
             {
-                AD::Pointer<AD::Float32, AD::NativeEndian, AD::NonInterleaved, AD::NonConst> (out)
-                    .convertSamples (AD::Pointer<AD::Float32, AD::LittleEndian, AD::Interleaved, AD::Const> (first, layout.channels), n);
-            }
-            else if (layout.samples == Layout::Samples::float64)
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    const auto word = juce::ByteOrder::littleEndianInt64 (first + (size_t) i * (size_t) frameBytes);
-                    double value = 0.0;
-                    std::memcpy (&value, &word, sizeof (value));
-                    out[i] = (float) value;
-                }
-            }
-            else
-            {
-                switch (layout.bytesPerSample)
-                {
-                    case 1:  readIntegers<AD::UInt8> (first, layout.channels, n, integers, out); break;
-                    case 2:  readIntegers<AD::Int16> (first, layout.channels, n, integers, out); break;
-                    case 3:  readIntegers<AD::Int24> (first, layout.channels, n, integers, out); break;
-                    default: readIntegers<AD::Int32> (first, layout.channels, n, integers, out); break;
-                }
+                const auto word = juce::ByteOrder::littleEndianInt64 (first + (size_t) i * (size_t) frameBytes);
+                double value = 0.0;
+                std::memcpy (&value, &word, sizeof (value));
+                out[i] = (float) value;
             }
         }
-        done += n;
+        else
+        {
+            switch (layout.bytesPerSample)
+            {
+                case 1:  readIntegers<AD::UInt8> (first, layout.channels, n, integers, out); break;
+                case 2:  readIntegers<AD::Int16> (first, layout.channels, n, integers, out); break;
+                case 3:  readIntegers<AD::Int24> (first, layout.channels, n, integers, out); break;
+                default: readIntegers<AD::Int32> (first, layout.channels, n, integers, out); break;
+            }
+        }
     }
     return true;
 }

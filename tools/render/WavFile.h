@@ -34,7 +34,22 @@ namespace WavFile
         empty text with the layout filled in, or why the file cannot be read. */
     juce::String readLayout (juce::InputStream& in, juce::int64 size, Layout& layout);
 
-    /** Reads every frame into a buffer of layout.channels channels and layout.frames
-        samples; false when the stream ends first. */
-    bool readSamples (juce::InputStream& in, const Layout& layout, juce::AudioBuffer<float>& samples);
+    /** Reads the frames of a checked layout in order, a block at a time, from a stream
+        positioned at the first frame (layout.dataOffset). */
+    class FrameReader
+    {
+    public:
+        /** Sized for blocks of up to `maxFrames` frames: the only allocation. */
+        FrameReader (const Layout& layout, int maxFrames);
+
+        /** Reads the next `numFrames` (<= maxFrames) frames into layout.channels channels
+            of `destination`, from its sample `start` on; false when the stream ends first. */
+        bool read (juce::InputStream& in, juce::AudioBuffer<float>& destination, int start, int numFrames) noexcept;
+
+    private:
+        const Layout layout;
+        const int maxFrames;
+        juce::HeapBlock<char> bytes;
+        juce::HeapBlock<int> integers;
+    };
 }

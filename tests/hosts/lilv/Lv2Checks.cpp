@@ -5,6 +5,7 @@
 #include <lv2/atom/util.h>
 #include <lv2/patch/patch.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 #include <fstream>
@@ -136,6 +137,89 @@ std::map<std::string, float> describedDefaults()
 }
 
 std::string stateKey() { return Config::get().uri + ":StateString"; }
+
+namespace
+{
+    // JUCE's base64 (MemoryBlock::toBase64Encoding): its own alphabet, six bits at a time
+    // from the lowest bit of the first byte up.
+    const std::string juceBase64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    constexpr uint32_t binaryXmlMagic = 0x21324356; // AudioProcessor::copyXmlToBinary
+
+    std::vector<uint8_t> fromJuceBase64 (const std::string& text)
+    {
+        const auto dot = text.find ('.');
+        if (dot == std::string::npos)
+            return {};
+        std::vector<uint8_t> bytes ((size_t) std::stoul (text.substr (0, dot)), 0);
+        size_t bit = 0;
+        for (size_t i = dot + 1; i < text.size(); ++i, bit += 6)
+        {
+            const auto value = juceBase64.find (text[i]);
+            for (size_t b = 0; b < 6 && value != std::string::npos; ++b)
+                if ((value >> b) & 1u && (bit + b) / 8 < bytes.size())
+                    bytes[(bit + b) / 8] |= (uint8_t) (1u << ((bit + b) % 8));
+        }
+        return bytes;
+    }
+
+    std::string toJuceBase64 (const std::vector<uint8_t>& bytes)
+    {
+        std::string text = std::to_string (bytes.size()) + ".";
+        const size_t chars = (bytes.size() * 8 + 5) / 6;
+        for (size_t i = 0; i < chars; ++i)
+        {
+            unsigned value = 0;
+            for (size_t b = 0; b < 6; ++b)
+            {
+                const size_t bit = i * 6 + b;
+                if (bit / 8 < bytes.size() && (bytes[bit / 8] >> (bit % 8)) & 1u)
+                    value |= 1u << b;
+            }
+            text += juceBase64[value];
+        }
+        return text;
+    }
+
+    uint32_t readLittleEndian (const std::vector<uint8_t>& b, size_t at)
+    {
+        return (uint32_t) b[at] | (uint32_t) b[at + 1] << 8 | (uint32_t) b[at + 2] << 16 | (uint32_t) b[at + 3] << 24;
+    }
+
+    void appendLittleEndian (std::vector<uint8_t>& b, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back ((uint8_t) (v >> (8 * i)));
+    }
+}
+
+std::string stateXml (const lv2host::State& state)
+{
+    const auto found = state.find (stateKey());
+    if (found == state.end())
+        return {};
+    const auto& text = found->second.bytes;
+    const auto bytes = fromJuceBase64 (std::string (text.begin(), std::find (text.begin(), text.end(), 0)));
+    if (bytes.size() < 9 || readLittleEndian (bytes, 0) != binaryXmlMagic)
+        return {};
+    const size_t length = std::min ((size_t) readLittleEndian (bytes, 4), bytes.size() - 8);
+    return std::string (bytes.begin() + 8, bytes.begin() + 8 + (std::ptrdiff_t) length);
+}
+
+lv2host::State withStateXml (const lv2host::State& state, const std::string& xml)
+{
+    std::vector<uint8_t> bytes;
+    appendLittleEndian (bytes, binaryXmlMagic);
+    appendLittleEndian (bytes, (uint32_t) xml.size());
+    bytes.insert (bytes.end(), xml.begin(), xml.end());
+    bytes.push_back (0);
+    const auto text = toJuceBase64 (bytes);
+
+    auto result = state;
+    auto& value = result[stateKey()];
+    value.bytes.assign (text.begin(), text.end());
+    value.bytes.push_back (0);
+    return result;
+}
 }
 
 namespace

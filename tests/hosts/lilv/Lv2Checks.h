@@ -54,4 +54,11 @@ namespace lv2check
 
     /** The key under which JUCE's client keeps the state text. */
     std::string stateKey();
+
+    /** The plug-in's own state (XML) inside a state the instance saved: JUCE's client keeps
+        it as "<byte count>.<base64>" of JUCE's binary XML; empty when it is not there. */
+    std::string stateXml (const lv2host::State& state);
+
+    /** The saved state with the plug-in's XML replaced, written as JUCE's client writes it. */
+    lv2host::State withStateXml (const lv2host::State& state, const std::string& xml);
 }
