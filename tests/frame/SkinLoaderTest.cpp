@@ -292,16 +292,21 @@ TEST (SkinImagesAtExit, NoDecodingThreadRunsWhenTheProcessExitsWithPicturesBeing
         {
             std::atexit (endBeforeTheRunnersTeardown);
             static DestroyedLate late;
-            SkinFolder fixture;
-            const auto strip = fixture.writeStrip ("knob", 4, 4, 2);
-            // Never finishes on its own: only a stop request ends it.
-            auto* set = new SkinImages ({ { "knob", strip, 4 } }, 1.0,
-                                        [] (const juce::File&, SkinFiles::Shrink, const std::atomic<bool>& stop)
-                                        {
-                                            while (! stop.load())
-                                                juce::Thread::sleep (1);
-                                            return juce::Image();
-                                        });
+            SkinImages* set = nullptr;
+            {
+                // The folder goes before the exit, which skips destructors: the decoder
+                // below never reads the strip.
+                SkinFolder fixture;
+                const auto strip = fixture.writeStrip ("knob", 4, 4, 2);
+                // Never finishes on its own: only a stop request ends it.
+                set = new SkinImages ({ { "knob", strip, 4 } }, 1.0,
+                                      [] (const juce::File&, SkinFiles::Shrink, const std::atomic<bool>& stop)
+                                      {
+                                          while (! stop.load())
+                                              juce::Thread::sleep (1);
+                                          return juce::Image();
+                                      });
+            }
             while (SkinImages::countRunningThreads() == 0)
                 juce::Thread::sleep (1);
             juce::ignoreUnused (set); // left alive, as a host that exits with an editor open leaves it
