@@ -12,34 +12,8 @@ set -uo pipefail
 kind=$1 rounds=$2 seconds=$3
 shift 3
 
-export JACK_NO_AUDIO_RESERVATION=1
-export JACK_NO_START_SERVER=1
-export JACK_DEFAULT_SERVER="etork-wakeups-$$"
-
-work=$(mktemp -d)
-jackd_pid="" jalv_pid=""
-stop() {   # asks a process to quit, and makes it after five seconds
-    kill -INT "$1" 2>/dev/null || return
-    for _ in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() {
-    [ -n "$jalv_pid" ] && stop "$jalv_pid"
-    [ -n "$jackd_pid" ] && stop "$jackd_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    for f in jackd.log jalv.log; do
-        [ -f "$work/$f" ] && { echo "--- $f"; cat "$work/$f"; }
-    done
-    exit 1
-}
+source "$(dirname "$0")/../../tests/hosts/dummy-jack.sh"
+begin_jack_check etork-wakeups
 
 # "TID NAME SWITCHES" for every thread of a process.
 switches() {
@@ -49,7 +23,6 @@ switches() {
     done
 }
 
-source "$(dirname "$0")/../../tests/hosts/dummy-jack.sh"
 start_dummy_jack
 
 if [ "$kind" = gtk3 ]; then

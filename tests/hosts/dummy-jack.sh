@@ -1,6 +1,50 @@
-# Sourced by the jalv checks. start_dummy_jack starts a JACK server of the check's own
-# ($JACK_DEFAULT_SERVER) on the dummy backend and waits until it answers; it sets jackd_pid
-# and needs $work and a function fail.
+# Sourced by the jalv checks (and bench/peer/jalv-wakeups.sh): a JACK server of the check's
+# own on the dummy backend, and the work folder, logs and clean-up around it.
+#   begin_jack_check NAME   the server is named NAME-PID (never a user's, nor a parallel
+#                           run's); $work is a fresh folder; when the script exits, jalv
+#                           ($jalv_pid) and the server ($jackd_pid) are asked to quit
+#                           (made to after five seconds) and $work goes
+#   start_dummy_jack        starts the server and waits until it answers
+#   stop PID                asks a process to quit, and makes it after five seconds
+#   fail TEXT               prints TEXT, the logs named by $logs (default: jackd.log and
+#                           jalv.log) from $work and what the check's show_more prints, if
+#                           it has one; then exits 1
+
+begin_jack_check() {
+    export JACK_NO_AUDIO_RESERVATION=1
+    export JACK_NO_START_SERVER=1
+    export JACK_DEFAULT_SERVER="$1-$$"
+    work=$(mktemp -d)
+    jackd_pid="" jalv_pid=""
+    trap end_jack_check EXIT
+}
+
+stop() {
+    kill -INT "$1" 2>/dev/null || return
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
+end_jack_check() {
+    [ -n "$jalv_pid" ] && stop "$jalv_pid"
+    [ -n "$jackd_pid" ] && stop "$jackd_pid"
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAILED: $*"
+    local f
+    for f in ${logs:-jackd.log jalv.log}; do
+        [ -f "$work/$f" ] && { echo "--- $f"; cat "$work/$f"; }
+    done
+    declare -F show_more >/dev/null && show_more
+    exit 1
+}
+
 start_dummy_jack() {
     # JACK servers of one user share a registry and lose each other's clients when several
     # start and stop at once (parallel test runs on one machine): one server at a time, for

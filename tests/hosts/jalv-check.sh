@@ -13,30 +13,14 @@ export LV2_PATH="$prefix/lib/lv2"
 # Headless: without DISPLAY, JUCE inside the plug-in would try ":0.0", which may be another
 # program's X server on a shared machine (and take jalv down with it when that one quits).
 export DISPLAY=none
-export JACK_NO_AUDIO_RESERVATION=1
-export JACK_NO_START_SERVER=1
-# A server of our own, so that parallel runs and a user's JACK are left alone.
-export JACK_DEFAULT_SERVER="etork-check-$$"
 client="etork-check"
 
-work=$(mktemp -d)
-jackd_pid=""
-cleanup() {
-    [ -n "$jackd_pid" ] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    for f in jackd.log jalv.log ports.txt; do
-        [ -f "$work/$f" ] && { echo "--- $f"; cat "$work/$f"; }
-    done
-    exit 1
-}
+source "$(dirname "$0")/dummy-jack.sh"
+begin_jack_check etork-check
+logs="jackd.log jalv.log ports.txt"
 
 [ -d "$LV2_PATH" ] || fail "no LV2 folder at $LV2_PATH"
 
-source "$(dirname "$0")/dummy-jack.sh"
 start_dummy_jack
 
 # jalv reads commands from its input and quits at its end: keep it open (descriptor 3)

@@ -8,33 +8,10 @@ prefix=$1 uri=$2
 shift 2
 
 export LV2_PATH="$prefix/lib/lv2"
-export JACK_NO_AUDIO_RESERVATION=1
-export JACK_NO_START_SERVER=1
-export JACK_DEFAULT_SERVER="etork-size-check-$$"
 export ETORK_JALV_URI="$uri"
 
-work=$(mktemp -d)
-jackd_pid=""
-cleanup() {
-    if [ -n "$jackd_pid" ]; then
-        kill -INT "$jackd_pid" 2>/dev/null
-        for _ in $(seq 50); do
-            kill -0 "$jackd_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$jackd_pid" 2>/dev/null
-        wait "$jackd_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    [ -f "$work/jackd.log" ] && { echo "--- jackd.log"; cat "$work/jackd.log"; }
-    exit 1
-}
-
 source "$(dirname "$0")/dummy-jack.sh"
+begin_jack_check etork-size-check
 start_dummy_jack
 
 "$@" 9>&-

@@ -20,39 +20,12 @@ shift
 values=("$@")
 
 export LV2_PATH="$prefix/lib/lv2"
-export JACK_NO_AUDIO_RESERVATION=1
-export JACK_NO_START_SERVER=1
-export JACK_DEFAULT_SERVER="etork-ui-check-$$"
-
-work=$(mktemp -d)
-jackd_pid="" jalv_pid=""
-stop() {   # asks a process to quit, and makes it after five seconds
-    kill -INT "$1" 2>/dev/null || return
-    for _ in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() {
-    [ -n "$jalv_pid" ] && stop "$jalv_pid"
-    [ -n "$jackd_pid" ] && stop "$jackd_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    for f in jackd.log jalv.log; do
-        [ -f "$work/$f" ] && { echo "--- $f"; cat "$work/$f"; }
-    done
-    exit 1
-}
+source "$(dirname "$0")/dummy-jack.sh"
+begin_jack_check etork-ui-check
 
 "$checks" --config="$config" --save-state="$work/state" "${state[@]}" >"$work/save.log" 2>&1 \
     || { cat "$work/save.log"; fail "cannot save a state to load"; }
 
-source "$(dirname "$0")/dummy-jack.sh"
 start_dummy_jack
 
 # Line by line: the dump is read while jalv runs. In a sanitizer build jalv.gtk3 (not

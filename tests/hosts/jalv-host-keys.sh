@@ -12,34 +12,10 @@ set -uo pipefail
 prefix=$1 uri=$2 parameter=$3
 
 export LV2_PATH="$prefix/lib/lv2"
-export JACK_NO_AUDIO_RESERVATION=1
-export JACK_NO_START_SERVER=1
-export JACK_DEFAULT_SERVER="etork-keys-check-$$"
-
-work=$(mktemp -d)
-jackd_pid="" jalv_pid=""
-stop() {   # asks a process to quit, and makes it after five seconds
-    kill -INT "$1" 2>/dev/null || return
-    for _ in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() {
-    [ -n "$jalv_pid" ] && stop "$jalv_pid"
-    [ -n "$jackd_pid" ] && stop "$jackd_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAILED: $*"
-    for f in jackd.log jalv.log; do
-        [ -f "$work/$f" ] && { echo "--- $f"; tail -n 40 "$work/$f"; }
-    done
+source "$(dirname "$0")/dummy-jack.sh"
+begin_jack_check etork-keys-check
+show_more() {
     [ -f "$work/trace" ] && { echo "--- key requests and events in the X trace"; grep -E "KeyPress|KeyRelease" "$work/trace" | cut -c1-200 | tail -n 40; }
-    exit 1
 }
 # waits until the command succeeds, for at most $1 tenths of a second
 wait_for() {
@@ -64,7 +40,6 @@ for n in $(seq $((200 + $$ % 300)) 599); do
 done
 [ -n "$fake" ] || fail "no free display number for xtrace"
 
-source "$(dirname "$0")/dummy-jack.sh"
 start_dummy_jack
 
 # In a sanitizer build jalv.gtk3 (not instrumented) loads the sanitizer's runtime first. No
