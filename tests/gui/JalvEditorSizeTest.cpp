@@ -12,6 +12,7 @@
 #include "VirtualDisplay.h"
 
 #include "../MessagePump.h"
+#include "../views/FindComponent.h"
 #include "../frame/PluginFixture.h"
 #include "../toolkit/PaintSupport.h"
 
@@ -23,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../XWindowTree.h"
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -118,24 +119,19 @@ namespace
         return pid;
     }
 
-    /** Every mapped window below `window` larger than a pixel, depth first, with its depth. */
-    void collect (::Display* display, ::Window window, int depth, std::vector<std::pair<::Window, int>>& found)
+    /** Every mapped window below `window` larger than a pixel, depth first, with its depth
+        (below windows of these only). */
+    std::vector<std::pair<::Window, int>> mappedWindowsBelow (::Display* display, ::Window window)
     {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-            return;
-        for (unsigned int i = 0; i < count; ++i)
+        std::vector<std::pair<::Window, int>> found;
+        xtree::forEachWindowBelow (display, window, [&] (::Window child, const XWindowAttributes& a, int, int, int depth)
         {
-            XWindowAttributes a;
-            if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable && a.width > 1 && a.height > 1)
-            {
-                found.emplace_back (children[i], depth);
-                collect (display, children[i], depth + 1, found);
-            }
-        }
-        if (children != nullptr)
-            XFree (children);
+            const bool shows = a.map_state == IsViewable && a.width > 1 && a.height > 1;
+            if (shows)
+                found.emplace_back (child, depth);
+            return shows;
+        });
+        return found;
     }
 
     juce::Rectangle<int> screenArea (::Display* display, ::Window window)
@@ -149,32 +145,19 @@ namespace
         return { x, y, a.width, a.height };
     }
 
-    ::Window parentOf (::Display* display, ::Window window)
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-            return 0;
-        if (children != nullptr)
-            XFree (children);
-        return parent;
-    }
-
     /** The windows of the process: the deepest of its mapped windows is the editor's, the
         outermost of its own around that its top-level one. */
     HostWindows findWindows (::Display* display, pid_t pid)
     {
-        std::vector<std::pair<::Window, int>> mapped;
-        collect (display, DefaultRootWindow (display), 0, mapped);
         HostWindows w;
         int pluginDepth = -1;
-        for (auto [window, depth] : mapped)
+        for (auto [window, depth] : mappedWindowsBelow (display, DefaultRootWindow (display)))
             if (depth > pluginDepth && pidOf (display, window) == pid)
                 std::tie (w.plugin, pluginDepth) = std::pair (window, depth);
         if (w.plugin == 0)
             return {};
-        w.socket = parentOf (display, w.plugin);
-        for (auto a = w.socket; a != 0 && a != DefaultRootWindow (display); a = parentOf (display, a))
+        w.socket = xtree::parentOf (display, w.plugin);
+        for (auto a = w.socket; a != 0 && a != DefaultRootWindow (display); a = xtree::parentOf (display, a))
             if (pidOf (display, a) == pid)
                 w.top = a;
         w.pluginArea = screenArea (display, w.plugin);
@@ -244,16 +227,6 @@ namespace
         return alike >= area.getWidth() * area.getHeight() * percent / 100;
     }
 
-    juce::Component* findById (juce::Component& parent, const juce::String& id)
-    {
-        if (parent.getComponentID() == id)
-            return &parent;
-        for (auto* child : parent.getChildren())
-            if (auto* found = findById (*child, id))
-                return found;
-        return nullptr;
-    }
-
     struct JalvEditor : ::testing::Test
     {
         void SetUp() override
@@ -313,8 +286,8 @@ namespace
             ASSERT_TRUE (waitFor ([this] { return plugin.frame().getOverlay() != nullptr; }, 5000));
             juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
             for (int i = 0; i < 1000 && MessagePump::dispatchNext(); ++i) {}
-            auto* scale = findById (*twin, "SkinScale");
-            auto* reset = findById (*twin, "SkinScaleReset");
+            auto* scale = findComponentWithID (*twin, "SkinScale");
+            auto* reset = findComponentWithID (*twin, "SkinScaleReset");
             ASSERT_TRUE (scale != nullptr && reset != nullptr);
             scaleRow = twin->getLocalArea (scale, scale->getLocalBounds());
             auto* slider = scale->getChildComponent (0);

@@ -1,6 +1,6 @@
 #include "VirtualDisplay.h"
 
-#include <X11/Xlib.h>
+#include "../XWindowTree.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -70,17 +70,6 @@ namespace
         return condition();
     }
 
-    /** The window's parent, or 0 when the server cannot say. */
-    Window parentOf (Display* display, Window window)
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-            return 0;
-        if (children != nullptr)
-            XFree (children);
-        return parent;
-    }
 }
 
 bool VirtualDisplay::start (int width, int height)
@@ -177,7 +166,7 @@ bool VirtualDisplay::startWindowManager()
     {
         if (hasExited (windowManager))
             return exited = true;
-        const auto parent = parentOf (display, probe);
+        const auto parent = xtree::parentOf (display, probe);
         return parent != 0 && parent != root;
     }) && ! exited;
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+#include "../XWindowTree.h"
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -50,24 +50,13 @@ namespace
     };
 
     /** The windows below `window`, depth first. */
-    void collectChildWindows (::Display* display, ::Window window, juce::Point<int> offset, int depth,
-                              juce::Array<XArea>& found)
+    void collectChildWindows (::Display* display, ::Window window, juce::Array<XArea>& found)
     {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-            return;
-        for (unsigned int i = 0; i < count; ++i)
+        xtree::forEachWindowBelow (display, window, [&] (::Window child, const XWindowAttributes& a, int left, int top, int depth)
         {
-            XWindowAttributes a;
-            if (XGetWindowAttributes (display, children[i], &a) == 0)
-                continue;
-            const juce::Rectangle<int> r (offset.x + a.x, offset.y + a.y, a.width, a.height);
-            found.add ({ r, a.map_state == IsViewable, depth, children[i] });
-            collectChildWindows (display, children[i], r.getPosition(), depth + 1, found);
-        }
-        if (children != nullptr)
-            XFree (children);
+            found.add ({ { left, top, a.width, a.height }, a.map_state == IsViewable, depth, child });
+            return true;
+        });
     }
 
     /** Puts the editor into a window of the host's at (20, 20); true once it shows. */
@@ -120,7 +109,7 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
         MessagePump::runUntil ([&]
         {
             windows.clear();
-            collectChildWindows (display, (::Window) window.getPeer()->getNativeHandle(), {}, 1, windows);
+            collectChildWindows (display, (::Window) window.getPeer()->getNativeHandle(), windows);
             const auto* deepest = deepestShown();
             return editor->getHeight() >= page.getHeight() + minimumBars && deepest != nullptr && deepest->depth >= 2
                 && deepest->bounds.getWidth() == editor->getWidth() && deepest->bounds.getHeight() == editor->getHeight();
@@ -272,7 +261,7 @@ TEST (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValu
                 return false;
 
             juce::Array<XArea> windows;
-            collectChildWindows (pointer.display, hostWindow, {}, 1, windows);
+            collectChildWindows (pointer.display, hostWindow, windows);
             const XArea* deepest = nullptr;
             for (auto& w : windows)
                 if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
