@@ -36,25 +36,15 @@ void VEXOFrame::exportState()
             return;
 
         const auto file = withStateExtension (chosen);
-        const auto write = [root, file]
+        OkCancelBox::askBeforeReplacingAnother (chosen, file, "export", [root, file] (bool ok)
         {
+            if (! ok)
+                return;
             juce::XmlElement::TextFormat format;
             format.customEncoding = "UTF-8";
             format.lineWrapLength = exportLineWrap;
             root->writeTo (file, format);
-        };
-
-        // The chooser asked before replacing the name typed, not the one written.
-        if (file != chosen && file.exists())
-            OkCancelBox::ask (juce::MessageBoxIconType::WarningIcon, "export",
-                              "\"" + file.getFileName() + "\" exists already. replace it?", nullptr,
-                              [write] (bool ok)
-                              {
-                                  if (ok)
-                                      write();
-                              });
-        else
-            write();
+        });
     });
 }
 

@@ -33,6 +33,16 @@ void OkCancelBox::ask (juce::MessageBoxIconType icon, const juce::String& title,
         .ask (icon, title, message, associated, std::move (onAnswer));
 }
 
+void OkCancelBox::askBeforeReplacingAnother (const juce::File& chosen, const juce::File& written,
+                                             const juce::String& title, Callback onAnswer)
+{
+    if (written == chosen || ! written.exists())
+        onAnswer (true);
+    else
+        ask (juce::MessageBoxIconType::WarningIcon, title,
+             "\"" + written.getFileName() + "\" exists already. replace it?", nullptr, std::move (onAnswer));
+}
+
 void OkCancelBox::setAnswerer (Answerer* answerer)
 {
     installedAnswerer() = answerer;

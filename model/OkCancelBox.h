@@ -29,6 +29,13 @@ public:
     static void ask (juce::MessageBoxIconType icon, const juce::String& title,
                      const juce::String& message, juce::Component* associated, Callback onAnswer);
 
+    /** For a save whose chooser answered `chosen` and that writes `written` (the chosen name
+        with an extension of its own): true at once when that is the file chosen (the
+        chooser asked before replacing it) or no file yet; else the user is asked under
+        `title` whether to replace it, and onAnswer gets the answer. */
+    static void askBeforeReplacingAnother (const juce::File& chosen, const juce::File& written,
+                                           const juce::String& title, Callback onAnswer);
+
     /** Replaces the answerer; null restores the alert window. The caller keeps ownership. */
     static void setAnswerer (Answerer* answerer);
 

@@ -202,33 +202,24 @@ void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDon
 
     AsyncFileChooser::chooseFileToSave ("save preset", start, "*.xml", true, [weak, onDone] (const juce::File& chosen)
     {
-        const auto write = [weak, onDone, chosen]
+        if (chosen == juce::File())
         {
-            const Preset* written = nullptr;
-            if (weak != nullptr)
-                written = weak->writePreset (chosen);
             if (onDone)
-                onDone (written);
-        };
+                onDone (nullptr);
+            return;
+        }
 
-        // The chooser asked before replacing the name typed; a preset is written under
-        // that name with its extension made ".xml" ("drum bus v1.2" as "drum bus v1.xml"),
-        // which may be another preset.
-        const auto file = chosen.withFileExtension ("xml");
-        if (chosen != juce::File() && file != chosen && file.exists())
-            OkCancelBox::ask (juce::MessageBoxIconType::WarningIcon, "save preset",
-                              "\"" + file.getFileName() + "\" exists already. replace it?", nullptr,
-                              [write, onDone] (bool ok)
-                              {
-                                  if (ok)
-                                      write();
-                                  else if (onDone)
-                                      onDone (nullptr);
-                              });
-        else if (chosen != juce::File())
-            write();
-        else if (onDone)
-            onDone (nullptr);
+        // A preset is written under the name typed with its extension made ".xml" ("drum
+        // bus v1.2" as "drum bus v1.xml"), which may be another preset.
+        OkCancelBox::askBeforeReplacingAnother (chosen, chosen.withFileExtension ("xml"), "save preset",
+                                                [weak, onDone, chosen] (bool ok)
+                                                {
+                                                    const Preset* written = nullptr;
+                                                    if (ok && weak != nullptr)
+                                                        written = weak->writePreset (chosen);
+                                                    if (onDone)
+                                                        onDone (written);
+                                                });
     });
 }
 
