@@ -1,5 +1,7 @@
 #include "toolkit/HelpLine.h"
 
+#include <limits>
+
 namespace
 {
     const juce::String cut ("...");
@@ -65,4 +67,23 @@ juce::String HelpLine::fit (const juce::String& text, const juce::Font& font, fl
         words = longer;
     }
     return words;
+}
+
+void HelpLineLabel::setHelpText (const juce::String& text)
+{
+    fullText = text;
+    refit();
+}
+
+void HelpLineLabel::resized()
+{
+    juce::Label::resized();
+    refit();
+}
+
+void HelpLineLabel::refit()
+{
+    const auto room = getBorderSize().subtractedFrom (getLocalBounds()).getWidth();
+    setText (HelpLine::fit (fullText, getFont(), room > 0 ? (float) room : std::numeric_limits<float>::max()),
+             juce::dontSendNotification);
 }

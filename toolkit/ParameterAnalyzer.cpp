@@ -2,7 +2,6 @@
 
 #include "model/DocTool.h"
 #include "model/Parameter.h"
-#include "toolkit/HelpLine.h"
 #include "toolkit/ParameterSlider.h"
 #include "toolkit/TarnyLook.h"
 
@@ -11,7 +10,7 @@ ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
     setParameter (p);
 
     iconButton.setInterceptsMouseClicks (false, false);
-    for (auto* label : { &titleLabel, &textLabel })
+    for (auto* label : { &titleLabel, static_cast<juce::Label*> (&textLabel) })
     {
         label->setJustificationType (juce::Justification::centred);
         label->setFont (TarnyLook::getSmallFont (0.0f));
@@ -49,7 +48,7 @@ void ParameterAnalyzer::setParameter (Parameter* p)
     auto text = p->getHelpText();
     if (text.isEmpty())
         text = DocTool::getInstance()->getText (key);
-    helpText = text;
+    textLabel.setHelpText (text);
 }
 
 void ParameterAnalyzer::resized()
@@ -73,8 +72,4 @@ void ParameterAnalyzer::resized()
         titleLabel.setBounds (h, 0, w - h - 3 * v, h / 2);
         textLabel.setBounds (h, titleLabel.getBottom(), w - h - 3 * v, h - titleLabel.getBottom());
     }
-
-    // The row has one line: what of the text reads whole there (the bubble shows all of it).
-    const auto room = textLabel.getBorderSize().subtractedFrom (textLabel.getLocalBounds()).getWidth();
-    textLabel.setText (HelpLine::fit (helpText, textLabel.getFont(), (float) room), juce::dontSendNotification);
 }

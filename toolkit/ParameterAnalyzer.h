@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/HelpLine.h"
 #include "toolkit/IconButton.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ public:
     Parameter* getParameter() const;
 
     /** The help text as written, whether or not it fits. */
-    const juce::String& getHelpText() const noexcept { return helpText; }
+    const juce::String& getHelpText() const noexcept { return textLabel.getHelpText(); }
     IconButton& getIconButton() noexcept { return iconButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
     juce::Label& getTextLabel() noexcept { return textLabel; }
@@ -37,10 +38,9 @@ private:
 
     IconButton iconButton { "star" };
     juce::Label titleLabel;
-    juce::Label textLabel;
+    HelpLineLabel textLabel;   // one line: what of the text reads whole there (the bubble shows all)
     juce::WeakReference<Parameter> parameter;
     std::unique_ptr<ParameterSlider> slider;
-    juce::String helpText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterAnalyzer)
 };

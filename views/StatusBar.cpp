@@ -3,29 +3,6 @@
 #include "toolkit/HelpLine.h"
 #include "toolkit/TarnyLook.h"
 
-#include <limits>
-
-namespace
-{
-    /** A line of help: as much of its text as reads whole at its width, fitted again
-        whenever the width changes (the bubble shows the whole text). */
-    class HelpLineLabel : public juce::Label
-    {
-    public:
-        explicit HelpLineLabel (const juce::String& text) : fullText (text) {}
-
-        void resized() override
-        {
-            juce::Label::resized();
-            const auto room = getBorderSize().subtractedFrom (getLocalBounds()).getWidth();
-            setText (HelpLine::fit (fullText, getFont(), (float) room), juce::dontSendNotification);
-        }
-
-    private:
-        const juce::String fullText;
-    };
-}
-
 StatusBar::StatusBar()
 {
     setComponentID (componentID);
@@ -58,9 +35,9 @@ juce::Font StatusBar::getHelpFont()
 
 std::unique_ptr<juce::Label> StatusBar::createHelpLine (const juce::String& text)
 {
-    auto line = std::make_unique<HelpLineLabel> (text);
+    auto line = std::make_unique<HelpLineLabel>();
     line->setFont (getHelpFont());
-    line->setText (HelpLine::fit (text, getHelpFont(), std::numeric_limits<float>::max()), juce::dontSendNotification);
+    line->setHelpText (text);
     line->setMinimumHorizontalScale (1.0f);
     line->setJustificationType (juce::Justification::centred);
     return line;
