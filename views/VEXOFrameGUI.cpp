@@ -439,7 +439,8 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
         return getLocalBounds();
     }
 
-    // The window the host gives is the wrapper's the editor sits in.
+    // The window the host gives is the wrapper's the editor sits in. Both it and the size
+    // asked are at (0, 0).
     const auto given = host->getLocalBounds();
     if (asked.isEmpty())
     {
@@ -450,20 +451,20 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     // While the editor sizes itself to what it asks, the wrapper has not passed the request
     // on yet: its size is no answer.
     if (askingHost)
-        return asked.withPosition (0, 0);
+        return asked;
 
     // Granted. Hosts that keep their window may still hand it back afterwards (Ardour does).
-    if (given.getWidth() == asked.getWidth() && given.getHeight() == asked.getHeight())
+    if (given == asked)
     {
         noteLarger (largest, given);
-        return asked.withPosition (0, 0);
+        return asked;
     }
 
     // The window the host had when the editor asked, or the largest it has given since the
     // user last resized it: the host keeps its window (jalv and Ardour grow theirs, never
     // shrink them). The skin stays at the scale chosen, in the window's top left corner.
     if (given == windowBefore || given == largest)
-        return asked.withPosition (0, 0);
+        return asked;
 
     // Another size: the user (or the host itself) resized the window; the skin follows.
     asked = windowBefore = {};
