@@ -183,6 +183,19 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("no/such/out.wav"); } },
         FailureCase { "outputFormatUnknown", 1, ".wav, .flac or .ogg",
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("out.mp3"); } },
+        FailureCase { "outputLinksToADevice", 1, "it is not a regular file",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          juce::File ("/dev/full").createSymbolicLink (f.getChildFile ("full.wav"), true);
+                          s.output = f.getChildFile ("full.wav");
+                      } },
+        FailureCase { "outputLinksRoundInACircle", 1, "more than 40 times",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          f.getChildFile ("a.wav").createSymbolicLink (f.getChildFile ("b.wav"), true);
+                          f.getChildFile ("b.wav").createSymbolicLink (f.getChildFile ("a.wav"), true);
+                          s.output = f.getChildFile ("a.wav");
+                      } },
         FailureCase { "unknownParameter", 2, "unknown parameter \"volume\"",
                       [] (RenderSettings& s, const juce::File&) { s.assignments = { "volume=3" }; } },
         FailureCase { "unknownValue", 2, "choose one of: hard, soft",
@@ -235,6 +248,23 @@ INSTANTIATE_TEST_SUITE_P (
         FailureCase { "presetsUnsupported", 2, "no preset files",
                       [] (RenderSettings& s, const juce::File& f) { s.preset = f.getChildFile ("p.xml"); } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (RenderJobTest, WritesThroughASymbolicLinkToTheFileItNames)
+{
+    // The link stays; the file it names (in another folder) is replaced, through a new
+    // file beside it.
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    writeImpulse ("elsewhere/real.wav", 100, 0, 0.5f);
+    ASSERT_TRUE (elsewhere.getChildFile ("real.wav").createSymbolicLink (folder.getChildFile ("link.wav"), true));
+
+    const auto result = runRender (settingsFor ({}, "link.wav"), hooks);
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+    EXPECT_TRUE (folder.getChildFile ("link.wav").isSymbolicLink());
+    EXPECT_EQ (readBack (elsewhere.getChildFile ("real.wav")).samples.getNumSamples(), 24000);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
 
 //==============================================================================
 class StateFileTest : public RenderJobTest, public ::testing::WithParamInterface<bool>

@@ -139,11 +139,12 @@ juce::String AudioFiles::checkOutput (const juce::File& output, const juce::File
         return "cannot write \"" + path + "\": the name must end in .wav, .flac or .ogg";
     if (input != juce::File() && sameFile (output, input))
         return "refusing to write \"" + path + "\": it is the input file";
-    if (output.isDirectory())
-        return "cannot write \"" + path + "\": it is a folder";
-    if (! output.getParentDirectory().isDirectory())
+    juce::File target;
+    if (auto why = ReplacingFile::findTarget (output, target); why.isNotEmpty())
+        return "cannot write \"" + path + "\": " + why;
+    if (! target.getParentDirectory().isDirectory())
         return "cannot write \"" + path + "\": the folder does not exist";
-    if (! output.getParentDirectory().hasWriteAccess() || (output.exists() && ! output.hasWriteAccess()))
+    if (! target.getParentDirectory().hasWriteAccess() || (target.exists() && ! target.hasWriteAccess()))
         return "cannot write \"" + path + "\": permission denied";
     return {};
 }
@@ -157,7 +158,7 @@ namespace
 }
 
 AudioFiles::Output::Output() = default;
-AudioFiles::Output::~Output() = default; // an unfinished temporary file is deleted
+AudioFiles::Output::~Output() = default; // an unfinished file is deleted
 
 juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, double sampleRate)
 {
@@ -174,11 +175,9 @@ juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, dou
     else
         return "cannot write \"" + file.getFullPathName() + "\": the name must end in .wav, .flac or .ogg";
 
-    temporary = std::make_unique<juce::TemporaryFile> (file);
-    auto stream = temporary->getFile().createOutputStream();
-    if (stream == nullptr)
-        return "cannot write \"" + file.getFullPathName() + "\": cannot create a file in its folder";
-
+    if (auto why = destination.open (file); why.isNotEmpty())
+        return "cannot write \"" + file.getFullPathName() + "\": " + why;
+    auto stream = destination.createStream();
     writer.reset (format->createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bits, {}, quality));
     if (writer == nullptr)
         return "cannot write \"" + file.getFullPathName() + "\": the format does not take "
@@ -209,8 +208,9 @@ bool AudioFiles::Output::write (const juce::AudioBuffer<float>& source, int star
 
 bool AudioFiles::Output::flush()
 {
+    // Not every writer reports a write that failed (the Ogg writer does not): the stream does.
     const int count = std::exchange (numPending, 0);
-    return count == 0 || writer->writeFromAudioSampleBuffer (pending, 0, count);
+    return (count == 0 || writer->writeFromAudioSampleBuffer (pending, 0, count)) && destination.failure().isEmpty();
 }
 
 juce::String AudioFiles::Output::finish()
@@ -218,16 +218,17 @@ juce::String AudioFiles::Output::finish()
     jassert (writer != nullptr);
     if (! flush())
         return failed();
-    writer.reset(); // completes the file's header
+    writer.reset(); // writes what it holds back, and completes the file's header
 
-    if (! temporary->overwriteTargetFileWithTemporary())
-        return "cannot write \"" + file.getFullPathName() + "\": cannot replace the file";
+    if (auto why = destination.commit(); why.isNotEmpty())
+        return "cannot write \"" + file.getFullPathName() + "\": " + why;
     return {};
 }
 
 juce::String AudioFiles::Output::failed() const
 {
-    return "cannot write \"" + file.getFullPathName() + "\": writing failed (disk full?)";
+    const auto why = destination.failure();
+    return "cannot write \"" + file.getFullPathName() + "\": " + (why.isNotEmpty() ? why : juce::String ("the encoder failed"));
 }
 
 juce::String AudioFiles::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)
