@@ -10,13 +10,6 @@ namespace
     /** Frames read from a file at once. */
     constexpr int readerBlockFrames = 8192;
 
-    void registerFormats (juce::AudioFormatManager& manager)
-    {
-        manager.registerFormat (new juce::WavAudioFormat(), true);
-        manager.registerFormat (new juce::FlacAudioFormat(), false);
-        manager.registerFormat (new juce::OggVorbisAudioFormat(), false);
-    }
-
     bool sameFile (const juce::File& a, const juce::File& b)
     {
         std::error_code error;
@@ -41,7 +34,7 @@ juce::String AudioFiles::Input::open (const juce::File& f)
     if (! stream->openedOk())
         return "cannot read input \"" + path + "\": " + stream->getStatus().getErrorMessage();
 
-    // WAV files are read here, and checked against their size first; other formats by JUCE.
+    // WAV files are checked against their size first; FLAC and Ogg files as they decode.
     WavFile::Layout layout;
     const bool isWav = WavFile::isWav (*stream);
     if (isWav)
@@ -51,16 +44,16 @@ juce::String AudioFiles::Input::open (const juce::File& f)
     }
     else
     {
-        juce::AudioFormatManager manager;
-        registerFormats (manager);
-        reader.reset (manager.createReaderFor (file));
-        if (reader == nullptr)
+        decoder = CompressedFile::open (file);
+        if (decoder == nullptr)
             return "cannot read input \"" + path + "\": not a readable WAV, FLAC or Ogg Vorbis file";
+        if (decoder->getProblem().isNotEmpty())
+            return damaged();
     }
 
-    const auto numChannels = isWav ? (juce::int64) layout.channels : (juce::int64) reader->numChannels;
-    length = isWav ? layout.frames : reader->lengthInSamples;
-    sampleRate = isWav ? layout.sampleRate : reader->sampleRate;
+    const auto numChannels = isWav ? (juce::int64) layout.channels : (juce::int64) decoder->getNumChannels();
+    length = isWav ? layout.frames : decoder->getLength();
+    sampleRate = isWav ? layout.sampleRate : decoder->getSampleRate();
     if (numChannels < 1 || numChannels > 2)
         return "cannot use input \"" + path + "\": it has " + juce::String (numChannels)
                + " channels; mono and stereo files are supported";
@@ -91,7 +84,7 @@ bool AudioFiles::Input::read (juce::AudioBuffer<float>& destination, int start, 
     {
         const int count = juce::jmin (n - done, readerBlockFrames);
         if (! (wav ? wav->read (*stream, destination, start + done, count)
-                   : reader->read (&destination, start + done, count, position, true, true)))
+                   : decoder->read (destination, start + done, count)))
             return false;
         position += count;
         done += count;
@@ -101,7 +94,8 @@ bool AudioFiles::Input::read (juce::AudioBuffer<float>& destination, int start, 
 
 juce::String AudioFiles::Input::damaged() const
 {
-    return "cannot read input \"" + file.getFullPathName() + "\": the file is damaged";
+    const auto why = decoder != nullptr ? decoder->getProblem() : juce::String();
+    return "cannot read input \"" + file.getFullPathName() + "\": the file is damaged" + (why.isNotEmpty() ? ": " + why : juce::String());
 }
 
 juce::String AudioFiles::read (const juce::File& file, Audio& audio)

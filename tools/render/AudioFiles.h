@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompressedFile.h"
 #include "ReplacingFile.h"
 #include "WavFile.h"
 
@@ -18,7 +19,8 @@ namespace AudioFiles
     {
     public:
         /** Opens a file and checks its header (WAV files also against the file's size);
-            returns an error message, or an empty text on success. */
+            returns an error message, or an empty text on success. A FLAC or Ogg file's
+            length is checked as it is read. */
         juce::String open (const juce::File& file);
 
         int getNumChannels() const noexcept { return channels; }
@@ -26,7 +28,8 @@ namespace AudioFiles
         double getSampleRate() const noexcept { return sampleRate; } // Hz
 
         /** Reads the next `numFrames` frames into the file's channels of `destination`,
-            from its sample `start` on; false when the file turns out damaged. */
+            from its sample `start` on; false when the file turns out damaged (or shorter
+            than it claims). */
         bool read (juce::AudioBuffer<float>& destination, int start, int numFrames);
 
         /** The error message for a read that failed. */
@@ -36,7 +39,7 @@ namespace AudioFiles
         juce::File file;
         std::unique_ptr<juce::FileInputStream> stream;
         std::optional<WavFile::FrameReader> wav;             // WAV files are read here
-        std::unique_ptr<juce::AudioFormatReader> reader;     // other formats by JUCE
+        std::unique_ptr<CompressedFile::Decoder> decoder;    // FLAC and Ogg files here
         int channels = 0;
         juce::int64 length = 0;
         double sampleRate = 0.0;
