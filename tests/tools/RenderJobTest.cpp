@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
     /** A temporary folder and the probe effect behind the command-line host. */
@@ -196,6 +198,23 @@ INSTANTIATE_TEST_SUITE_P (
                           f.getChildFile ("b.wav").createSymbolicLink (f.getChildFile ("a.wav"), true);
                           s.output = f.getChildFile ("a.wav");
                       } },
+        FailureCase { "inputHoldsTooManyFrames", 1, "it holds 2147483648 frames, more than the 2147483647 a render takes",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          // 8-bit mono: a header, then 2 GB of silence that takes no room on disk.
+                          juce::MemoryOutputStream header;
+                          header.write ("RIFF", 4);
+                          header.writeInt ((int) (36u + (1u << 31)));
+                          header.write ("WAVEfmt ", 8);
+                          for (const int v : { 16, 0x00010001, 44100, 44100, 0x00080001 })
+                              header.writeInt (v);
+                          header.write ("data", 4);
+                          header.writeInt ((int) (1u << 31));
+                          const auto big = f.getChildFile ("big.wav");
+                          big.replaceWithData (header.getData(), header.getDataSize());
+                          ASSERT_EQ (truncate (big.getFullPathName().toRawUTF8(), 44 + (1ll << 31)), 0);
+                          s.input = big;
+                      } },
         FailureCase { "unknownParameter", 2, "unknown parameter \"volume\"",
                       [] (RenderSettings& s, const juce::File&) { s.assignments = { "volume=3" }; } },
         FailureCase { "unknownValue", 2, "choose one of: hard, soft",
@@ -248,6 +267,15 @@ INSTANTIATE_TEST_SUITE_P (
         FailureCase { "presetsUnsupported", 2, "no preset files",
                       [] (RenderSettings& s, const juce::File& f) { s.preset = f.getChildFile ("p.xml"); } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (RenderJobTest, AnInputOfNoFramesIsCalledEmpty)
+{
+    auto settings = settingsFor ("empty.wav", "out.wav");
+    ASSERT_EQ (AudioFiles::write (settings.input, juce::AudioBuffer<float> (1, 0), 44100.0), "");
+    const auto result = runRender (settings, hooks);
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_EQ (result.error, "cannot use input \"" + settings.input.getFullPathName() + "\": it holds no samples");
+}
 
 TEST_F (RenderJobTest, WritesThroughASymbolicLinkToTheFileItNames)
 {

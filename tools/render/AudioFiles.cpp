@@ -57,8 +57,11 @@ juce::String AudioFiles::Input::open (const juce::File& f)
     if (numChannels < 1 || numChannels > 2)
         return "cannot use input \"" + path + "\": it has " + juce::String (numChannels)
                + " channels; mono and stereo files are supported";
-    if (length <= 0 || length > std::numeric_limits<int>::max())
-        return "cannot use input \"" + path + "\": it holds no samples or too many";
+    if (length <= 0)
+        return "cannot use input \"" + path + "\": it holds no samples";
+    if (length > std::numeric_limits<int>::max())
+        return "cannot use input \"" + path + "\": it holds " + juce::String (length) + " frames, more than the "
+               + juce::String (std::numeric_limits<int>::max()) + " a render takes";
     if (! (sampleRate >= 8000.0 && sampleRate <= 768000.0))
         return "cannot use input \"" + path + "\": unsupported sample rate " + juce::String (sampleRate);
     channels = (int) numChannels;
