@@ -209,9 +209,9 @@ void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDon
             return;
         }
 
-        // A preset is written under the name typed with its extension made ".xml" ("drum
-        // bus v1.2" as "drum bus v1.xml"), which may be another preset.
-        OkCancelBox::askBeforeReplacingAnother (chosen, chosen.withFileExtension ("xml"), "save preset",
+        // The chooser asked before replacing the name typed; a name typed without ".xml"
+        // is written with it ("drum bus" as "drum bus.xml"), which may be another preset.
+        OkCancelBox::askBeforeReplacingAnother (chosen, PresetFiles::withExtension (chosen), "save preset",
                                                 [weak, onDone, chosen] (bool ok)
                                                 {
                                                     const Preset* written = nullptr;
@@ -233,7 +233,9 @@ const Preset* PresetListBase::writePreset (const juce::File& requested)
     if (preset == nullptr)
         return nullptr;
 
-    const auto file = requested.withFileExtension ("xml");
+    // The preset's name is the name typed: ".xml" is added to it, never put in place of a
+    // dot of its own ("drum bus v1.2" must not become "drum bus v1").
+    const auto file = PresetFiles::withExtension (requested);
     preset->setFile (file);
     preset->setAttribute (ids::presetName, file.getFileNameWithoutExtension());
 

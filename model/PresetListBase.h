@@ -111,9 +111,10 @@ public:
     /** Asks for a file in the user folder (asynchronously) and writes the preset there; the
         callback gets the preset written, or null when there is none. */
     void savePresetDialog (std::function<void (const Preset*)> onDone = {});
-    /** Writes the present state to the file (extension "xml") through a temporary file.
-        On success it becomes the current preset and the last file; on failure nothing
-        changes and null is returned. */
+    /** Writes the present state through a temporary file to the file, with ".xml" added
+        unless its name ends in it (PresetFiles::withExtension), and names the preset after
+        that file without its ".xml". On success it becomes the current preset and the last
+        file; on failure nothing changes and null is returned. */
     const Preset* writePreset (const juce::File& file);
 
     // ---- snapshots ----
