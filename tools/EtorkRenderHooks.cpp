@@ -25,9 +25,7 @@ namespace
     juce::String menuName (const juce::File& file)
     {
         if (auto root = XmlReading::parseFile (file))
-            for (const auto* attribute : { "presetName", "name" })
-                if (const auto text = root->getStringAttribute (attribute); text.isNotEmpty())
-                    return text;
+            return PresetListBase::getMenuText (*root, file);
         return file.getFileNameWithoutExtension();
     }
 
