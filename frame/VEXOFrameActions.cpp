@@ -44,7 +44,10 @@ void VEXOFrame::exportState()
             juce::XmlElement::TextFormat format;
             format.customEncoding = "UTF-8";
             format.lineWrapLength = exportLineWrap;
-            root->writeTo (file, format);
+            // A full disk or a folder that takes no files: the user hears of it.
+            if (! root->writeTo (file, format))
+                OkCancelBox::tell (juce::MessageBoxIconType::WarningIcon, "export",
+                                   "\"" + file.getFullPathName() + "\" could not be written. nothing was exported.", nullptr);
         });
     });
 }

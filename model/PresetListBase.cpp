@@ -252,15 +252,21 @@ void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDon
 
         // The chooser asked before replacing the name typed; a name typed without ".xml"
         // is written with it ("drum bus" as "drum bus.xml"), which may be another preset.
-        OkCancelBox::askBeforeReplacingAnother (chosen, PresetFiles::withExtension (chosen), "save preset",
-                                                [weak, onDone, chosen] (bool ok)
-                                                {
-                                                    const Preset* written = nullptr;
-                                                    if (ok && weak != nullptr)
-                                                        written = weak->writePreset (chosen);
-                                                    if (onDone)
-                                                        onDone (written);
-                                                });
+        const auto file = PresetFiles::withExtension (chosen);
+        OkCancelBox::askBeforeReplacingAnother (chosen, file, "save preset", [weak, onDone, chosen, file] (bool ok)
+        {
+            const Preset* written = nullptr;
+            if (ok && weak != nullptr)
+            {
+                written = weak->writePreset (chosen);
+                // A full disk or a folder that takes no files: the user hears of it.
+                if (written == nullptr)
+                    OkCancelBox::tell (juce::MessageBoxIconType::WarningIcon, "save preset",
+                                       "\"" + file.getFullPathName() + "\" could not be written. nothing was saved.", nullptr);
+            }
+            if (onDone)
+                onDone (written);
+        });
     });
 }
 

@@ -154,6 +154,25 @@ namespace
         WriteFailure { "targetIsAFolderWithFiles", "taken.xml", "d:taken.xml/inside" }),
         [] (const auto& info) { return std::string (info.param.name); });
 
+    TEST_F (PresetWrite, aSaveThatCannotBeWrittenSaysSo)
+    {
+        user().createDirectory();
+        user().getChildFile ("taken").replaceWithText ("a file");
+        AsyncFileChooser::ScopedAnswer chooser (user().getChildFile ("taken/bright"));
+        const OkCancelBox::ScopedAnswer told (true);
+
+        bool called = false;
+        const Preset* result = nullptr;
+        list.savePresetDialog ([&] (const Preset* p) { called = true; result = p; });
+
+        EXPECT_TRUE (called);
+        EXPECT_EQ (result, nullptr);
+        ASSERT_EQ (told.messages.size(), 1);
+        EXPECT_EQ (told.titles[0], "save preset");
+        EXPECT_EQ (told.messages[0], "\"" + user().getChildFile ("taken/bright.xml").getFullPathName()
+                                         + "\" could not be written. nothing was saved.");
+    }
+
     TEST_F (PresetWrite, withoutASourceNothingIsWritten)
     {
         PresetList<Preset> sourceless ("e-tork", "", "e-tork/presets");

@@ -160,6 +160,21 @@ namespace
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     }
 
+    TEST_F (EditorCommands, anExportThatCannotBeWrittenSaysSo)
+    {
+        // A folder that takes no files: a file stands where the folder should be.
+        folder.getChildFile ("taken").replaceWithText ("a file");
+        const auto file = folder.getChildFile ("taken/exported.xml");
+        AsyncFileChooser::ScopedAnswer chooser (file);
+        const OkCancelBox::ScopedAnswer told (true);
+        EXPECT_TRUE (editor->perform (Invocation (5)));
+
+        ASSERT_EQ (told.messages.size(), 1);
+        EXPECT_EQ (told.titles[0], "export");
+        EXPECT_EQ (told.messages[0], "\"" + file.getFullPathName() + "\" could not be written. nothing was exported.");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
+
     // The state goes to a file the import knows: the preset bar opens it, and its menus list
     // it, by its ".xml".
     struct NameCase
