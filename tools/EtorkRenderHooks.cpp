@@ -72,6 +72,20 @@ namespace
         return {};
     }
 
+    /** A saved state holds the preset list's element, through which the values come back;
+        a state exported from the editor holds only the product's element, which a state
+        restores nothing from (--preset applies it). */
+    juce::String checkState (juce::AudioProcessor& processor, const juce::XmlElement& state)
+    {
+        auto* product = productOf (processor);
+        auto* list = product != nullptr ? product->getPresetList() : nullptr;
+        if (list == nullptr || list->findXml (state) != nullptr)
+            return {};
+        if (product->findXml (state) != nullptr)
+            return "it is a state exported from the editor, which --preset applies";
+        return "it holds no saved state";
+    }
+
     /** The clipper's "reduction" gauge, with its meter stepped every 20 ms of audio as its
         timer would step it in playback. A render reads it after every block: the clipper
         and its gauge are looked up once, on the first reading (the lookup allocates). */
@@ -165,5 +179,6 @@ PluginHooks makePluginHooks()
     hooks.applyPreset = applyPreset;
     hooks.readReduction = ReductionReader();
     hooks.settings = elementSettings;
+    hooks.checkState = checkState;
     return hooks;
 }
