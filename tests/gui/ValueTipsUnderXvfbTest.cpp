@@ -99,8 +99,11 @@ namespace
         auto& dry = *toolbar->getDrySlider();
         auto& wet = *toolbar->getWetSlider();
 
-        ASSERT_TRUE (pointer.pointAt (dry));
-        EXPECT_TRUE (showsTip (dry.getSliderName() + ": 0.00%", centreOf (dry)));
+        // Off the controls' centres, where other tests press: JUCE shows no tip at the point
+        // of the last press.
+        const auto restingPoint = [] (juce::Component& c) { return juce::Point<int> (c.getWidth() / 3, c.getHeight() / 3); };
+        ASSERT_TRUE (pointer.pointAt (dry, restingPoint (dry)));
+        EXPECT_TRUE (showsTip (dry.getSliderName() + ": 0.00%", dry.localPointToGlobal (restingPoint (dry))));
         auto* tips = toolbar->getValueTips();
         ASSERT_NE (tips, nullptr);
         EXPECT_EQ (tips->getParentComponent(), editor.get()) << "a tip over the skin belongs to the editor, not the bar";
@@ -109,8 +112,8 @@ namespace
         EXPECT_EQ (tips->getTipFor (*editor->getProductView()), "");
 
         // The tip showing passes to the next control at once, in the same window.
-        ASSERT_TRUE (pointer.pointAt (wet));
-        EXPECT_TRUE (showsTip (wet.getSliderName() + ": 100.00%", centreOf (wet)));
+        ASSERT_TRUE (pointer.pointAt (wet, restingPoint (wet)));
+        EXPECT_TRUE (showsTip (wet.getSliderName() + ": 100.00%", wet.localPointToGlobal (restingPoint (wet))));
         EXPECT_EQ (toolbar->getValueTips(), tips);
     }
 
