@@ -16,17 +16,25 @@ class PostedMessages
 public:
     PostedMessages()
     {
-        deliverAll();
-        // The queue's socket is the one whose waiting bytes grow by one with a post.
-        juce::Array<std::pair<int, int>> before;
-        for (int fd = 0; fd < 1024; ++fd)
-            if (isStreamSocket (fd))
-                before.add ({ fd, waitingBytes (fd) });
+        // The queue's socket is the one whose waiting bytes grow with a post. Another
+        // thread may post at the same moment, and a display connection may receive an
+        // event: a probe counts only when exactly one socket grew.
+        for (int attempt = 0; attempt < 10 && socket < 0; ++attempt)
+        {
+            deliverAll();
+            juce::Array<std::pair<int, int>> before;
+            for (int fd = 0; fd < 1024; ++fd)
+                if (isStreamSocket (fd))
+                    before.add ({ fd, waitingBytes (fd) });
 
-        (new Probe())->post();
-        for (auto [fd, bytes] : before)
-            if (waitingBytes (fd) == bytes + 1)
-                socket = fd;
+            (new Probe())->post();
+            juce::Array<int> grown;
+            for (auto [fd, bytes] : before)
+                if (waitingBytes (fd) > bytes)
+                    grown.add (fd);
+            if (grown.size() == 1)
+                socket = grown[0];
+        }
         deliverAll();
     }
 
