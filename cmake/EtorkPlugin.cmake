@@ -52,6 +52,11 @@ function(etork_add_plugin target)
     set(plugin_dir "${ETORK_CMAKE_DIR}/../plugin")
     target_sources(${target}_LV2 PRIVATE ${plugin_dir}/Lv2Entry.cpp)
     target_sources(${target}_VST3 PRIVATE ${plugin_dir}/Vst3Entry.cpp)
+    # Host calls are refused before the library's static objects are destroyed
+    # (plugin/WrapperRuntime.h): every registration of one passes through the entry.
+    foreach(format LV2 VST3)
+        target_link_options(${target}_${format} PRIVATE "-Wl,--wrap=__cxa_atexit")
+    endforeach()
     get_target_property(juce_client_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set_source_files_properties(
         ${juce_client_dir}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp

@@ -5,7 +5,8 @@
 // - a state text that JUCE would read with an absurd size is refused, and the host learns
 //   whether a restore took (Lv2StateString);
 // - no block up to the announced maximum makes run() allocate;
-// - JUCE's start-up, shut-down, message thread and display (WrapperLayer.h).
+// - JUCE's start-up, shut-down, message thread and display (WrapperLayer.h);
+// - a host that exits while its other threads are inside the plug-in (HostCalls.h).
 #include "plugin/WrapperLayer.h"
 // JUCE's run loop, which the plug-in's message thread sleeps on (QuietMessageLoop.h); the
 // VST3 wrapper includes it itself.
@@ -18,6 +19,7 @@
 #include "plugin/JuceWrapperSource.h"
 #undef lv2ui_descriptor
 #undef lv2_descriptor
+#include "plugin/HostCalls.h"
 #include "plugin/Lv2ParameterMessages.h"
 #include "plugin/Lv2StateString.h"
 #include "frame/AudioProcessorLight.h"
@@ -28,32 +30,28 @@
 #include <optional>
 #include <string>
 
+// JUCE keeps an instance's processor and its copy of each block private (Expose).
+namespace etork
+{
+    struct ProcessorOf
+    {
+        friend constexpr auto memberOf (ProcessorOf);
+    };
+
+    struct BlockOf
+    {
+        friend constexpr auto memberOf (BlockOf);
+    };
+
+    template struct Expose<ProcessorOf, &juce::lv2_client::LV2PluginInstance::processor>;
+    template struct Expose<BlockOf, &juce::lv2_client::LV2PluginInstance::audio>;
+}
+
 namespace
 {
 using JuceInstance = juce::lv2_client::LV2PluginInstance;
-
-// JUCE keeps an instance's processor and its copy of each block private. C++ lets an
-// explicit template instantiation name private members, and this one hands them out here.
-template <typename Tag, typename Tag::Type member>
-struct Expose
-{
-    friend typename Tag::Type memberOf (Tag) { return member; }
-};
-
-struct ProcessorOf
-{
-    using Type = std::unique_ptr<juce::AudioProcessor> JuceInstance::*;
-    friend Type memberOf (ProcessorOf);
-};
-
-struct BlockOf
-{
-    using Type = juce::AudioBuffer<float> JuceInstance::*;
-    friend Type memberOf (BlockOf);
-};
-
-template struct Expose<ProcessorOf, &JuceInstance::processor>;
-template struct Expose<BlockOf, &JuceInstance::audio>;
+using etork::ProcessorOf;
+using etork::BlockOf;
 
 const LV2_Descriptor& juceDescriptor() { return *juce::lv2_client::juceLv2Descriptor (0); }
 
@@ -110,6 +108,9 @@ Instance& instanceOf (LV2_Handle handle) { return *static_cast<Instance*> (handl
 LV2_Handle instantiate (const LV2_Descriptor* descriptor, double sampleRate, const char* bundlePath,
                         const LV2_Feature* const* features)
 {
+    const etork::HostCall call;
+    if (! call)
+        return nullptr;
     const auto* map = juce::lv2_client::findMatchingFeatureData<const LV2_URID_Map*> (features, LV2_URID__map);
     if (map == nullptr)
         return nullptr;
@@ -127,8 +128,17 @@ void connectPort (LV2_Handle handle, uint32_t port, void* data)
     juceDescriptor().connect_port (self.juce, port, data);
 }
 
-void activate (LV2_Handle handle) { juceDescriptor().activate (instanceOf (handle).juce); }
-void deactivate (LV2_Handle handle) { juceDescriptor().deactivate (instanceOf (handle).juce); }
+void activate (LV2_Handle handle)
+{
+    if (const etork::HostCall call; call)
+        juceDescriptor().activate (instanceOf (handle).juce);
+}
+
+void deactivate (LV2_Handle handle)
+{
+    if (const etork::HostCall call; call)
+        juceDescriptor().deactivate (instanceOf (handle).juce);
+}
 
 void run (LV2_Handle handle, uint32_t numSamples)
 {
@@ -152,6 +162,9 @@ void run (LV2_Handle handle, uint32_t numSamples)
 
 void cleanup (LV2_Handle handle)
 {
+    const etork::HostCall call;
+    if (! call)
+        return; // the process exits: the instance goes with it
     auto* self = &instanceOf (handle);
     juceDescriptor().cleanup (self->juce);
     delete self;
@@ -160,6 +173,9 @@ void cleanup (LV2_Handle handle)
 LV2_State_Status save (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
                        uint32_t flags, const LV2_Feature* const* features)
 {
+    const etork::HostCall call;
+    if (! call)
+        return LV2_STATE_ERR_UNKNOWN;
     return juceState().save (instanceOf (handle).juce, store, state, flags, features);
 }
 
@@ -175,6 +191,9 @@ bool restoreBlock (juce::AudioProcessor& processor, const juce::MemoryBlock& blo
 LV2_State_Status restore (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,
                           uint32_t flags, const LV2_Feature* const* features)
 {
+    const etork::HostCall call;
+    if (! call)
+        return LV2_STATE_ERR_UNKNOWN;
     auto& self = instanceOf (handle);
     size_t size = 0;
     uint32_t type = 0, valueFlags = 0;
@@ -265,6 +284,9 @@ LV2UI_Handle instantiateUi (const LV2UI_Descriptor* descriptor, const char* plug
                             LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                             const LV2_Feature* const* features)
 {
+    const etork::HostCall call;
+    if (! call)
+        return nullptr;
     std::vector<LV2_Feature> copies;
     for (auto* f = features; f != nullptr && *f != nullptr; ++f)
         copies.push_back (**f);
@@ -278,6 +300,12 @@ LV2UI_Handle instantiateUi (const LV2UI_Descriptor* descriptor, const char* plug
     list.push_back (nullptr);
     return juce::lv2_client::juceLv2UiDescriptor (0)->instantiate (descriptor, pluginUri, bundlePath, write,
                                                                    controller, widget, list.data());
+}
+
+void cleanupUi (LV2UI_Handle handle)
+{
+    if (const etork::HostCall call; call)
+        juce::lv2_client::juceLv2UiDescriptor (0)->cleanup (handle);
 }
 }
 
@@ -298,6 +326,7 @@ LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
     {
         auto d = *juce::lv2_client::juceLv2UiDescriptor (0);
         d.instantiate = instantiateUi;
+        d.cleanup = cleanupUi;
         return d;
     }();
     return &descriptor;

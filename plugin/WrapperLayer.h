@@ -61,6 +61,16 @@ namespace etork
         return juce::createPluginFilterOfType (type);
     }
 
+    /** Hands out a private member of a class of JUCE's wrappers (`member`, a pointer to
+        it) through memberOf (Tag{}), where Tag, a class in this namespace, declares
+        `friend constexpr auto memberOf (Tag);`. C++ lets an explicit instantiation of a
+        template name private members: `template struct Expose<Tag, &Class::member>;`. */
+    template <typename Tag, auto member>
+    struct Expose
+    {
+        friend constexpr auto memberOf (Tag) { return member; }
+    };
+
     /** Stands for JUCE's X11 window system where the plug-in's message thread starts: JUCE
         opens the display there, for every instance, editor or not. The display is opened
         when an editor is first shown (the editor's window asks JUCE's window system for it),

@@ -4,6 +4,7 @@
 // Included once per plug-in binary, by JuceWrapperSource.h after JUCE's wrapper source: they
 // need JUCE's plug-in message thread, which that source defines.
 #include "plugin/WrapperLayer.h"
+#include "plugin/HostCalls.h"
 #include "plugin/QuietMessageLoop.h"
 
 #include <mutex>
@@ -81,6 +82,23 @@ namespace etork
 
     inline PluginRuntime::Describing::Describing() noexcept { runtime::describing = true; }
     inline PluginRuntime::Describing::~Describing() { runtime::describing = false; }
+}
+
+// Every static object of the library (JUCE's and ours) is registered for destruction at exit,
+// or when the library is unloaded, through __cxa_atexit; the link renames those calls to this
+// one (-Wl,--wrap=__cxa_atexit). Each registration is followed by one of refusing host calls
+// (HostCall), and registrations run in reverse order: whenever the first of these objects is
+// destroyed, host calls are refused and the ones inside have been waited for. A handler
+// registered once would miss the objects first made after it (a function's static object is
+// made when the function first runs).
+extern "C" int __real___cxa_atexit (void (*destroy) (void*), void* object, void* library);
+
+extern "C" int __wrap___cxa_atexit (void (*destroy) (void*), void* object, void* library)
+{
+    const int result = __real___cxa_atexit (destroy, object, library);
+    if (result == 0)
+        __real___cxa_atexit ([] (void*) { etork::HostCall::refuseFromNowOn(); }, nullptr, library);
+    return result;
 }
 
 bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)

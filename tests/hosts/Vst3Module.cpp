@@ -13,13 +13,6 @@ using namespace Steinberg;
 namespace
 {
     constexpr int32 blockSize = 256;
-
-    template <typename Interface>
-    Interface* make (IPluginFactory& factory, const TUID cid)
-    {
-        void* object = nullptr;
-        return factory.createInstance (cid, Interface::iid, &object) == kResultOk ? static_cast<Interface*> (object) : nullptr;
-    }
 }
 
 Vst3Module::Vst3Module()

@@ -27,6 +27,16 @@ public:
     Steinberg::IPluginFactory* factory = nullptr;
 };
 
+/** A new object of the class, asked for through the interface; null when the factory
+    refused it. */
+template <typename Interface>
+Interface* make (Steinberg::IPluginFactory& factory, const Steinberg::TUID cid)
+{
+    void* object = nullptr;
+    return factory.createInstance (cid, Interface::iid, &object) == Steinberg::kResultOk ? static_cast<Interface*> (object)
+                                                                                        : nullptr;
+}
+
 /** One component's life as a host gives it: set up, eight blocks processed, its state
     saved and handed to a controller of its own connected to it, all torn down again. An
     empty text when everything went as a host expects, else what did not. `whileConnected`,
