@@ -147,15 +147,10 @@ public:
     /** Asks the user (asynchronously) and resets to the defaults once they agree. */
     void askToReset();
     /** Writes the product's element, inside a root named after the product, to a file the
-        user chooses (asynchronously), named as withStateExtension names it; nothing is
-        written when they cancel, nor over another file unless they agree. */
+        user chooses (asynchronously), with ".xml" added as PresetFiles::withExtension adds
+        it (the preset bar opens such a file, and its menus list it); nothing is written when
+        they cancel, nor over another file unless they agree. */
     void exportState();
-
-    /** The extension of exported states, which the preset bar and its menus read. */
-    static constexpr const char* stateFileExtension = ".xml";
-    /** The file a state chosen as `chosen` is written to: the name as typed when it ends in
-        ".xml" (in any case), else that name with ".xml" appended. */
-    static juce::File withStateExtension (const juce::File& chosen);
 
     //==============================================================================
     int getEditorWidth() const noexcept { return editorWidth; }

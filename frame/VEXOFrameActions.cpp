@@ -4,6 +4,7 @@
 #include "frame/Product.h"
 #include "model/AsyncFileChooser.h"
 #include "model/OkCancelBox.h"
+#include "model/PresetFiles.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ void VEXOFrame::exportState()
         if (chosen == juce::File())
             return;
 
-        const auto file = withStateExtension (chosen);
+        const auto file = PresetFiles::withExtension (chosen);
         OkCancelBox::askBeforeReplacingAnother (chosen, file, "export", [root, file] (bool ok)
         {
             if (! ok)
@@ -43,16 +44,10 @@ void VEXOFrame::exportState()
             juce::XmlElement::TextFormat format;
             format.customEncoding = "UTF-8";
             format.lineWrapLength = exportLineWrap;
-            root->writeTo (file, format);
+            // A full disk or a folder that takes no files: the user hears of it.
+            if (! root->writeTo (file, format))
+                OkCancelBox::tell (juce::MessageBoxIconType::WarningIcon, "export",
+                                   "\"" + file.getFullPathName() + "\" could not be written. nothing was exported.", nullptr);
         });
     });
-}
-
-juce::File VEXOFrame::withStateExtension (const juce::File& chosen)
-{
-    // What reads a state back knows it by its extension: the preset bar's "open preset" and
-    // the preset menus list ".xml" files only. A name with a dot of its own ("mix v1.2")
-    // keeps it.
-    return chosen.hasFileExtension (stateFileExtension) ? chosen
-                                                        : chosen.getSiblingFile (chosen.getFileName() + stateFileExtension);
 }

@@ -15,6 +15,12 @@ namespace
                                                         onAnswer (result == 1);
                                                 }));
         }
+
+        void tell (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                   juce::Component* associated) override
+        {
+            juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, associated);
+        }
     };
 
     OkCancelBox::Answerer*& installedAnswerer()
@@ -22,15 +28,25 @@ namespace
         static OkCancelBox::Answerer* answerer = nullptr;
         return answerer;
     }
+
+    OkCancelBox::Answerer& currentAnswerer()
+    {
+        static AlertWindowAnswerer alertWindow;
+        auto* answerer = installedAnswerer();
+        return answerer != nullptr ? *answerer : static_cast<OkCancelBox::Answerer&> (alertWindow);
+    }
 }
 
 void OkCancelBox::ask (juce::MessageBoxIconType icon, const juce::String& title,
                        const juce::String& message, juce::Component* associated, Callback onAnswer)
 {
-    static AlertWindowAnswerer alertWindow;
-    auto* answerer = installedAnswerer();
-    (answerer != nullptr ? *answerer : static_cast<Answerer&> (alertWindow))
-        .ask (icon, title, message, associated, std::move (onAnswer));
+    currentAnswerer().ask (icon, title, message, associated, std::move (onAnswer));
+}
+
+void OkCancelBox::tell (juce::MessageBoxIconType icon, const juce::String& title,
+                        const juce::String& message, juce::Component* associated)
+{
+    currentAnswerer().tell (icon, title, message, associated);
 }
 
 void OkCancelBox::askBeforeReplacingAnother (const juce::File& chosen, const juce::File& written,

@@ -23,16 +23,28 @@ public:
         virtual void ask (juce::MessageBoxIconType icon, const juce::String& title,
                           const juce::String& message, juce::Component* associated,
                           Callback onAnswer) = 0;
+
+        /** A message with an OK button only; by default the question without a callback. */
+        virtual void tell (juce::MessageBoxIconType icon, const juce::String& title,
+                           const juce::String& message, juce::Component* associated)
+        {
+            ask (icon, title, message, associated, {});
+        }
     };
 
     /** Puts the question through the installed answerer (the alert window by default). */
     static void ask (juce::MessageBoxIconType icon, const juce::String& title,
                      const juce::String& message, juce::Component* associated, Callback onAnswer);
 
+    /** Tells the user something (a box with an OK button only) through the installed
+        answerer; nothing waits for them to close it. */
+    static void tell (juce::MessageBoxIconType icon, const juce::String& title,
+                      const juce::String& message, juce::Component* associated);
+
     /** For a save whose chooser answered `chosen` and that writes `written` (the chosen name
-        with an extension of its own): true at once when that is the file chosen (the
-        chooser asked before replacing it) or no file yet; else the user is asked under
-        `title` whether to replace it, and onAnswer gets the answer. */
+        with ".xml" added): true at once when that is the file chosen (the chooser asked
+        before replacing it) or no file yet; else the user is asked under `title` whether to
+        replace it, and onAnswer gets the answer. */
     static void askBeforeReplacingAnother (const juce::File& chosen, const juce::File& written,
                                            const juce::String& title, Callback onAnswer);
 
@@ -43,7 +55,8 @@ public:
     static Answerer* getAnswerer();
 
     /** For tests: while it lives, every question is answered at once with a fixed answer,
-        and the questions are recorded; the answerer it replaced returns when it goes. */
+        and the questions and messages told are recorded; the answerer it replaced returns
+        when it goes. */
     class ScopedAnswer : public Answerer
     {
     public:

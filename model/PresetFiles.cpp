@@ -52,4 +52,9 @@ juce::Array<juce::File> listFolder (const juce::File& folder)
     entries.sort (order);
     return entries;
 }
+
+juce::File withExtension (const juce::File& chosen)
+{
+    return chosen.hasFileExtension (extension) ? chosen : chosen.getSiblingFile (chosen.getFileName() + extension);
+}
 }

@@ -17,4 +17,12 @@ namespace PresetFiles
     /** The folder's files and sub-folders, hidden ones included, sorted by name ignoring
         case (file systems hand them out in no useful order). */
     juce::Array<juce::File> listFolder (const juce::File& folder);
+
+    /** The extension of every file the preset lists read (presets and exported states). */
+    inline constexpr const char* extension = ".xml";
+
+    /** The file a save chosen as `chosen` writes: the name as typed when it ends in ".xml"
+        (in any case), else that name with ".xml" appended, so that a dot of the name's own
+        ("drum bus v1.2") stays in it. */
+    juce::File withExtension (const juce::File& chosen);
 }

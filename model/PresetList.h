@@ -27,7 +27,7 @@ public:
 
     std::unique_ptr<Preset> createPresetFromFile (const juce::File& file) override
     {
-        return std::make_unique<PresetType> (file);
+        return unwrapExportedState (std::make_unique<PresetType> (file));
     }
 
     std::unique_ptr<Preset> createPresetFromXml (const juce::XmlElement* element) override

@@ -76,9 +76,8 @@ juce::String PresetListBase::getDisplayName() const
     // The name a preset was written under comes first, as in the menu: the "name" of a
     // preset is often the name of the object it describes, the same for every preset.
     if (currentPreset != nullptr)
-        for (const auto* attribute : { ids::presetName, ids::name })
-            if (const auto text = currentPreset->getStringAttribute (attribute); text.isNotEmpty())
-                return text;
+        if (const auto text = getMenuText (*currentPreset, currentPreset->getFile()); text.isNotEmpty())
+            return text;
     return "(select " + type + " preset)";
 }
 
@@ -114,6 +113,11 @@ bool PresetListBase::isPresetUnmodified()
         return true;
 
     comparable (*present);
+    // Nor can a kind of part the file holds none of (an exported state holds no editor
+    // state): loading it leaves those parts as they are.
+    for (int i = present->getNumChildElements(); --i >= 0;)
+        if (storedPreset->getChildByName (present->getChildElement (i)->getTagName()) == nullptr)
+            present->removeChildElement (present->getChildElement (i), true);
     unmodifiedCache = present->equals (*storedPreset) ? 1 : 0;
     return unmodifiedCache == 1;
 }
@@ -128,6 +132,43 @@ bool PresetListBase::isPresetFile (const juce::File& file) const
 {
     const auto root = PresetFiles::readRootElement (file);
     return root != nullptr && isPresetOfThisType (*root);
+}
+
+bool PresetListBase::checkPresetFile (const juce::File& file, const juce::String& title)
+{
+    if (const auto preset = createPresetFromFile (file); preset != nullptr && isPresetOfThisType (*preset))
+        return true;
+
+    OkCancelBox::tell (juce::MessageBoxIconType::WarningIcon, title,
+                       "\"" + file.getFileName() + "\" holds no " + type + " preset. nothing was changed.", nullptr);
+    return false;
+}
+
+juce::String PresetListBase::getMenuText (const juce::XmlElement& root, const juce::File& file)
+{
+    for (const auto* attribute : { ids::presetName, ids::name })
+        if (const auto text = root.getStringAttribute (attribute); text.isNotEmpty())
+            return text;
+    return file.getFileNameWithoutExtension();
+}
+
+std::unique_ptr<Preset> PresetListBase::unwrapExportedState (std::unique_ptr<Preset> read)
+{
+    if (read == nullptr || read->hasAttribute (ids::type) || ! read->getTagName().equalsIgnoreCase (type))
+        return read;
+
+    const auto* source = dynamic_cast<XmlAble*> (getPresetSource());
+    const auto* state = source != nullptr ? source->findXml (*read) : nullptr;
+    if (state == nullptr)
+        return read;
+
+    // The source's element holds what its presets hold, under the source's own type.
+    auto preset = createPresetFromXml (state);
+    preset->setTagName (ids::preset);
+    preset->setAttribute (ids::type, type);
+    preset->setAttribute (ids::presetName, read->getFile().getFileNameWithoutExtension());
+    preset->setFile (read->getFile());
+    return preset;
 }
 
 const juce::XmlElement* PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VEXOHistory* history, int mode)
@@ -209,17 +250,23 @@ void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDon
             return;
         }
 
-        // A preset is written under the name typed with its extension made ".xml" ("drum
-        // bus v1.2" as "drum bus v1.xml"), which may be another preset.
-        OkCancelBox::askBeforeReplacingAnother (chosen, chosen.withFileExtension ("xml"), "save preset",
-                                                [weak, onDone, chosen] (bool ok)
-                                                {
-                                                    const Preset* written = nullptr;
-                                                    if (ok && weak != nullptr)
-                                                        written = weak->writePreset (chosen);
-                                                    if (onDone)
-                                                        onDone (written);
-                                                });
+        // The chooser asked before replacing the name typed; a name typed without ".xml"
+        // is written with it ("drum bus" as "drum bus.xml"), which may be another preset.
+        const auto file = PresetFiles::withExtension (chosen);
+        OkCancelBox::askBeforeReplacingAnother (chosen, file, "save preset", [weak, onDone, chosen, file] (bool ok)
+        {
+            const Preset* written = nullptr;
+            if (ok && weak != nullptr)
+            {
+                written = weak->writePreset (chosen);
+                // A full disk or a folder that takes no files: the user hears of it.
+                if (written == nullptr)
+                    OkCancelBox::tell (juce::MessageBoxIconType::WarningIcon, "save preset",
+                                       "\"" + file.getFullPathName() + "\" could not be written. nothing was saved.", nullptr);
+            }
+            if (onDone)
+                onDone (written);
+        });
     });
 }
 
@@ -233,7 +280,9 @@ const Preset* PresetListBase::writePreset (const juce::File& requested)
     if (preset == nullptr)
         return nullptr;
 
-    const auto file = requested.withFileExtension ("xml");
+    // The preset's name is the name typed: ".xml" is added to it, never put in place of a
+    // dot of its own ("drum bus v1.2" must not become "drum bus v1").
+    const auto file = PresetFiles::withExtension (requested);
     preset->setFile (file);
     preset->setAttribute (ids::presetName, file.getFileNameWithoutExtension());
 

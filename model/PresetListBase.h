@@ -62,7 +62,8 @@ public:
     juce::File getUserFolder() const;
     /** The file loaded or written last; before any, the factory folder's "init.xml". */
     juce::File getLastFile();
-    /** The current preset's "presetName", else its "name", else "(select <type> preset)". */
+    /** The current preset's text as its menu item shows it (getMenuText), else
+        "(select <type> preset)". */
     juce::String getDisplayName() const;
     /** Whether the present state equals the last file (names, ids and versions aside);
         the answer is kept until a change message from a watched broadcaster arrives (the
@@ -71,6 +72,13 @@ public:
     bool isPresetUnmodified();
     /** True when the file's root has this list's type as "type" or tag, ignoring case. */
     bool isPresetFile (const juce::File& file) const;
+    /** Whether the whole file reads as a preset of this list (a state the editor exported
+        included). When it does not, the user is told so under `title` (OkCancelBox::tell,
+        asynchronously): whoever asks then changes nothing. */
+    bool checkPresetFile (const juce::File& file, const juce::String& title);
+    /** The text a preset file's menu item shows: the root's "presetName", else its "name",
+        else the file's name without its extension (an exported state carries neither). */
+    static juce::String getMenuText (const juce::XmlElement& root, const juce::File& file);
     /** True when the element's "type" or tag names this list's type, ignoring case. */
     bool isPresetOfThisType (const juce::XmlElement& element) const;
 
@@ -111,9 +119,10 @@ public:
     /** Asks for a file in the user folder (asynchronously) and writes the preset there; the
         callback gets the preset written, or null when there is none. */
     void savePresetDialog (std::function<void (const Preset*)> onDone = {});
-    /** Writes the present state to the file (extension "xml") through a temporary file.
-        On success it becomes the current preset and the last file; on failure nothing
-        changes and null is returned. */
+    /** Writes the present state through a temporary file to the file, with ".xml" added
+        unless its name ends in it (PresetFiles::withExtension), and names the preset after
+        that file without its ".xml". On success it becomes the current preset and the last
+        file; on failure nothing changes and null is returned. */
     const Preset* writePreset (const juce::File& file);
 
     // ---- snapshots ----
@@ -146,11 +155,19 @@ public:
     /** Forgets the unmodified answer and passes the change on. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    /** The preset a file holds, as unwrapExportedState reads it. */
     virtual std::unique_ptr<Preset> createPresetFromFile (const juce::File& file) = 0;
     virtual std::unique_ptr<Preset> createPresetFromXml (const juce::XmlElement* element) = 0;
 
     class PresetChange;
     class UndoablePresetChange;
+
+protected:
+    /** A file read whole as `read`, as a preset of this list. A state the editor exported
+        (a root tagged with this list's type, with no "type" of its own, around the element
+        the preset source saves itself as: XmlAble::save) becomes a preset of that element,
+        named after the file and applied as any preset is; anything else stays as read. */
+    std::unique_ptr<Preset> unwrapExportedState (std::unique_ptr<Preset> read);
 
 private:
     void addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& files, const juce::File& folder,

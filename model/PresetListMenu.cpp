@@ -1,7 +1,6 @@
 #include "model/PresetListBase.h"
 
 #include "model/AsyncMenu.h"
-#include "model/Identifiers.h"
 #include "model/MenuIcons.h"
 #include "model/ParameterGesture.h"
 #include "model/PresetFiles.h"
@@ -33,8 +32,7 @@ void PresetListBase::addFolderToMenu (juce::PopupMenu* menu, juce::StringArray& 
         if (root == nullptr || ! isPresetOfThisType (*root))
             continue;
 
-        const auto text = root->hasAttribute (ids::presetName) ? root->getStringAttribute (ids::presetName)
-                                                               : root->getStringAttribute (ids::name);
+        const auto text = getMenuText (*root, entry);
         if (texts != nullptr)
             texts->add (text);
         if (menu != nullptr)
@@ -88,7 +86,12 @@ const juce::XmlElement* PresetListBase::presetChosenFromMenu (int result, const 
     if (result <= 0 || result > files.size())
         return nullptr;
 
-    auto preset = createPresetFromFile (juce::File (files[result - 1]));
+    // The file may have changed since the menu read its root.
+    const juce::File file (files[result - 1]);
+    if (! checkPresetFile (file, "change preset"))
+        return nullptr;
+
+    auto preset = createPresetFromFile (file);
     sendChangeMessage();
 
     // One edit: the transaction, and a held gesture for every parameter the preset changes.

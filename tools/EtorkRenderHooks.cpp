@@ -25,9 +25,7 @@ namespace
     juce::String menuName (const juce::File& file)
     {
         if (auto root = XmlReading::parseFile (file))
-            for (const auto* attribute : { "presetName", "name" })
-                if (const auto text = root->getStringAttribute (attribute); text.isNotEmpty())
-                    return text;
+            return PresetListBase::getMenuText (*root, file);
         return file.getFileNameWithoutExtension();
     }
 
@@ -72,6 +70,20 @@ namespace
         if (preset == nullptr || list->applyPreset (std::move (preset), nullptr, XmlAble::preset) == nullptr)
             return "cannot apply preset \"" + path + "\": not an " + product->getName() + " preset";
         return {};
+    }
+
+    /** A saved state holds the preset list's element, through which the values come back;
+        a state exported from the editor holds only the product's element, which a state
+        restores nothing from (--preset applies it). */
+    juce::String checkState (juce::AudioProcessor& processor, const juce::XmlElement& state)
+    {
+        auto* product = productOf (processor);
+        auto* list = product != nullptr ? product->getPresetList() : nullptr;
+        if (list == nullptr || list->findXml (state) != nullptr)
+            return {};
+        if (product->findXml (state) != nullptr)
+            return "it is a state exported from the editor, which --preset applies";
+        return "it holds no saved state";
     }
 
     /** The clipper's "reduction" gauge, with its meter stepped every 20 ms of audio as its
@@ -167,5 +179,6 @@ PluginHooks makePluginHooks()
     hooks.applyPreset = applyPreset;
     hooks.readReduction = ReductionReader();
     hooks.settings = elementSettings;
+    hooks.checkState = checkState;
     return hooks;
 }

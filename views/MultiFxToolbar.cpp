@@ -23,10 +23,26 @@ namespace
     };
 }
 
+/** Follows the pointer into and out of the toolbar and its controls. Moving between two
+    controls, the pointer leaves one for the other: the tips stay as long as it is over any
+    part of the toolbar (or drags a control of it), so a tip showing passes to the next. */
+struct MultiFxToolbar::PointerWatch : juce::MouseListener
+{
+    explicit PointerWatch (MultiFxToolbar& t) : toolbar (t) {}
+
+    void mouseEnter (const juce::MouseEvent&) override { toolbar.updateValueTips(); }
+    void mouseExit (const juce::MouseEvent&) override { toolbar.updateValueTips(); }
+
+    MultiFxToolbar& toolbar;
+};
+
 MultiFxToolbar::MultiFxToolbar (MultiFxProduct& p)
     : FrameToolbar (*p.getFrame()),
-      product (&p)
+      product (&p),
+      pointerWatch (std::make_unique<PointerWatch> (*this))
 {
+    addMouseListener (pointerWatch.get(), true);
+
     auto* element = p.getElement();
     if (element == nullptr)
         return;
@@ -48,6 +64,7 @@ MultiFxToolbar::MultiFxToolbar (MultiFxProduct& p)
 
 MultiFxToolbar::~MultiFxToolbar()
 {
+    removeMouseListener (pointerWatch.get());
     valueTips.reset();
     elementComponent.reset();
     for (int i = toolbarSliders.size(); --i >= 0;)
@@ -113,13 +130,22 @@ void MultiFxToolbar::resized()
 void MultiFxToolbar::parentHierarchyChanged()
 {
     FrameToolbar::parentHierarchyChanged();
+    updateValueTips();
+}
 
+void MultiFxToolbar::updateValueTips()
+{
+    // The mouse sources' component under the pointer is what they last saw; a drag keeps it.
     auto* parent = getParentComponent();
+    if (parent == nullptr || ! isMouseOverOrDragging (true))
+    {
+        valueTips.reset();
+        return;
+    }
     if (valueTips != nullptr && valueTips->getParentComponent() == parent)
         return;
     valueTips.reset();
-    if (parent != nullptr)
-        valueTips = std::make_unique<ValueTips> (parent, *this);
+    valueTips = std::make_unique<ValueTips> (parent, *this);
 }
 
 juce::String MultiFxToolbar::getValueTip (juce::Component& component) const

@@ -16,7 +16,10 @@ class ParameterSlider;
     shrink when the upper row would not fit the width otherwise.
 
     Its controls that show only an icon (dry and wet among them) show their name and value
-    in a tooltip under the mouse, over whatever lies below the toolbar in its parent. */
+    in a tooltip under the mouse, over whatever lies below the toolbar in its parent. The
+    tooltip window exists only while the pointer is over the toolbar: a JUCE TooltipWindow
+    asks the display where the pointer is eight times a second for as long as it lives,
+    which would wake the host's GUI thread with nothing to show. */
 class MultiFxToolbar : public FrameToolbar
 {
 public:
@@ -26,13 +29,13 @@ public:
     /** The frame toolbar's buttons and one per toolbar parameter. */
     int getNumButtons() const override;
     void resized() override;
-    /** Places the value tooltips in the new parent. */
+    /** Moves the value tips to the new parent, or drops them without one. */
     void parentHierarchyChanged() override;
 
     /** The tooltip text of a component: "name: value" for a control of the toolbar that
         shows only an icon, else nothing. */
     juce::String getValueTip (juce::Component& component) const;
-    /** The tooltip window, once the toolbar has a parent. */
+    /** The tooltip window, while the pointer is over the toolbar (and it has a parent). */
     juce::TooltipWindow* getValueTips() const noexcept { return valueTips.get(); }
 
     ParameterSlider* getDrySlider() const noexcept { return drySlider.get(); }
@@ -40,6 +43,12 @@ public:
     const juce::OwnedArray<ToolbarSlider>& getToolbarSliders() const noexcept { return toolbarSliders; }
 
 private:
+    struct PointerWatch;
+
+    /** Makes the value tips if the pointer is over the toolbar or one of its controls (as
+        the mouse sources last saw it: no question to the display), else drops them. */
+    void updateValueTips();
+
     std::unique_ptr<ParameterSlider> drySlider;
     std::unique_ptr<ParameterSlider> wetSlider;
     juce::OwnedArray<ToolbarSlider> toolbarSliders;
@@ -47,6 +56,7 @@ private:
     int elementWidth = 0;   // the width the element's component came with
     juce::WeakReference<MultiFxProduct> product;
     std::unique_ptr<juce::TooltipWindow> valueTips;
+    std::unique_ptr<PointerWatch> pointerWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFxToolbar)
 };

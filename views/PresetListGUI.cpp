@@ -188,8 +188,9 @@ void PresetListGUI::chooseFileToLoad()
 void PresetListGUI::loadFile (const juce::File& file)
 {
     auto* l = list.get();
-    // Every file is offered; one that is not a preset of this list changes nothing.
-    if (l == nullptr || ! l->isPresetFile (file))
+    // Every file is offered; one that holds no preset of this list changes nothing, and
+    // the user is told so.
+    if (l == nullptr || ! l->checkPresetFile (file, "open preset"))
         return;
 
     auto change = std::make_unique<PresetListBase::UndoablePresetChange> (l, file);

@@ -17,7 +17,8 @@ class VEXOHistory;
     Every load it starts is one named transaction in the undo history above it: "change
     preset" for the chooser, previous, next and the menu, "load preset" for a drop, "load
     snapshot" for a snapshot. Saving and taking, deleting or clearing snapshots record
-    nothing.
+    nothing. A chosen file that holds no preset of its list (a state the editor exported
+    holds one) changes nothing and records nothing, and the user is told so.
 
     Dragging the bar (or its name or snapshot button) drags its preset list. It takes drops
     of presets of its list's type, a dragged preset item or a preset file from outside;

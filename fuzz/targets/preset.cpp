@@ -6,6 +6,7 @@
 
 #include "frame/MultiFxFrame.h"
 #include "frame/MultiFxProduct.h"
+#include "model/OkCancelBox.h"
 #include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
 #include "model/XmlAble.h"
@@ -13,6 +14,9 @@
 int fuzz::preset (const uint8_t* data, size_t size)
 {
     fuzz::beginInput();
+    // A file the menu listed may still hold no preset once read whole: the user is told
+    // so in a box, which here is answered at once.
+    const OkCancelBox::ScopedAnswer box (true);
     auto& instance = fuzz::freshInstance();
     auto& list = *fuzz::productOf (instance).getPresetList();
     auto* history = fuzz::frameOf (instance).getHistory();

@@ -75,15 +75,20 @@ namespace
         EXPECT_TRUE (top[1].children.empty());
     }
 
-    TEST_F (PresetMenu, itemTextIsThePresetNameBeforeTheName)
+    TEST_F (PresetMenu, itemTextIsThePresetNameThenTheNameThenTheFileName)
     {
+        TemporaryDataFolders::write (user(), "blank name.xml", R"(<preset type="e-tork" presetName="" name="Named"/>)");
         TemporaryDataFolders::write (user(), "both.xml", R"(<preset type="e-tork" name="Name" presetName="File name"/>)");
+        // An exported state names nothing: its item shows the file's name.
+        TemporaryDataFolders::write (user(), "mix v1.2.xml", R"(<e-tork><multifxproduct type="multifxproduct"/></e-tork>)");
         TemporaryDataFolders::write (user(), "name.xml", R"(<preset type="e-tork" name="Only name"/>)");
         juce::StringArray files;
         const auto items = build (files)[1].children;
-        ASSERT_EQ (items.size(), 2u);
-        EXPECT_EQ (items[0].text, "File name");
-        EXPECT_EQ (items[1].text, "Only name");
+        ASSERT_EQ (items.size(), 4u);
+        EXPECT_EQ (items[0].text, "Named");
+        EXPECT_EQ (items[1].text, "File name");
+        EXPECT_EQ (items[2].text, "mix v1.2");
+        EXPECT_EQ (items[3].text, "Only name");
     }
 
     struct ListingCase

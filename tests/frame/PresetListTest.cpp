@@ -1,5 +1,7 @@
 #include "PresetListFixture.h"
 
+#include "model/OkCancelBox.h"
+
 namespace
 {
     struct PresetApply : PresetListFixture
@@ -153,7 +155,15 @@ namespace
             foreign.replaceWithText (GetParam().content);
 
         VEXOHistory history;
-        EXPECT_EQ (list.presetChosenFromMenu (1, juce::StringArray (foreign.getFullPathName()), &history), nullptr);
+        {
+            // The menu read the file's root when it was built; the choice reads it whole.
+            const OkCancelBox::ScopedAnswer told (true);
+            EXPECT_EQ (list.presetChosenFromMenu (1, juce::StringArray (foreign.getFullPathName()), &history), nullptr);
+            ASSERT_EQ (told.messages.size(), 1);
+            EXPECT_EQ (told.titles[0], "change preset");
+            EXPECT_EQ (told.messages[0], "\"foreign.xml\" holds no e-tork preset. nothing was changed.");
+            EXPECT_FALSE (history.canUndo());
+        }
         history.perform (new PresetListBase::UndoablePresetChange (&list, foreign));
 
         EXPECT_EQ (product.state, before);
@@ -165,6 +175,7 @@ namespace
         ForeignCase { "otherProduct", R"(<preset type="other" version="1" gain="-30"/>)" },
         ForeignCase { "noType", R"(<preset version="1" gain="-30"/>)" },
         ForeignCase { "unreadable", "not xml" },
+        ForeignCase { "cutShort", R"(<preset type="e-tork" version="1" gain="-30"><parameters name="parameters">)" },
         ForeignCase { "missing", nullptr }),
         [] (const auto& info) { return std::string (info.param.name); });
 
@@ -195,10 +206,13 @@ namespace
         EXPECT_EQ (list.getDisplayName(), "(select e-tork preset)");
         TemporaryDataFolders::write (user(), "a.xml", R"(<preset type="e-tork" name="routingnode" presetName="Warm"/>)");
         TemporaryDataFolders::write (user(), "b.xml", R"(<preset type="e-tork" name="Cold"/>)");
+        TemporaryDataFolders::write (user(), "c v2.xml", R"(<preset type="e-tork"/>)");
         const auto files = list.getPresetFiles();
         list.presetChosenFromMenu (1, files, nullptr);
         EXPECT_EQ (list.getDisplayName(), "Warm");
         list.presetChosenFromMenu (2, files, nullptr);
         EXPECT_EQ (list.getDisplayName(), "Cold");
+        list.presetChosenFromMenu (3, files, nullptr);
+        EXPECT_EQ (list.getDisplayName(), "c v2");
     }
 }

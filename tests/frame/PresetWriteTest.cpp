@@ -31,11 +31,85 @@ namespace
         EXPECT_TRUE (list.getPresetFiles().contains (file.getFullPathName()));
     }
 
-    TEST_F (PresetWrite, theExtensionBecomesXmlAndMissingFoldersAreMade)
+    /** An attribute of the file's root; "(unreadable)" when the file does not parse. */
+    juce::String rootAttribute (const juce::File& file, const char* attribute)
     {
-        ASSERT_NE (list.writePreset (user().getChildFile ("new/deeper/dark.txt")), nullptr);
-        EXPECT_TRUE (user().getChildFile ("new/deeper/dark.xml").existsAsFile());
-        EXPECT_FALSE (user().getChildFile ("new/deeper/dark.txt").exists());
+        const auto root = juce::parseXML (file);
+        return root != nullptr ? root->getStringAttribute (attribute) : "(unreadable)";
+    }
+
+    /** The texts of the items, those of sub-menus included, in menu order. */
+    juce::StringArray itemTexts (const std::vector<MenuEntry>& entries)
+    {
+        juce::StringArray texts;
+        for (const auto& e : entries)
+            if (e.children.empty())
+                texts.add (e.text);
+            else
+                texts.addArray (itemTexts (e.children));
+        return texts;
+    }
+
+    // The preset is named as typed: ".xml" is added to a name that does not end in it, and
+    // replaces nothing of the name.
+    struct TypedName
+    {
+        const char* typed;     // below the user folder
+        const char* written;   // below the user folder
+        const char* name;      // in the file, the menu and the bar
+    };
+
+    struct PresetWriteName : PresetListFixture, ::testing::WithParamInterface<TypedName> {};
+
+    TEST_P (PresetWriteName, isTheNameTypedWithXmlAddedUnlessItEndsInIt)
+    {
+        const auto& c = GetParam();
+        const auto* written = list.writePreset (user().getChildFile (c.typed));
+        ASSERT_NE (written, nullptr);
+
+        const auto file = user().getChildFile (c.written);
+        EXPECT_EQ (written->getFile(), file);
+        EXPECT_EQ (rootAttribute (file, "presetName"), c.name);
+        EXPECT_EQ (list.getDisplayName(), c.name);
+        EXPECT_EQ (user().findChildFiles (juce::File::findFiles, true), juce::Array<juce::File> { file });
+
+        // The menu's "user" part (factory first, then user) shows it under that name.
+        juce::PopupMenu menu;
+        juce::StringArray files;
+        list.buildPresetMenu (menu, files, 1);
+        const auto entries = describeMenu (menu);
+        ASSERT_EQ (entries.size(), 2u);
+        EXPECT_EQ (itemTexts (entries[1].children), juce::StringArray (c.name));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (PresetWrite, PresetWriteName, ::testing::Values (
+        TypedName { "bright",                "bright.xml",                "bright" },
+        TypedName { "drum bus v1.2",         "drum bus v1.2.xml",         "drum bus v1.2" },
+        TypedName { "mix.xml",               "mix.xml",                   "mix" },
+        TypedName { "x.XML",                 "x.XML",                     "x" },
+        TypedName { "x.Xml",                 "x.Xml",                     "x" },
+        TypedName { "notes.txt",             "notes.txt.xml",             "notes.txt" },
+        TypedName { "v2.xml.bak",            "v2.xml.bak.xml",            "v2.xml.bak" },
+        TypedName { "new/deeper/dark v0.9",  "new/deeper/dark v0.9.xml",  "dark v0.9" }),
+        [] (const auto& info)
+        {
+            return juce::String (info.param.typed).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString();
+        });
+
+    TEST_F (PresetWrite, numberedVersionsAreFilesOfTheirOwn)
+    {
+        for (const auto* name : { "drum bus v1.2", "drum bus v1.3" })
+        {
+            AsyncFileChooser::ScopedAnswer chooser (user().getChildFile (name));
+            const OkCancelBox::ScopedAnswer noQuestion (false);
+            product.state["gain"] = name;
+            list.savePresetDialog();
+            EXPECT_TRUE (noQuestion.messages.isEmpty()) << noQuestion.messages.joinIntoString ("; ");
+        }
+
+        EXPECT_EQ (rootAttribute (user().getChildFile ("drum bus v1.2.xml"), "gain"), "drum bus v1.2");
+        EXPECT_EQ (rootAttribute (user().getChildFile ("drum bus v1.3.xml"), "gain"), "drum bus v1.3");
+        EXPECT_EQ (list.getDisplayName(), "drum bus v1.3");
     }
 
     TEST_F (PresetWrite, anExistingPresetIsReplacedWhole)
@@ -80,6 +154,25 @@ namespace
         WriteFailure { "targetIsAFolderWithFiles", "taken.xml", "d:taken.xml/inside" }),
         [] (const auto& info) { return std::string (info.param.name); });
 
+    TEST_F (PresetWrite, aSaveThatCannotBeWrittenSaysSo)
+    {
+        user().createDirectory();
+        user().getChildFile ("taken").replaceWithText ("a file");
+        AsyncFileChooser::ScopedAnswer chooser (user().getChildFile ("taken/bright"));
+        const OkCancelBox::ScopedAnswer told (true);
+
+        bool called = false;
+        const Preset* result = nullptr;
+        list.savePresetDialog ([&] (const Preset* p) { called = true; result = p; });
+
+        EXPECT_TRUE (called);
+        EXPECT_EQ (result, nullptr);
+        ASSERT_EQ (told.messages.size(), 1);
+        EXPECT_EQ (told.titles[0], "save preset");
+        EXPECT_EQ (told.messages[0], "\"" + user().getChildFile ("taken/bright.xml").getFullPathName()
+                                         + "\" could not be written. nothing was saved.");
+    }
+
     TEST_F (PresetWrite, withoutASourceNothingIsWritten)
     {
         PresetList<Preset> sourceless ("e-tork", "", "e-tork/presets");
@@ -113,11 +206,11 @@ namespace
         EXPECT_EQ (result, nullptr);
     }
 
-    TEST_F (PresetWrite, aNameWhoseExtensionBecomesXmlReplacesAnotherPresetOnlyOnOk)
+    TEST_F (PresetWrite, aNameThatGetsXmlAddedReplacesAnotherPresetOnlyOnOk)
     {
-        // "drum bus v1.2" is written as "drum bus v1.xml": the chooser asked about the name
+        // "drum bus v1.2" is written as "drum bus v1.2.xml": the chooser asked about the name
         // typed, not about that one.
-        const auto other = writePreset (user(), "drum bus v1.xml", "Other", { { "gain", "-6" } });
+        const auto other = writePreset (user(), "drum bus v1.2.xml", "Other", { { "gain", "-6" } });
         const auto before = other.loadFileAsString();
         AsyncFileChooser::ScopedAnswer chooser (user().getChildFile ("drum bus v1.2"));
 
@@ -127,7 +220,7 @@ namespace
             const OkCancelBox::ScopedAnswer cancel (false);
             list.savePresetDialog ([&] (const Preset* p) { called = true; result = p; });
             ASSERT_EQ (cancel.messages.size(), 1);
-            EXPECT_TRUE (cancel.messages[0].contains ("drum bus v1.xml")) << cancel.messages[0];
+            EXPECT_TRUE (cancel.messages[0].contains ("drum bus v1.2.xml")) << cancel.messages[0];
         }
         EXPECT_TRUE (called);
         EXPECT_EQ (result, nullptr);

@@ -81,6 +81,36 @@ TEST_F (EtorkRender, PresetAndSavedStateRenderLikeTheSameSettingsGivenByName)
     EXPECT_FALSE (same (read (plain.output), read (byName.output)));
 }
 
+TEST_F (EtorkRender, AStateExportedFromTheEditorIsAppliedAsAPresetAndRefusedAsASavedState)
+{
+    auto byName = settings ("by-name.wav");
+    byName.assignments = { "type=glassy", "threshold=-9", "knee=50" };
+    ASSERT_EQ (runRender (byName, hooks).exitCode, 0);
+
+    {
+        // As the editor's "export state to a file" writes it.
+        PluginInstance source;
+        for (auto& a : byName.assignments)
+            ASSERT_TRUE (HostParameters (*source.processor).setFromAssignment (a).isEmpty());
+        juce::XmlElement root (source.product().getName());
+        source.product().save (root, 0);
+        ASSERT_TRUE (root.writeTo (file ("exported.xml")));
+    }
+
+    auto asState = settings ("state.wav");
+    asState.state = file ("exported.xml");
+    const auto refused = runRender (asState, hooks);
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_TRUE (refused.error.contains ("it is a state exported from the editor, which --preset applies")) << refused.error;
+    EXPECT_FALSE (asState.output.exists());
+
+    auto asPreset = settings ("preset.wav");
+    asPreset.preset = file ("exported.xml");
+    const auto applied = runRender (asPreset, hooks);
+    ASSERT_EQ (applied.exitCode, 0) << applied.error;
+    EXPECT_TRUE (same (read (asPreset.output), read (byName.output)));
+}
+
 TEST_F (EtorkRender, RefusesAPresetOfAnotherProduct)
 {
     file ("other.xml").replaceWithText ("<preset type=\"other-fx\" version=\"1\"/>");

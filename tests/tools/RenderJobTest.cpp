@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
     /** A temporary folder and the probe effect behind the command-line host. */
@@ -183,6 +185,36 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("no/such/out.wav"); } },
         FailureCase { "outputFormatUnknown", 1, ".wav, .flac or .ogg",
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("out.mp3"); } },
+        FailureCase { "outputLinksToADevice", 1, "it is not a regular file",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          juce::File ("/dev/full").createSymbolicLink (f.getChildFile ("full.wav"), true);
+                          s.output = f.getChildFile ("full.wav");
+                      } },
+        FailureCase { "outputLinksRoundInACircle", 1, "more than 40 times",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          f.getChildFile ("a.wav").createSymbolicLink (f.getChildFile ("b.wav"), true);
+                          f.getChildFile ("b.wav").createSymbolicLink (f.getChildFile ("a.wav"), true);
+                          s.output = f.getChildFile ("a.wav");
+                      } },
+        FailureCase { "inputHoldsTooManyFrames", 1, "it holds 2147483648 frames, more than the 2147483647 a render takes",
+                      [] (RenderSettings& s, const juce::File& f)
+                      {
+                          // 8-bit mono: a header, then 2 GB of silence that takes no room on disk.
+                          juce::MemoryOutputStream header;
+                          header.write ("RIFF", 4);
+                          header.writeInt ((int) (36u + (1u << 31)));
+                          header.write ("WAVEfmt ", 8);
+                          for (const int v : { 16, 0x00010001, 44100, 44100, 0x00080001 })
+                              header.writeInt (v);
+                          header.write ("data", 4);
+                          header.writeInt ((int) (1u << 31));
+                          const auto big = f.getChildFile ("big.wav");
+                          big.replaceWithData (header.getData(), header.getDataSize());
+                          ASSERT_EQ (truncate (big.getFullPathName().toRawUTF8(), 44 + (1ll << 31)), 0);
+                          s.input = big;
+                      } },
         FailureCase { "unknownParameter", 2, "unknown parameter \"volume\"",
                       [] (RenderSettings& s, const juce::File&) { s.assignments = { "volume=3" }; } },
         FailureCase { "unknownValue", 2, "choose one of: hard, soft",
@@ -235,6 +267,32 @@ INSTANTIATE_TEST_SUITE_P (
         FailureCase { "presetsUnsupported", 2, "no preset files",
                       [] (RenderSettings& s, const juce::File& f) { s.preset = f.getChildFile ("p.xml"); } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (RenderJobTest, AnInputOfNoFramesIsCalledEmpty)
+{
+    auto settings = settingsFor ("empty.wav", "out.wav");
+    ASSERT_EQ (AudioFiles::write (settings.input, juce::AudioBuffer<float> (1, 0), 44100.0), "");
+    const auto result = runRender (settings, hooks);
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_EQ (result.error, "cannot use input \"" + settings.input.getFullPathName() + "\": it holds no samples");
+}
+
+TEST_F (RenderJobTest, WritesThroughASymbolicLinkToTheFileItNames)
+{
+    // The link stays; the file it names (in another folder) is replaced, through a new
+    // file beside it.
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    writeImpulse ("elsewhere/real.wav", 100, 0, 0.5f);
+    ASSERT_TRUE (elsewhere.getChildFile ("real.wav").createSymbolicLink (folder.getChildFile ("link.wav"), true));
+
+    const auto result = runRender (settingsFor ({}, "link.wav"), hooks);
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+    EXPECT_TRUE (folder.getChildFile ("link.wav").isSymbolicLink());
+    EXPECT_EQ (readBack (elsewhere.getChildFile ("real.wav")).samples.getNumSamples(), 24000);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
 
 //==============================================================================
 class StateFileTest : public RenderJobTest, public ::testing::WithParamInterface<bool>

@@ -7,7 +7,9 @@
 #include "model/AsyncFileChooser.h"
 #include "model/OkCancelBox.h"
 #include "model/VEXOHistory.h"
+#include "views/PresetListGUI.h"
 #include "views/VEXOFrameGUI.h"
+#include "FindComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,21 @@ namespace
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     }
 
+    TEST_F (EditorCommands, anExportThatCannotBeWrittenSaysSo)
+    {
+        // A folder that takes no files: a file stands where the folder should be.
+        folder.getChildFile ("taken").replaceWithText ("a file");
+        const auto file = folder.getChildFile ("taken/exported.xml");
+        AsyncFileChooser::ScopedAnswer chooser (file);
+        const OkCancelBox::ScopedAnswer told (true);
+        EXPECT_TRUE (editor->perform (Invocation (5)));
+
+        ASSERT_EQ (told.messages.size(), 1);
+        EXPECT_EQ (told.titles[0], "export");
+        EXPECT_EQ (told.messages[0], "\"" + file.getFullPathName() + "\" could not be written. nothing was exported.");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
+
     // The state goes to a file the import knows: the preset bar opens it, and its menus list
     // it, by its ".xml".
     struct NameCase
@@ -215,6 +232,71 @@ namespace
             EXPECT_TRUE (editor->perform (Invocation (5)));
         }
         EXPECT_TRUE (plugin.product().getPresetList()->isPresetFile (existing));
+    }
+
+    // An exported state opens in the preset bar as a preset written at the same moment
+    // would: its clipper values and mix come back as one undo step, under the file's name;
+    // the oversampling stays as it is, as with every preset.
+    TEST_F (EditorCommands, anExportOpenedInThePresetBarBringsItsValuesBackAsOneUndoStep)
+    {
+        auto& presets = *plugin.product().getPresetList();
+        auto& element = plugin.element();
+        Parameter* threshold = nullptr;
+        for (auto* p : element.getParameters())
+            if (p->getName() == "threshold")
+                threshold = p;
+        ASSERT_NE (threshold, nullptr);
+        auto& wet = element.getWetParameter();
+        auto& ratio = element.getRealtimeOversampler().getRatioParameter();
+
+        threshold->setValue (nullptr, {}, true, -6.0);
+        wet.setValue (nullptr, {}, true, 0.4);
+        ratio.setValue (nullptr, {}, true, 3.0);
+        ASSERT_TRUE (presets.getUserFolder().createDirectory());
+        {
+            AsyncFileChooser::ScopedAnswer chooser (presets.getUserFolder().getChildFile ("mix v1.2"));
+            EXPECT_TRUE (editor->perform (Invocation (5)));
+        }
+        const auto exported = presets.getUserFolder().getChildFile ("mix v1.2.xml");
+        ASSERT_TRUE (exported.existsAsFile());
+
+        threshold->setValue (nullptr, {}, true, -20.0);
+        wet.setValue (nullptr, {}, true, 1.0);
+        ratio.setValue (nullptr, {}, true, 1.0);
+        const auto nameBefore = presets.getDisplayName();
+
+        auto* bar = dynamic_cast<PresetListGUI*> (findComponentWithID (*editor, "PresetListGUI"));
+        ASSERT_NE (bar, nullptr);
+        auto* open = dynamic_cast<juce::Button*> (bar->findChildWithID ("PresetLoad"));
+        ASSERT_NE (open, nullptr);
+        {
+            const OkCancelBox::ScopedAnswer told (true);
+            AsyncFileChooser::ScopedAnswer chooser (exported);
+            bar->buttonClicked (open);
+            EXPECT_TRUE (told.messages.isEmpty()) << told.messages.joinIntoString ("; ");
+        }
+
+        EXPECT_DOUBLE_EQ (threshold->getValue(), -6.0);
+        EXPECT_DOUBLE_EQ (wet.getValue(), 0.4);
+        EXPECT_DOUBLE_EQ (ratio.getValue(), 1.0);
+        EXPECT_EQ (presets.getDisplayName(), "mix v1.2");
+        EXPECT_EQ (presets.getLastFile(), exported);
+        EXPECT_TRUE (presets.isPresetUnmodified());
+        EXPECT_EQ (history().getUndoDescription(), "change preset");
+
+        ASSERT_TRUE (history().undo());
+        EXPECT_DOUBLE_EQ (threshold->getValue(), -20.0);
+        EXPECT_DOUBLE_EQ (wet.getValue(), 1.0);
+        EXPECT_EQ (presets.getDisplayName(), nameBefore);
+        EXPECT_FALSE (history().canUndo());
+
+        // Chosen in the preset menu, it loads alike.
+        const auto files = presets.getPresetFiles();
+        const int index = files.indexOf (exported.getFullPathName());
+        ASSERT_GE (index, 0);
+        ASSERT_NE (presets.presetChosenFromMenu (index + 1, files, &history()), nullptr);
+        EXPECT_DOUBLE_EQ (threshold->getValue(), -6.0);
+        EXPECT_EQ (presets.getDisplayName(), "mix v1.2");
     }
 
     class ResetCommands : public EditorCommands, public ::testing::WithParamInterface<int> {};

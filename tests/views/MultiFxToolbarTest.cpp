@@ -21,24 +21,23 @@ namespace
         editor.setSize (900, 400);
         editor.addAndMakeVisible (*toolbar);
         toolbar->setBounds (0, 0, 900, 28);
-        auto* tips = toolbar->getValueTips();
-        ASSERT_NE (tips, nullptr);
-        EXPECT_EQ (tips->getParentComponent(), &editor) << "a tip over the skin belongs to the editor, not the bar";
+        // The tooltip window comes with the pointer (tests/gui/ValueTipsUnderXvfbTest.cpp).
+        EXPECT_EQ (toolbar->getValueTips(), nullptr) << "no pointer over the toolbar, no tooltip window";
 
         auto& dry = *toolbar->getDrySlider();
         auto& wet = *toolbar->getWetSlider();
         EXPECT_TRUE (dry.getSliderName().containsIgnoreCase ("dry"));
         EXPECT_TRUE (wet.getSliderName().containsIgnoreCase ("wet"));
-        EXPECT_EQ (tips->getTipFor (dry), dry.getSliderName() + ": 0.00%");
-        EXPECT_EQ (tips->getTipFor (wet), wet.getSliderName() + ": 100.00%");
+        EXPECT_EQ (toolbar->getValueTip (dry), dry.getSliderName() + ": 0.00%");
+        EXPECT_EQ (toolbar->getValueTip (wet), wet.getSliderName() + ": 100.00%");
         dry.getParameter()->setValue (nullptr, {}, true, 0.25);
-        EXPECT_EQ (tips->getTipFor (dry), dry.getSliderName() + ": 25.00%");
+        EXPECT_EQ (toolbar->getValueTip (dry), dry.getSliderName() + ": 25.00%");
 
         // Nothing else tips: help texts go to the status bar.
-        EXPECT_EQ (tips->getTipFor (toolbar->getSettingsButton()), "");
-        EXPECT_EQ (tips->getTipFor (*toolbar), "");
+        EXPECT_EQ (toolbar->getValueTip (toolbar->getSettingsButton()), "");
+        EXPECT_EQ (toolbar->getValueTip (*toolbar), "");
         juce::Component elsewhere;
-        EXPECT_EQ (tips->getTipFor (elsewhere), "");
+        EXPECT_EQ (toolbar->getValueTip (elsewhere), "");
 
         editor.removeChildComponent (toolbar);
         EXPECT_EQ (toolbar->getValueTips(), nullptr);

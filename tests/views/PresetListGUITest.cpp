@@ -5,6 +5,7 @@
 
 #include "model/AsyncFileChooser.h"
 #include "model/AsyncMenu.h"
+#include "model/OkCancelBox.h"
 #include "model/SimpleTaggedItem.h"
 #include "model/Translate.h"
 #include "toolkit/IconButton.h"
@@ -313,20 +314,64 @@ namespace
         EXPECT_EQ (product.lastHistory, nullptr);
     }
 
-    TEST_F (PresetBarTest, aChosenFileThatIsNoPresetOfThisProductChangesNothing)
+    //==============================================================================
+    struct RefusedFile
+    {
+        const char* name;
+        const char* fileName;   // below the user folder
+        const char* content;    // null: the name is a folder
+    };
+
+    struct PresetBarRefusal : PresetBarTest,
+                              ::testing::WithParamInterface<RefusedFile>
+    {
+    };
+
+    TEST_P (PresetBarRefusal, saysAChosenFileHoldsNoPresetAndChangesNothing)
+    {
+        const auto& c = GetParam();
+        placed();
+        start (fileA);
+        auto file = user().getChildFile (c.fileName);
+        if (c.content != nullptr)
+            file = TemporaryDataFolders::write (user(), c.fileName, c.content);
+        else
+            file.createDirectory();
+
+        const OkCancelBox::ScopedAnswer told (true);
+        AsyncFileChooser::ScopedAnswer answer (file);
+        bar.buttonClicked (&button ("PresetLoad"));
+
+        ASSERT_EQ (told.messages.size(), 1);
+        EXPECT_EQ (told.titles[0], "open preset");
+        EXPECT_EQ (told.messages[0], "\"" + file.getFileName() + "\" holds no e-tork preset. nothing was changed.");
+        EXPECT_EQ (product.state["gain"], "1");
+        EXPECT_EQ (product.loads, 1);
+        EXPECT_EQ (list.getCurrentPreset()->getFile(), fileA);
+        EXPECT_FALSE (window.history.canUndo());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Files, PresetBarRefusal, ::testing::Values (
+        RefusedFile { "anotherProductsPreset", "theirs.xml",   "<preset type=\"other-product\" gain=\"9\"/>" },
+        RefusedFile { "textThatIsNoXml",       "notes.xml",    "not a preset at all" },
+        RefusedFile { "emptyFile",             "empty.xml",    "" },
+        RefusedFile { "binary",                "noise.xml",    "\x01\x02\x03\x7f" },
+        RefusedFile { "anyOtherXml",           "page.xml",     "<html><body gain=\"9\"/></html>" },
+        RefusedFile { "presetCutShort",        "cut.xml",      "<preset type=\"e-tork\" gain=\"9\"><snapshots>" },
+        RefusedFile { "anotherProductsExport", "theirs.xml",   "<other-product><multifxproduct gain=\"9\"/></other-product>" },
+        RefusedFile { "folder",                "folder.xml",   nullptr }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    TEST_F (PresetBarTest, aCancelledChooserChangesNothingAndSaysNothing)
     {
         placed();
         start (fileA);
-        for (const auto& file : { foreign, garbage, user() })
-        {
-            AsyncFileChooser::ScopedAnswer answer (file);
-            bar.buttonClicked (&button ("PresetLoad"));
-        }
+        const OkCancelBox::ScopedAnswer told (true);
         AsyncFileChooser::ScopedAnswer cancelled ({});
         bar.buttonClicked (&button ("PresetLoad"));
 
+        EXPECT_TRUE (told.messages.isEmpty());
         EXPECT_EQ (product.state["gain"], "1");
-        EXPECT_EQ (list.getCurrentPreset()->getFile(), fileA);
         EXPECT_FALSE (window.history.canUndo());
     }
 

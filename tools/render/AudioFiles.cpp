@@ -10,13 +10,6 @@ namespace
     /** Frames read from a file at once. */
     constexpr int readerBlockFrames = 8192;
 
-    void registerFormats (juce::AudioFormatManager& manager)
-    {
-        manager.registerFormat (new juce::WavAudioFormat(), true);
-        manager.registerFormat (new juce::FlacAudioFormat(), false);
-        manager.registerFormat (new juce::OggVorbisAudioFormat(), false);
-    }
-
     bool sameFile (const juce::File& a, const juce::File& b)
     {
         std::error_code error;
@@ -41,7 +34,7 @@ juce::String AudioFiles::Input::open (const juce::File& f)
     if (! stream->openedOk())
         return "cannot read input \"" + path + "\": " + stream->getStatus().getErrorMessage();
 
-    // WAV files are read here, and checked against their size first; other formats by JUCE.
+    // WAV files are checked against their size first; FLAC and Ogg files as they decode.
     WavFile::Layout layout;
     const bool isWav = WavFile::isWav (*stream);
     if (isWav)
@@ -51,21 +44,24 @@ juce::String AudioFiles::Input::open (const juce::File& f)
     }
     else
     {
-        juce::AudioFormatManager manager;
-        registerFormats (manager);
-        reader.reset (manager.createReaderFor (file));
-        if (reader == nullptr)
+        decoder = CompressedFile::open (file);
+        if (decoder == nullptr)
             return "cannot read input \"" + path + "\": not a readable WAV, FLAC or Ogg Vorbis file";
+        if (decoder->getProblem().isNotEmpty())
+            return damaged();
     }
 
-    const auto numChannels = isWav ? (juce::int64) layout.channels : (juce::int64) reader->numChannels;
-    length = isWav ? layout.frames : reader->lengthInSamples;
-    sampleRate = isWav ? layout.sampleRate : reader->sampleRate;
+    const auto numChannels = isWav ? (juce::int64) layout.channels : (juce::int64) decoder->getNumChannels();
+    length = isWav ? layout.frames : decoder->getLength();
+    sampleRate = isWav ? layout.sampleRate : decoder->getSampleRate();
     if (numChannels < 1 || numChannels > 2)
         return "cannot use input \"" + path + "\": it has " + juce::String (numChannels)
                + " channels; mono and stereo files are supported";
-    if (length <= 0 || length > std::numeric_limits<int>::max())
-        return "cannot use input \"" + path + "\": it holds no samples or too many";
+    if (length <= 0)
+        return "cannot use input \"" + path + "\": it holds no samples";
+    if (length > std::numeric_limits<int>::max())
+        return "cannot use input \"" + path + "\": it holds " + juce::String (length) + " frames, more than the "
+               + juce::String (std::numeric_limits<int>::max()) + " a render takes";
     if (! (sampleRate >= 8000.0 && sampleRate <= 768000.0))
         return "cannot use input \"" + path + "\": unsupported sample rate " + juce::String (sampleRate);
     channels = (int) numChannels;
@@ -91,7 +87,7 @@ bool AudioFiles::Input::read (juce::AudioBuffer<float>& destination, int start, 
     {
         const int count = juce::jmin (n - done, readerBlockFrames);
         if (! (wav ? wav->read (*stream, destination, start + done, count)
-                   : reader->read (&destination, start + done, count, position, true, true)))
+                   : decoder->read (destination, start + done, count)))
             return false;
         position += count;
         done += count;
@@ -101,7 +97,8 @@ bool AudioFiles::Input::read (juce::AudioBuffer<float>& destination, int start, 
 
 juce::String AudioFiles::Input::damaged() const
 {
-    return "cannot read input \"" + file.getFullPathName() + "\": the file is damaged";
+    const auto why = decoder != nullptr ? decoder->getProblem() : juce::String();
+    return "cannot read input \"" + file.getFullPathName() + "\": the file is damaged" + (why.isNotEmpty() ? ": " + why : juce::String());
 }
 
 juce::String AudioFiles::read (const juce::File& file, Audio& audio)
@@ -139,11 +136,12 @@ juce::String AudioFiles::checkOutput (const juce::File& output, const juce::File
         return "cannot write \"" + path + "\": the name must end in .wav, .flac or .ogg";
     if (input != juce::File() && sameFile (output, input))
         return "refusing to write \"" + path + "\": it is the input file";
-    if (output.isDirectory())
-        return "cannot write \"" + path + "\": it is a folder";
-    if (! output.getParentDirectory().isDirectory())
+    juce::File target;
+    if (auto why = ReplacingFile::findTarget (output, target); why.isNotEmpty())
+        return "cannot write \"" + path + "\": " + why;
+    if (! target.getParentDirectory().isDirectory())
         return "cannot write \"" + path + "\": the folder does not exist";
-    if (! output.getParentDirectory().hasWriteAccess() || (output.exists() && ! output.hasWriteAccess()))
+    if (! target.getParentDirectory().hasWriteAccess() || (target.exists() && ! target.hasWriteAccess()))
         return "cannot write \"" + path + "\": permission denied";
     return {};
 }
@@ -157,7 +155,7 @@ namespace
 }
 
 AudioFiles::Output::Output() = default;
-AudioFiles::Output::~Output() = default; // an unfinished temporary file is deleted
+AudioFiles::Output::~Output() = default; // an unfinished file is deleted
 
 juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, double sampleRate)
 {
@@ -174,11 +172,9 @@ juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, dou
     else
         return "cannot write \"" + file.getFullPathName() + "\": the name must end in .wav, .flac or .ogg";
 
-    temporary = std::make_unique<juce::TemporaryFile> (file);
-    auto stream = temporary->getFile().createOutputStream();
-    if (stream == nullptr)
-        return "cannot write \"" + file.getFullPathName() + "\": cannot create a file in its folder";
-
+    if (auto why = destination.open (file); why.isNotEmpty())
+        return "cannot write \"" + file.getFullPathName() + "\": " + why;
+    auto stream = destination.createStream();
     writer.reset (format->createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bits, {}, quality));
     if (writer == nullptr)
         return "cannot write \"" + file.getFullPathName() + "\": the format does not take "
@@ -209,8 +205,9 @@ bool AudioFiles::Output::write (const juce::AudioBuffer<float>& source, int star
 
 bool AudioFiles::Output::flush()
 {
+    // Not every writer reports a write that failed (the Ogg writer does not): the stream does.
     const int count = std::exchange (numPending, 0);
-    return count == 0 || writer->writeFromAudioSampleBuffer (pending, 0, count);
+    return (count == 0 || writer->writeFromAudioSampleBuffer (pending, 0, count)) && destination.failure().isEmpty();
 }
 
 juce::String AudioFiles::Output::finish()
@@ -218,16 +215,17 @@ juce::String AudioFiles::Output::finish()
     jassert (writer != nullptr);
     if (! flush())
         return failed();
-    writer.reset(); // completes the file's header
+    writer.reset(); // writes what it holds back, and completes the file's header
 
-    if (! temporary->overwriteTargetFileWithTemporary())
-        return "cannot write \"" + file.getFullPathName() + "\": cannot replace the file";
+    if (auto why = destination.commit(); why.isNotEmpty())
+        return "cannot write \"" + file.getFullPathName() + "\": " + why;
     return {};
 }
 
 juce::String AudioFiles::Output::failed() const
 {
-    return "cannot write \"" + file.getFullPathName() + "\": writing failed (disk full?)";
+    const auto why = destination.failure();
+    return "cannot write \"" + file.getFullPathName() + "\": " + (why.isNotEmpty() ? why : juce::String ("the encoder failed"));
 }
 
 juce::String AudioFiles::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompressedFile.h"
+#include "ReplacingFile.h"
 #include "WavFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -17,7 +19,8 @@ namespace AudioFiles
     {
     public:
         /** Opens a file and checks its header (WAV files also against the file's size);
-            returns an error message, or an empty text on success. */
+            returns an error message, or an empty text on success. A FLAC or Ogg file's
+            length is checked as it is read. */
         juce::String open (const juce::File& file);
 
         int getNumChannels() const noexcept { return channels; }
@@ -25,7 +28,8 @@ namespace AudioFiles
         double getSampleRate() const noexcept { return sampleRate; } // Hz
 
         /** Reads the next `numFrames` frames into the file's channels of `destination`,
-            from its sample `start` on; false when the file turns out damaged. */
+            from its sample `start` on; false when the file turns out damaged (or shorter
+            than it claims). */
         bool read (juce::AudioBuffer<float>& destination, int start, int numFrames);
 
         /** The error message for a read that failed. */
@@ -35,16 +39,17 @@ namespace AudioFiles
         juce::File file;
         std::unique_ptr<juce::FileInputStream> stream;
         std::optional<WavFile::FrameReader> wav;             // WAV files are read here
-        std::unique_ptr<juce::AudioFormatReader> reader;     // other formats by JUCE
+        std::unique_ptr<CompressedFile::Decoder> decoder;    // FLAC and Ogg files here
         int channels = 0;
         juce::int64 length = 0;
         double sampleRate = 0.0;
         juce::int64 position = 0;                            // frames read so far
     };
 
-    /** A file written from start to end through a temporary file beside it, which
-        replaces the file only once `finish` succeeds; until then nothing of the target
-        changes, and a run that stops early leaves no trace. */
+    /** A file written from start to end into a new file beside it (see ReplacingFile),
+        which replaces the file only once `finish` succeeds: until then nothing of the
+        target changes, and a run that fails or stops leaves no trace. A name that is a
+        symbolic link is written through: the file it names is replaced. */
     class Output
     {
     public:
@@ -59,7 +64,8 @@ namespace AudioFiles
             first numChannels channels of it are taken. False when writing fails. */
         bool write (const juce::AudioBuffer<float>& source, int start, int numFrames);
 
-        /** Completes the file and moves it into place; returns an error message. */
+        /** Completes the file, checks that all of it was written, puts it on the disk and
+            in place; returns an error message. */
         juce::String finish();
 
         /** The error message for a write that failed. */
@@ -69,7 +75,7 @@ namespace AudioFiles
         bool flush();
 
         juce::File file;
-        std::unique_ptr<juce::TemporaryFile> temporary;
+        ReplacingFile destination;                        // outlives the writer, which writes into it
         std::unique_ptr<juce::AudioFormatWriter> writer;
         juce::AudioBuffer<float> pending; // frames not yet handed to the writer
         int numPending = 0;
@@ -89,7 +95,8 @@ namespace AudioFiles
         "Ogg" (Vorbis); empty for an extension that names none of these. */
     juce::String formatForExtension (const juce::File& file);
 
-    /** Checks that `output` can be written and is not the input (also through a link). */
+    /** Checks that `output` can be written (through a link, the file it names) and is not
+        the input (also through a link). */
     juce::String checkOutput (const juce::File& output, const juce::File& input);
 
     /** Writes a whole file, as Output does. */

@@ -34,7 +34,8 @@ namespace
 }
 
 //==============================================================================
-juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file)
+juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file,
+                            const decltype (PluginHooks::checkState)& check)
 {
     const auto path = file.getFullPathName();
     if (! XmlReading::isRegularFileWithin (file))
@@ -66,6 +67,9 @@ juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& f
     if (xml->getTagName() != processor.getName())
         return "cannot use state \"" + path + "\": it belongs to \"" + xml->getTagName() + "\", not "
                + processor.getName();
+    if (check)
+        if (auto why = check (processor, *xml); why.isNotEmpty())
+            return "cannot use state \"" + path + "\": " + why;
 
     processor.setStateInformation (data.getData(), (int) data.getSize());
     return {};
@@ -235,7 +239,7 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     processor->prepareToPlay (sampleRate, settings.blockSize);
 
     if (settings.state != juce::File())
-        if (auto error = loadStateFile (*processor, settings.state); error.isNotEmpty())
+        if (auto error = loadStateFile (*processor, settings.state, hooks.checkState); error.isNotEmpty())
             return failure (1, error);
 
     if (settings.preset != juce::File())

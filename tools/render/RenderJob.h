@@ -54,6 +54,9 @@ struct PluginHooks
         parameters attached to no processor, named as --set and --describe call them. Not
         set: only the host parameters can be set. */
     std::function<std::vector<std::unique_ptr<juce::AudioProcessorParameter>> (juce::AudioProcessor&)> settings;
+    /** Why a saved state named after the plug-in holds nothing it restores (an error
+        message), or an empty text. Not set: every such state is handed to the plug-in. */
+    std::function<juce::String (juce::AudioProcessor&, const juce::XmlElement& state)> checkState;
 };
 
 /** The outcome of a run: an exit code, what went wrong, and what was measured. */
@@ -83,8 +86,10 @@ juce::String describeResult (const RenderSettings& settings, const RenderResult&
 /** Loads a state chunk (JUCE's binary form) or a saved state (an XML file) into the
     processor; returns an error message. A state whose root is not named after the
     processor (another product's) is refused, and so is a saved state that would not fit a
-    state chunk (XmlReading::maxFileBytes) once its text is written as the chunk's XML. */
-juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file);
+    state chunk (XmlReading::maxFileBytes) once its text is written as the chunk's XML, and
+    one that `check` (PluginHooks::checkState) refuses. */
+juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file,
+                            const decltype (PluginHooks::checkState)& check = {});
 
 class HostParameters;
 

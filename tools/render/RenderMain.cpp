@@ -1,5 +1,6 @@
 // etork-render: renders audio through the plug-in as a host would.
 #include "RenderJob.h"
+#include "ReplacingFile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -10,6 +11,8 @@ PluginHooks makePluginHooks();
 
 int main (int argc, char** argv)
 {
+    // Ctrl+C, a hang-up, `timeout` or a file-size limit leave no unfinished output behind.
+    ReplacingFile::removeUnfinishedFileOnSignals();
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray arguments;

@@ -1,0 +1,141 @@
+// FLAC and Ogg Vorbis input as etork-render reads it: what the decoder decodes, and a
+// clear refusal of a file that ends before the length it states.
+#include "AudioFiles.h"
+#include "DemoSignal.h"
+#include "frame/TemporaryDataFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <ogg/ogg.h>
+
+#include <cstring>
+#include <functional>
+
+namespace
+{
+    using Bytes = juce::MemoryBlock;
+
+    constexpr int frames = 9600; // 0.2 s at 48 kHz: a few FLAC frames, a few Ogg pages
+
+    /** FLAC: the total in STREAMINFO (36 bits from byte 21 of the file) set to `total`. */
+    Bytes withFlacLength (Bytes b, juce::uint64 total)
+    {
+        auto* p = static_cast<juce::uint8*> (b.getData());
+        p[21] = (juce::uint8) ((p[21] & 0xf0) | ((total >> 32) & 0x0f));
+        for (int i = 0; i < 4; ++i)
+            p[22 + i] = (juce::uint8) (total >> (24 - 8 * i));
+        return b;
+    }
+
+    /** Ogg: the last page's granule position (its end, in frames) set to `total`, with
+        the page's checksum made again. */
+    Bytes withOggLength (Bytes b, juce::uint64 total)
+    {
+        auto* p = static_cast<unsigned char*> (b.getData());
+        size_t last = 0;
+        for (size_t at = 0; at + 4 <= b.getSize(); ++at)
+            if (std::memcmp (p + at, "OggS", 4) == 0)
+                last = at;
+        auto* header = p + last;
+        for (int i = 0; i < 8; ++i)
+            header[6 + i] = (unsigned char) (total >> (8 * i));
+        ogg_page page {};
+        page.header = header;
+        page.header_len = 27 + header[26];
+        page.body = header + page.header_len;
+        page.body_len = (long) (b.getSize() - last) - page.header_len;
+        ogg_page_checksum_set (&page);
+        return b;
+    }
+
+    Bytes firstHalf (const Bytes& b)
+    {
+        return { b.getData(), b.getSize() / 2 };
+    }
+
+    struct InputCase
+    {
+        const char* name;
+        const char* extension;
+        std::function<Bytes (const Bytes&)> craft;
+        const char* errorPart; // of the message, or empty when the file reads whole
+    };
+
+    void PrintTo (const InputCase& c, std::ostream* os) { *os << c.name; }
+
+    class CompressedInput : public ::testing::TestWithParam<InputCase>
+    {
+    protected:
+        TemporaryDataFolders folders;
+    };
+}
+
+TEST_P (CompressedInput, GivesWhatTheDecoderDecodesOrSaysWhereItEnds)
+{
+    const auto& c = GetParam();
+    const auto intact = folders.root().getChildFile (juce::String ("intact") + c.extension);
+    ASSERT_EQ (AudioFiles::write (intact, makeDemoSignal (48000.0, 2, frames / 48000.0), 48000.0), "");
+    Bytes bytes;
+    ASSERT_TRUE (intact.loadFileAsData (bytes));
+    AudioFiles::Audio whole;
+    ASSERT_EQ (AudioFiles::read (intact, whole), "");
+    ASSERT_EQ (whole.samples.getNumSamples(), frames);
+
+    const auto crafted = folders.root().getChildFile (juce::String (c.name) + c.extension);
+    const auto made = c.craft (bytes);
+    ASSERT_TRUE (crafted.replaceWithData (made.getData(), made.getSize()));
+    AudioFiles::Audio audio;
+    const auto error = AudioFiles::read (crafted, audio);
+
+    if (*c.errorPart != 0)
+    {
+        EXPECT_TRUE (error.startsWith ("cannot read input \"" + crafted.getFullPathName() + "\": the file is damaged: ")) << error;
+        EXPECT_TRUE (error.contains (c.errorPart)) << error;
+        EXPECT_EQ (audio.samples.getNumSamples(), 0);
+        return;
+    }
+    ASSERT_EQ (error, "");
+    ASSERT_EQ (audio.samples.getNumSamples(), frames);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_TRUE (std::equal (audio.samples.getReadPointer (ch), audio.samples.getReadPointer (ch) + frames,
+                                 whole.samples.getReadPointer (ch)));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Files, CompressedInput,
+    ::testing::Values (
+        InputCase { "flacClaimsTenTimesItsLength", ".flac", [] (const Bytes& b) { return withFlacLength (b, 10 * frames); },
+                    "its header claims 96000 frames, but only 9600 decode" },
+        InputCase { "flacCutInHalf", ".flac", firstHalf, "its header claims 9600 frames, but only " },
+        InputCase { "flacLengthLeftOpen", ".flac", [] (const Bytes& b) { return withFlacLength (b, 0); }, "" },
+        InputCase { "oggClaimsTenTimesItsLength", ".ogg", [] (const Bytes& b) { return withOggLength (b, 10 * frames); },
+                    "its last page claims 96000 frames, but only 9600 decode" },
+        InputCase { "oggCutInHalf", ".ogg", firstHalf, "its stream has no end: the file was cut short" },
+        InputCase { "oggAsWritten", ".ogg", [] (const Bytes& b) { return b; }, "" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (CompressedInputSamples, AreTheFloatsJucesReadersMake)
+{
+    // Renders of FLAC and Ogg files sound as they did when JUCE's readers read them.
+    TemporaryDataFolders folders;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    for (const juce::String extension : { ".flac", ".ogg" })
+        for (const int channels : { 1, 2 })
+        {
+            const auto file = folders.root().getChildFile (juce::String (channels) + extension);
+            ASSERT_EQ (AudioFiles::write (file, makeDemoSignal (48000.0, channels, 40000 / 48000.0), 48000.0), "");
+            AudioFiles::Audio ours;
+            ASSERT_EQ (AudioFiles::read (file, ours), "") << file.getFileName();
+
+            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+            ASSERT_NE (reader, nullptr);
+            ASSERT_EQ (reader->lengthInSamples, ours.samples.getNumSamples()) << file.getFileName();
+            juce::AudioBuffer<float> theirs (channels, ours.samples.getNumSamples());
+            ASSERT_TRUE (reader->read (&theirs, 0, theirs.getNumSamples(), 0, true, true));
+            for (int ch = 0; ch < channels; ++ch)
+                EXPECT_TRUE (std::equal (theirs.getReadPointer (ch), theirs.getReadPointer (ch) + theirs.getNumSamples(),
+                                         ours.samples.getReadPointer (ch)))
+                    << file.getFileName() << ", channel " << ch;
+        }
+}

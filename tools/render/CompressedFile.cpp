@@ -1,0 +1,252 @@
+#include "CompressedFile.h"
+
+#include <FLAC/stream_decoder.h>
+#include <ogg/ogg.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
+#include <utility>
+
+namespace
+{
+    using Decoder = CompressedFile::Decoder;
+
+    juce::String framesText (juce::int64 frames)
+    {
+        return juce::String (frames) + (frames == 1 ? " frame" : " frames");
+    }
+
+    //==============================================================================
+    class FlacDecoder final : public Decoder
+    {
+    public:
+        ~FlacDecoder() override
+        {
+            if (decoder != nullptr)
+                FLAC__stream_decoder_delete (decoder);
+        }
+
+        bool open (const juce::File& file)
+        {
+            decoder = FLAC__stream_decoder_new();
+            if (decoder == nullptr
+                || FLAC__stream_decoder_init_file (decoder, file.getFullPathName().toRawUTF8(), written, metadata, failed, this)
+                       != FLAC__STREAM_DECODER_INIT_STATUS_OK
+                || ! FLAC__stream_decoder_process_until_end_of_metadata (decoder) || channels == 0)
+                return false;
+
+            if (length == 0)
+            {
+                // A header that leaves the length open: it is counted, as JUCE's reader does.
+                counting = true;
+                FLAC__stream_decoder_process_until_end_of_stream (decoder);
+                counting = false;
+                length = std::exchange (decoded, 0);
+                damage = {};
+                if (! FLAC__stream_decoder_reset (decoder) || ! FLAC__stream_decoder_process_until_end_of_metadata (decoder))
+                    return false;
+            }
+            return true;
+        }
+
+        bool read (juce::AudioBuffer<float>& destination, int start, int n) override
+        {
+            while (n > 0)
+            {
+                if (used == buffered)
+                {
+                    used = buffered = 0;
+                    const bool ok = FLAC__stream_decoder_process_single (decoder);
+                    // A stream that ends early may also lose its sync in its last, cut frame.
+                    if (buffered == 0 && FLAC__stream_decoder_get_state (decoder) == FLAC__STREAM_DECODER_END_OF_STREAM)
+                        problem = "its header claims " + framesText (length) + ", but only " + juce::String (decoded) + " decode";
+                    else if (damage.isNotEmpty())
+                        problem = damage;
+                    else if (! ok)
+                        problem = "the decoder stops after " + framesText (decoded);
+                    if (problem.isNotEmpty())
+                        return false;
+                    continue;
+                }
+
+                const int count = juce::jmin (n, buffered - used);
+                for (int ch = 0; ch < channels; ++ch)
+                    juce::FloatVectorOperations::convertFixedToFloat (destination.getWritePointer (ch, start),
+                                                                      samples.getData() + ch * FLAC__MAX_BLOCK_SIZE + used,
+                                                                      1.0f / static_cast<float> (0x7fffffff), count);
+                used += count;
+                start += count;
+                n -= count;
+            }
+            return true;
+        }
+
+    private:
+        void fail (const juce::String& what)
+        {
+            if (damage.isEmpty())
+                damage = what + " after " + framesText (decoded);
+        }
+
+        static FLAC__StreamDecoderWriteStatus written (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                                       const FLAC__int32* const buffer[], void* data)
+        {
+            auto& self = *static_cast<FlacDecoder*> (data);
+            const auto n = (int) frame->header.blocksize;
+            if (! self.counting)
+            {
+                if ((int) frame->header.channels != self.channels)
+                {
+                    self.fail ("its number of channels changes");
+                    return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+                }
+                // As JUCE's reader makes them: the samples in the high bits of 32-bit integers.
+                const int shift = 32 - self.bits;
+                for (int ch = 0; ch < self.channels; ++ch)
+                {
+                    auto* to = self.samples.getData() + ch * FLAC__MAX_BLOCK_SIZE;
+                    for (int i = 0; i < n; ++i)
+                        to[i] = (int) ((juce::uint32) buffer[ch][i] << shift);
+                }
+                self.buffered = n;
+            }
+            self.decoded += n;
+            return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+        }
+
+        static void metadata (const FLAC__StreamDecoder*, const FLAC__StreamMetadata* block, void* data)
+        {
+            auto& self = *static_cast<FlacDecoder*> (data);
+            if (block->type != FLAC__METADATA_TYPE_STREAMINFO || self.channels != 0)
+                return;
+            const auto& info = block->data.stream_info;
+            self.channels = (int) info.channels;
+            self.sampleRate = (double) info.sample_rate;
+            self.bits = (int) info.bits_per_sample;
+            self.length = (juce::int64) info.total_samples;
+            self.samples.malloc ((size_t) self.channels * FLAC__MAX_BLOCK_SIZE);
+        }
+
+        static void failed (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* data)
+        {
+            auto& self = *static_cast<FlacDecoder*> (data);
+            self.fail (status == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC ? "its frames lose their sync"
+                       : status == FLAC__STREAM_DECODER_ERROR_STATUS_BAD_HEADER ? "a frame's header is damaged"
+                       : status == FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH ? "a frame fails its checksum"
+                                                                                          : "a frame cannot be decoded");
+        }
+
+        FLAC__StreamDecoder* decoder = nullptr;
+        juce::HeapBlock<int> samples;   // the last frame decoded, FLAC__MAX_BLOCK_SIZE for each channel
+        int bits = 0;
+        int buffered = 0, used = 0;     // frames in `samples`, frames of them read
+        bool counting = false;
+        juce::String damage;            // the first fault the decoder found
+    };
+
+    //==============================================================================
+    /** True when the file's last page ends its stream, as every whole Ogg stream's does:
+        a file cut short is found here, where the length its last page gives is no help. */
+    bool endsItsStream (const juce::File& file)
+    {
+        // A page takes at most 65307 bytes: the last begins within the file's last 64 KB.
+        juce::FileInputStream in (file);
+        const auto tail = juce::jmin (in.getTotalLength(), (juce::int64) 65536);
+        ogg_sync_state sync;
+        ogg_sync_init (&sync);
+        bool ends = false;
+        if (in.openedOk() && in.setPosition (in.getTotalLength() - tail))
+        {
+            auto* buffer = ogg_sync_buffer (&sync, (long) tail);
+            if (buffer != nullptr && in.read (buffer, (int) tail) == (int) tail && ogg_sync_wrote (&sync, (long) tail) == 0)
+            {
+                ogg_page page;
+                for (int got; (got = ogg_sync_pageout (&sync, &page)) != 0;)
+                    if (got > 0)
+                        ends = ogg_page_eos (&page) != 0;
+            }
+        }
+        ogg_sync_clear (&sync);
+        return ends;
+    }
+
+    class OggDecoder final : public Decoder
+    {
+    public:
+        ~OggDecoder() override
+        {
+            if (opened)
+                ov_clear (&file);
+        }
+
+        bool open (const juce::File& f)
+        {
+            opened = ov_fopen (f.getFullPathName().toRawUTF8(), &file) == 0;
+            if (! opened)
+                return false;
+            const auto* info = ov_info (&file, -1);
+            // The length is where the last page places its end.
+            length = ov_pcm_total (&file, -1);
+            if (info == nullptr || length < 0)
+                return false;
+            channels = info->channels;
+            sampleRate = (double) info->rate;
+            if (! endsItsStream (f))
+                problem = "its stream has no end: the file was cut short";
+            return true;
+        }
+
+        bool read (juce::AudioBuffer<float>& destination, int start, int n) override
+        {
+            while (n > 0)
+            {
+                float** pcm = nullptr;
+                int link = 0;
+                const auto got = (int) ov_read_float (&file, &pcm, n, &link);
+                if (got == 0)
+                {
+                    problem = "its last page claims " + framesText (length) + ", but only " + juce::String (decoded) + " decode";
+                    return false;
+                }
+                if (got < 0)
+                {
+                    problem = (got == OV_HOLE ? "its pages have a gap" : "its stream is damaged") + juce::String (" after ")
+                              + framesText (decoded);
+                    return false;
+                }
+                if (const auto* info = ov_info (&file, link); info == nullptr || info->channels != channels)
+                {
+                    problem = "its number of channels changes after " + framesText (decoded);
+                    return false;
+                }
+                for (int ch = 0; ch < channels; ++ch)
+                    std::memcpy (destination.getWritePointer (ch, start), pcm[ch], (size_t) got * sizeof (float));
+                decoded += got;
+                start += got;
+                n -= got;
+            }
+            return true;
+        }
+
+    private:
+        OggVorbis_File file {};
+        bool opened = false;
+    };
+}
+
+std::unique_ptr<CompressedFile::Decoder> CompressedFile::open (const juce::File& file)
+{
+    char head[4] = {};
+    if (juce::FileInputStream in (file); ! in.openedOk() || in.read (head, 4) != 4)
+        return nullptr;
+
+    // FLAC files may begin with an ID3 tag.
+    if (std::memcmp (head, "fLaC", 4) == 0 || std::memcmp (head, "ID3", 3) == 0)
+        if (auto flac = std::make_unique<FlacDecoder>(); flac->open (file))
+            return flac;
+    if (std::memcmp (head, "OggS", 4) == 0)
+        if (auto ogg = std::make_unique<OggDecoder>(); ogg->open (file))
+            return ogg;
+    return nullptr;
+}
