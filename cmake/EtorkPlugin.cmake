@@ -1,4 +1,4 @@
-# etork_add_plugin: builds an LV2 bundle and a VST3 bundle from one entry source.
+# etork_add_plugin: builds an LV2 bundle and a VST3 bundle from one entry library.
 #
 # The plug-in's shared code links etork_core, which already holds the JUCE modules and
 # re-exports their include directories and definitions, so no JUCE module is compiled
@@ -12,7 +12,7 @@
 #       LV2_CLASS <class>          e.g. lv2:DynamicsPlugin, the category LV2 browsers file it in
 #       LICENSE <uri>              the licence the LV2 description names
 #       LV2_UNITS <name=unit>...   units of parameters, by name (units:db is "db")
-#       SOURCES <files>...)         must define createPluginFilter
+#       ENTRY <library>)            must define createPluginFilter
 #
 # Products land in ${CMAKE_BINARY_DIR}/<target>/LV2/<name>.lv2 and .../VST3/<name>.vst3,
 # each with the shipped data inside; `cmake --install` copies them to lib/lv2 and lib/vst3
@@ -20,7 +20,7 @@
 set(ETORK_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(etork_add_plugin target)
-    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;LV2URI;COMPONENT;LV2_CLASS;LICENSE" "SOURCES;LV2_UNITS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;LV2URI;COMPONENT;LV2_CLASS;LICENSE;ENTRY" "LV2_UNITS" ${ARGN})
 
     juce_add_plugin(${target}
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
@@ -43,10 +43,6 @@ function(etork_add_plugin target)
         LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${target}"
         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${target}")
 
-    target_sources(${target} PRIVATE ${ARG_SOURCES})
-    set_source_files_properties(${ARG_SOURCES} TARGET_DIRECTORY ${target}
-        PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
-
     # Each format's wrapper is JUCE's, compiled inside an entry of our own that mends what
     # hosts meet (plugin/WrapperLayer.h); JUCE's own copies of those sources stay out.
     set(plugin_dir "${ETORK_CMAKE_DIR}/../plugin")
@@ -68,7 +64,7 @@ function(etork_add_plugin target)
     target_compile_definitions(${target} PUBLIC
         JucePlugin_LV2URI="${ARG_LV2URI}"
         JUCE_VST3_CAN_REPLACE_VST2=0)
-    target_link_libraries(${target} PRIVATE etork_core)
+    target_link_libraries(${target} PRIVATE ${ARG_ENTRY} etork_core)
 
     if(ETORK_SANITIZE)
         # clang links the sanitizer runtime into executables only: the host provides it,

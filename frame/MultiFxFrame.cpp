@@ -78,8 +78,12 @@ void MultiFxFrame::setLatency (int samples)
 
 void MultiFxFrame::reportLatencyFromBlock()
 {
-    // JUCE tells its listeners here, under a lock of theirs that only instantiation and
-    // clean-up take besides: they are its LV2 client's, which do nothing with a latency.
+    // JUCE (7.0.5) tells the processor's listeners here, fetching each under the
+    // processor's listener lock. Parameter changes and gestures, on the message thread or
+    // any other, do not take that lock (they take their parameter's own); in an LV2 build
+    // the only listeners are JUCE's client's, which take it to add themselves when the host
+    // instantiates and to leave at clean-up, neither of which runs beside a block: the
+    // audio thread does not wait here. Those listeners do nothing with a latency.
     if (latencyReportedByBlocks)
         setLatencySamples (latency.load (std::memory_order_relaxed)); // the same value again does nothing
 }

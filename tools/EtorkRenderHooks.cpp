@@ -1,4 +1,5 @@
-// etork-render: the command-line host over the e-tork plug-in itself.
+// etork-render: the command-line host over the e-tork plug-in itself, made as the plug-in's
+// entry makes it (it shows no editor, so it needs none of the entry's keys for a host).
 #include "RenderJob.h"
 
 #include "HostParameters.h"
@@ -10,8 +11,7 @@
 #include "model/PresetListBase.h"
 #include "model/XmlAble.h"
 #include "model/XmlReading.h"
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+#include "plugin/ETorkInstance.h"
 
 namespace
 {
@@ -175,7 +175,7 @@ namespace
 PluginHooks makePluginHooks()
 {
     PluginHooks hooks;
-    hooks.create = [] { return std::unique_ptr<juce::AudioProcessor> (createPluginFilter()); };
+    hooks.create = [] { return std::unique_ptr<juce::AudioProcessor> (makeETorkInstance()); };
     hooks.applyPreset = applyPreset;
     hooks.readReduction = ReductionReader();
     hooks.settings = elementSettings;

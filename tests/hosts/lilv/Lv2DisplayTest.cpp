@@ -104,9 +104,9 @@ TEST (Lv2Display, DISABLED_InstancesLiveWithoutAnEditor)
     third->run (128);
 
     // What the instances posted to the plug-in's message thread has been delivered when a
-    // save returns: the plug-in saves holding JUCE's message manager lock, which is handed
-    // over behind every message posted before. The second save also waits for what the
-    // messages delivered before the first one posted in turn.
+    // save returns: the plug-in saves holding the message thread still with a lock of its
+    // own (MessageThreadLock), which it gets behind every message posted before. The second
+    // save also waits for what the messages delivered before the first one posted in turn.
     EXPECT_EQ (third->saveState()->at (stateKey()).bytes, scaled->at (stateKey()).bytes);
     for (auto* instance : { first.get(), second.get(), third.get() })
         EXPECT_TRUE (instance->saveState().has_value());
