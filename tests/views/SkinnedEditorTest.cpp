@@ -391,10 +391,14 @@ namespace
         auto state = PluginState::write (plugin.frame());
         setEveryScale (*state, stored);
         if (! restoredWhileOpen)
+        {
             ASSERT_TRUE (PluginState::read (plugin.frame(), *state));
+        }
         auto editor = openEditor (plugin);
         if (restoredWhileOpen)
+        {
             ASSERT_TRUE (PluginState::read (plugin.frame(), *state));
+        }
 
         auto* page = dynamic_cast<SkinGUI*> (editor->getProductView());
         ASSERT_NE (page, nullptr);
