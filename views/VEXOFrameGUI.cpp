@@ -461,12 +461,14 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     }
 
     // The window the host had when the editor asked, or the largest it has given since the
-    // user last resized it: the host keeps its window (jalv and Ardour grow theirs, never
-    // shrink them). The skin stays at the scale chosen, in the window's top left corner.
-    if (given == windowBefore || given == largest)
+    // user last resized it, with room for the size asked: the host keeps its window (jalv
+    // and Ardour grow theirs, never shrink them). The skin stays at the scale chosen, in the
+    // window's top left corner.
+    if ((given == windowBefore || given == largest) && given.contains (asked))
         return asked;
 
-    // Another size: the user (or the host itself) resized the window; the skin follows.
+    // Another size, or a window smaller than the size asked (the host did not grow it): the
+    // user (or the host itself) sized the window; the skin follows.
     asked = windowBefore = {};
     largest = given;
     return getLocalBounds();

@@ -36,8 +36,9 @@ class VEXOFrame;
     In a host's window (the editor has a parent: the plug-in wrapper's), a skin page that
     changes its scale makes the editor ask the host for the new size. A host that keeps its
     window larger instead (jalv and Ardour never shrink theirs) leaves the skin at the scale
-    chosen, in the window's top left corner; any other size the host gives later (the user
-    dragged the window's border) scales the skin to fit, as before.
+    chosen, in the window's top left corner; a window smaller than the size asked (a host
+    that does not grow it) and any other size the host gives later (the user dragged the
+    window's border) scale the skin to fit the window.
 
     It follows the frame's and "power"'s change messages: each builds what is missing and
     lays out again. The host owns it; the frame outlives it, but an editor whose frame or
@@ -182,8 +183,9 @@ private:
     void fitSkinToScreen();
     /** The area to lay the editor out in: the whole editor, or the size it asked for while
         the host keeps a window it had (when the editor asked, or the largest it gave since
-        the user last resized it). Reads the host's answer to the last size asked for from
-        the window it gives; any other window is the user's resize, which the skin follows. */
+        the user last resized it) that is at least as large. Reads the host's answer to the
+        last size asked for from the window it gives; any other window is the user's
+        resize, which the skin follows. */
     juce::Rectangle<int> readHostsAnswer();
     /** The pointer is over `underPointer` (null: outside the editor): help shown or pending
         for a control it has left goes. */

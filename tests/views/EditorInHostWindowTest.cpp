@@ -2,7 +2,8 @@
 // skin's scale, and the editor asks the host for the new size. Hosts that grow their window
 // when asked but keep it when asked to shrink (jalv, Ardour) give the editor their window's
 // size back; the skin stays at the scale chosen. A size the host gives later (the user drags
-// the window's border) scales the skin to fit it. Dragging the "scale" row changes nothing
+// the window's border) scales the skin to fit it, and so does a window smaller than the
+// size asked, from a host that does not grow it. Dragging the "scale" row changes nothing
 // until the button is let go, whenever the host answers.
 #include "../MessagePump.h"
 #include "../ScopedScreen.h"
@@ -30,6 +31,7 @@ namespace
                             // Ardour 7.3's LV2 windows, mostly)
         keepsThenGivesAsked,// as neverShrinks, then sizes the editor's window to what it asked,
                             // inside its larger one (Ardour 7.3's LV2 windows, at times)
+        neverGrows,         // keeps its window, whatever size is asked
         answersLate         // gives the size asked, but only once the editor has asked for the
                             // next one, or the user has gone quiet (Ardour 7.3 while the pointer
                             // moves)
@@ -98,6 +100,11 @@ namespace
                 }
                 return;
             }
+            if (host == Host::neverGrows)
+            {
+                give (window.x, window.y);
+                return;
+            }
 
             const bool last = --answers == 0;
             if (host == Host::grants || (host == Host::keepsThenGivesAsked && last))
@@ -148,6 +155,7 @@ namespace
             case Host::grants:              return "grants";
             case Host::neverShrinks:        return "neverShrinks";
             case Host::keepsThenGivesAsked: return "keepsThenGivesAsked";
+            case Host::neverGrows:          return "neverGrows";
             case Host::answersLate:         return "answersLate";
         }
         return "";
@@ -282,6 +290,51 @@ TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
 
 INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow,
                           ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// Whatever window the host gives, the editor's bars and the skin lie inside it.
+using LayoutInHostWindow = EditorInHostWindow;
+
+TEST_P (LayoutInHostWindow, theSkinAndTheBarsLieInsideTheWindowTheHostGives)
+{
+    ASSERT_NE (page, nullptr);
+    const double opened = skin().getScale();
+    const auto laidOutInside = [this] (const char* after)
+    {
+        SCOPED_TRACE (after);
+        EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor has the wrapper's size";
+        // A bar drawn larger reaches a fraction of a pixel further.
+        const auto inside = editor->getLocalBounds().withTrimmedRight (-1);
+        for (auto* c : { editor->getToolbar(), (juce::Component*) page, (juce::Component*) editor->getStatusBar() })
+            EXPECT_TRUE (inside.contains (c->getBoundsInParent()))
+                << c->getBoundsInParent().toString() << " in " << editor->getBounds().toString();
+        EXPECT_EQ (editor->getStatusBar()->getBoundsInParent().getY(), page->getBottom()) << "the bar right below the skin";
+        EXPECT_GE (page->getWidth(), (int) (skin().getWidth() * skin().getScale())) << "the whole skin shows";
+        EXPECT_GE (page->getHeight(), (int) (skin().getHeight() * skin().getScale()));
+    };
+
+    chooseScale (opened * 1.3);
+    laidOutInside ("larger");
+    if (GetParam() == Host::neverGrows)
+    {
+        EXPECT_LE (skin().getScale(), opened + 0.01) << "the skin fits the window the host kept";
+        EXPECT_GE (page->getWidth(), window->getWidth() - 2) << "and fills it";
+    }
+    else
+    {
+        EXPECT_NEAR (skin().getScale(), opened * 1.3, 1e-9);
+    }
+
+    resetSize();
+    laidOutInside ("reset");
+    chooseScale (opened * 0.7);
+    laidOutInside ("smaller");
+    EXPECT_NEAR (skin().getScale(), opened * 0.7, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, LayoutInHostWindow,
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked,
+                                             Host::neverGrows, Host::answersLate),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
 
 // The settings panel's "scale" row dragged with a pointer that moves 20 pixels at a time,
