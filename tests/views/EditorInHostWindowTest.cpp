@@ -32,6 +32,9 @@ namespace
         keepsThenGivesAsked,// as neverShrinks, then sizes the editor's window to what it asked,
                             // inside its larger one (Ardour 7.3's LV2 windows, at times)
         neverGrows,         // keeps its window, whatever size is asked
+        grantsThenReopens,  // gives the size asked; asked to go from a window larger than the one
+                            // it opened with to one smaller, it then gives the window it opened
+                            // with again (Ardour 7.3's VST3 windows)
         answersLate         // gives the size asked, but only once the editor has asked for the
                             // next one, or the user has gone quiet (Ardour 7.3 while the pointer
                             // moves)
@@ -47,7 +50,7 @@ namespace
     {
         HostWindow (juce::Component& e, Host h) : editor (e), host (h)
         {
-            window = { editor.getWidth(), editor.getHeight() };
+            window = opening = { editor.getWidth(), editor.getHeight() };
             setSize (editor.getWidth(), editor.getHeight());
             addAndMakeVisible (editor);
             editor.addComponentListener (this);
@@ -73,7 +76,9 @@ namespace
                     held = asked;
                     return;
                 }
-                answers = host == Host::keepsThenGivesAsked ? 2 : 1;
+                const auto below = [] (juce::Point<int> a, juce::Point<int> b) { return a.x < b.x && a.y < b.y; };
+                reopens = host == Host::grantsThenReopens && below (opening, window) && below (asked, opening);
+                answers = host == Host::keepsThenGivesAsked || reopens ? 2 : 1;
                 triggerAsyncUpdate();
             }
         }
@@ -107,7 +112,12 @@ namespace
             }
 
             const bool last = --answers == 0;
-            if (host == Host::grants || (host == Host::keepsThenGivesAsked && last))
+            if (host == Host::grantsThenReopens)
+            {
+                window = last && reopens ? opening : asked;
+                give (window.x, window.y);
+            }
+            else if (host == Host::grants || (host == Host::keepsThenGivesAsked && last))
             {
                 if (host == Host::grants)
                     window = asked;
@@ -141,8 +151,9 @@ namespace
 
         juce::Component& editor;
         const Host host;
-        juce::Point<int> asked, window;
+        juce::Point<int> asked, window, opening;
         int answers = 0;
+        bool reopens = false;   // the size asked, then the window it opened with
         bool giving = false;
         std::optional<juce::Point<int>> held;       // the late host's unanswered request
         std::vector<juce::Point<int>> late;         // what it answers next
@@ -157,6 +168,7 @@ namespace
             case Host::keepsThenGivesAsked: return "keepsThenGivesAsked";
             case Host::neverGrows:          return "neverGrows";
             case Host::answersLate:         return "answersLate";
+            case Host::grantsThenReopens:   return "grantsThenReopens";
         }
         return "";
     }
@@ -262,7 +274,7 @@ TEST_P (EditorInHostWindow, theScaleRowAndResetTakeEffectBothWays)
     expectShownAt (opened * 0.9);
 
     EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor has the wrapper's size";
-    if (GetParam() == Host::grants || GetParam() == Host::answersLate)
+    if (GetParam() == Host::grants || GetParam() == Host::answersLate || GetParam() == Host::grantsThenReopens)
         EXPECT_EQ (window->window.x, page->getWidth());
     else
         EXPECT_GT (window->window.x, page->getWidth()) << "the host kept its window";
@@ -289,7 +301,8 @@ TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow,
-                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate),
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
+                                             Host::grantsThenReopens),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
 
 // Whatever window the host gives, the editor's bars and the skin lie inside it.
@@ -334,12 +347,13 @@ TEST_P (LayoutInHostWindow, theSkinAndTheBarsLieInsideTheWindowTheHostGives)
 
 INSTANTIATE_TEST_SUITE_P (Hosts, LayoutInHostWindow,
                           ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked,
-                                             Host::neverGrows, Host::answersLate),
+                                             Host::neverGrows, Host::answersLate, Host::grantsThenReopens),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
 
 // The settings panel's "scale" row dragged with a pointer that moves 20 pixels at a time,
 // the host answering between the steps: the row's value follows the pointer's travel, and
-// the editor asks for its new size once the button is let go.
+// the editor asks for its new size once the button is let go. Up, then down past where it
+// opened; the skin shows at the value let go at, whatever window the host gives it then.
 using ScaleRowInHostWindow = EditorInHostWindow;
 
 TEST_P (ScaleRowInHostWindow, theValueFollowsThePointersTravelAndTheEditorResizesOnceLetGo)
@@ -368,15 +382,16 @@ TEST_P (ScaleRowInHostWindow, theValueFollowsThePointersTravelAndTheEditorResize
                                  1, on != pressedOn);
     };
 
-    for (const int direction : { 1, -1 })
+    for (const int steps : { 5, -7 })
     {
+        const int direction = steps > 0 ? 1 : -1;
         SCOPED_TRACE (direction > 0 ? "up" : "down");
         const double atPress = slider.getValue();
         const auto editorAtPress = editor->getBounds();
         const auto press = slider.getScreenBounds().getCentre().toFloat();
         slider.mouseDown (event (press, press));
         double expected = atPress;
-        for (int step = 1; step <= 5; ++step)
+        for (int step = 1; step <= std::abs (steps); ++step)
         {
             const auto on = press.translated ((float) (20 * step * direction), 0.0f);
             slider.mouseDrag (event (on, press));
@@ -386,7 +401,7 @@ TEST_P (ScaleRowInHostWindow, theValueFollowsThePointersTravelAndTheEditorResize
             EXPECT_EQ (editor->getBounds(), editorAtPress) << "the window keeps its size while the button is held";
         }
         ASSERT_NE (expected, atPress);
-        slider.mouseUp (event (press.translated ((float) (100 * direction), 0.0f), press));
+        slider.mouseUp (event (press.translated ((float) (20 * steps), 0.0f), press));
         settle();
         expectShownAt (expected);
         EXPECT_NEAR (slider.getValue(), expected, 1e-9) << "the row keeps the value it was let go at";
@@ -394,5 +409,6 @@ TEST_P (ScaleRowInHostWindow, theValueFollowsThePointersTravelAndTheEditorResize
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, ScaleRowInHostWindow,
-                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate),
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
+                                             Host::grantsThenReopens),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
