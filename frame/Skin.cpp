@@ -2,6 +2,7 @@
 
 #include "frame/SkinAttributes.h"
 #include "frame/SkinFiles.h"
+#include "frame/SkinScaleRow.h"
 #include "model/Identifiers.h"
 #include "model/VEXOHistory.h"
 #include "model/XmlReading.h"
@@ -221,18 +222,10 @@ juce::Array<juce::PropertyComponent*> Skin::getPropertyComponents()
 {
     scaleValue = scale;
 
-    // The row offers the scales the skin takes on this screen, and a press leaves the value
-    // where it is: only a drag moves it, from there.
+    // The row offers the scales the skin takes on this screen.
     const double largest = juce::jmax (getLargestScale(), minScale + scaleRowMinimumSpan);
-    auto* scaleRow = new juce::SliderPropertyComponent (scaleValue, "scale", minScale, largest, 0.0, 1.0, false);
+    auto* scaleRow = new SkinScaleRow (scaleValue, "scale", minScale, largest);
     scaleRow->setComponentID ("SkinScale");
-    if (auto* slider = dynamic_cast<juce::Slider*> (scaleRow->getChildComponent (0)))
-    {
-        slider->setSliderSnapsToMousePosition (false);
-        // The scale stays continuous; its text box shows what a reader can use (0.50, not
-        // the 0.5044444 a continuous slider prints).
-        slider->setNumDecimalPlacesToDisplay (2);
-    }
     auto* resetRow = new ResetSizeButton (*this);
     resetRow->setComponentID ("SkinScaleReset");
     auto* readoutsRow = new juce::BooleanPropertyComponent (showReadouts, "show parameter readouts", "visible");

@@ -319,6 +319,24 @@ void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
     juce::Label::textEditorReturnKeyPressed (editor);
 }
 
+juce::TextEditor* ParameterSlider::createEditorComponent()
+{
+    auto* editor = juce::Label::createEditorComponent();
+    editor->setJustification (juce::Justification::centred);
+    return editor;
+}
+
+void ParameterSlider::editorShown (juce::TextEditor* editor)
+{
+    const juce::Component::SafePointer<juce::TextEditor> field (editor);
+    juce::Label::editorShown (editor);
+    if (field == nullptr)
+        return;
+    // A selection made from an empty one at the start ends with the caret at its end.
+    field->setCaretPosition (0);
+    field->setHighlightedRegion ({ 0, field->getTotalNumChars() });
+}
+
 void ParameterSlider::sliderDragEnded (juce::Slider*)
 {
     if (auto* p = parameter.get())

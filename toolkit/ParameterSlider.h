@@ -85,6 +85,11 @@ public:
 
 protected:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    /** The value field: the text centred where the slider shows the value. */
+    juce::TextEditor* createEditorComponent() override;
+    /** The whole text selected, to be typed over, with the caret after it: before it the
+        caret would cover the first character (the minus sign of a negative value). */
+    void editorShown (juce::TextEditor*) override;
 
     /** The option a click at the event's place chooses, or -1 when a click on a choice
         opens the parameter's menu instead (here always). */

@@ -44,11 +44,17 @@ namespace
         return (int) juce::jmax (unit * 1.2, unit * q);
     }
 
-    /** Keeps in `largest` the larger (by area) of it and a window the host has given. */
-    void noteLarger (juce::Rectangle<int>& largest, juce::Rectangle<int> window)
+    /** The host's windows kept: each edit of the scale adds one or two, the oldest go first. */
+    constexpr int windowsNoted = 64;
+
+    /** Notes a window the host has given, once; the oldest goes first. */
+    void noteGiven (juce::Array<juce::Rectangle<int>>& windows, juce::Rectangle<int> window)
     {
-        if ((int64_t) window.getWidth() * window.getHeight() > (int64_t) largest.getWidth() * largest.getHeight())
-            largest = window;
+        if (window.isEmpty() || windows.contains (window))
+            return;
+        if (windows.size() >= windowsNoted)
+            windows.remove (0);
+        windows.add (window);
     }
 }
 
@@ -435,7 +441,8 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     auto* host = getParentComponent();
     if (host == nullptr || ! productHasSkin())
     {
-        asked = windowBefore = largest = {};
+        asked = {};
+        windowsGiven.clear();
         return getLocalBounds();
     }
 
@@ -444,7 +451,7 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     const auto given = host->getLocalBounds();
     if (asked.isEmpty())
     {
-        noteLarger (largest, given);
+        noteGiven (windowsGiven, given);
         return getLocalBounds();
     }
 
@@ -456,19 +463,22 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     // Granted. Hosts that keep their window may still hand it back afterwards (Ardour does).
     if (given == asked)
     {
-        noteLarger (largest, given);
+        noteGiven (windowsGiven, given);
         return asked;
     }
 
-    // The window the host had when the editor asked, or the largest it has given since the
-    // user last resized it: the host keeps its window (jalv and Ardour grow theirs, never
-    // shrink them). The skin stays at the scale chosen, in the window's top left corner.
-    if (given == windowBefore || given == largest)
+    // A window the host has given since the user last resized it (the one it had when the
+    // editor asked, the largest, the one it opened with), with room for the size asked: the
+    // host keeps or hands back a window of its own (jalv and Ardour never shrink theirs;
+    // Ardour gives its VST3 windows the size asked and then the size they opened with). The
+    // skin stays at the scale chosen, in the window's top left corner.
+    if (windowsGiven.contains (given) && given.contains (asked))
         return asked;
 
-    // Another size: the user (or the host itself) resized the window; the skin follows.
-    asked = windowBefore = {};
-    largest = given;
+    // Another size, or a window smaller than the size asked (the host did not grow it): the
+    // user (or the host itself) sized the window; the skin follows.
+    asked = {};
+    windowsGiven = { given };
     return getLocalBounds();
 }
 
@@ -543,10 +553,7 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
     const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
     asked = { v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()) };
     if (auto* host = getParentComponent(); host != nullptr && ! askingHost)
-    {
-        windowBefore = host->getLocalBounds();
-        noteLarger (largest, windowBefore);
-    }
+        noteGiven (windowsGiven, host->getLocalBounds());
     const juce::ScopedValueSetter<bool> asking (askingHost, true);
     setSize (asked.getWidth(), asked.getHeight());
 }
@@ -554,7 +561,7 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
 void VEXOFrameGUI::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &resizer)
-        asked = windowBefore = {};
+        asked = {};
 }
 
 juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const

@@ -35,9 +35,11 @@ class VEXOFrame;
 
     In a host's window (the editor has a parent: the plug-in wrapper's), a skin page that
     changes its scale makes the editor ask the host for the new size. A host that keeps its
-    window larger instead (jalv and Ardour never shrink theirs) leaves the skin at the scale
-    chosen, in the window's top left corner; any other size the host gives later (the user
-    dragged the window's border) scales the skin to fit, as before.
+    window larger instead, or hands back a larger window it gave before (jalv and Ardour
+    never shrink theirs; Ardour's VST3 windows go back to the size they opened with), leaves
+    the skin at the scale chosen, in the window's top left corner; a window smaller than the
+    size asked (a host that does not grow it) and any other size the host gives later (the
+    user dragged the window's border) scale the skin to fit the window.
 
     It follows the frame's and "power"'s change messages: each builds what is missing and
     lays out again. The host owns it; the frame outlives it, but an editor whose frame or
@@ -181,9 +183,9 @@ private:
         the bars, so that the editor never opens or grows larger than the screen. */
     void fitSkinToScreen();
     /** The area to lay the editor out in: the whole editor, or the size it asked for while
-        the host keeps a window it had (when the editor asked, or the largest it gave since
-        the user last resized it). Reads the host's answer to the last size asked for from
-        the window it gives; any other window is the user's resize, which the skin follows. */
+        the host gives a window it has given since the user last resized it that is at
+        least as large. Reads the host's answer to the last size asked for from the window
+        it gives; any other window is the user's resize, which the skin follows. */
     juce::Rectangle<int> readHostsAnswer();
     /** The pointer is over `underPointer` (null: outside the editor): help shown or pending
         for a control it has left goes. */
@@ -204,8 +206,7 @@ private:
     bool layingOut = false;   // set while resized() places the children
     juce::Rectangle<int> pageLaidOut;   // where resized() last put the product's view
     juce::Rectangle<int> asked;         // the size last asked of the host, until the host gives another
-    juce::Rectangle<int> windowBefore;  // the host's window (the wrapper's size) when the editor asked
-    juce::Rectangle<int> largest;       // the largest window the host has given since the user's last resize
+    juce::Array<juce::Rectangle<int>> windowsGiven;   // the host's windows (the wrapper's sizes) since the user's last resize
     bool askingHost = false;            // set while the editor sizes itself to what it asks
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrameGUI)

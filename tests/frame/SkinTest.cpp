@@ -2,6 +2,7 @@
 
 #include "frame/Skin.h"
 #include "frame/SkinFiles.h"
+#include "frame/SkinScaleRow.h"
 #include "frame/SkinFixture.h"
 #include "frame/TemporaryDataFolders.h"
 #include "ScopedScreen.h"
@@ -209,10 +210,9 @@ TEST (Skin, ScaleRowEditsAreLimitedAndWrittenBack)
     EXPECT_EQ (rows[2]->getName(), "show parameter readouts");
     EXPECT_EQ (skin.getPropertySectionTitle(), "ui");
 
-    auto* scaleRow = dynamic_cast<juce::SliderPropertyComponent*> (rows[0]);
+    auto* scaleRow = dynamic_cast<SkinScaleRow*> (rows[0]);
     ASSERT_NE (scaleRow, nullptr);
-    auto* slider = dynamic_cast<juce::Slider*> (scaleRow->getChildComponent (0));
-    ASSERT_NE (slider, nullptr);
+    auto* slider = &scaleRow->getSlider();
     slider->setValue (0.1);
     dispatchMessages();
     EXPECT_DOUBLE_EQ (skin.getScale(), 0.2);
@@ -333,24 +333,40 @@ namespace
                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                  &c, &c, now, { downX, y }, now - juce::RelativeTime::seconds (1.0), 1, x != downX };
     }
+
+    /** The "scale" row of a 1800 × 720 skin at 0.5 whose room on screen is 1280 × 724, in a
+        panel, 600 pixels wide. */
+    struct ScaleRow : ::testing::Test
+    {
+        ScaleRow()
+        {
+            skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
+            skin.setFitArea ({ 0, 0, 1280, 724 });
+            skin.setScale (0.5, true);
+            dispatchMessages();
+            rows.addArray (skin.getPropertyComponents());
+            row = dynamic_cast<SkinScaleRow*> (rows[0]);
+            panel.setBounds (0, 0, 800, 100);
+            if (row != nullptr)
+            {
+                panel.addAndMakeVisible (row);
+                row->setBounds (0, 0, 600, 25);
+            }
+        }
+
+        ~ScaleRow() override { panel.removeAllChildren(); }
+
+        Skin skin;
+        juce::OwnedArray<juce::PropertyComponent> rows;
+        SkinScaleRow* row = nullptr;
+        juce::Component panel;
+    };
 }
 
-TEST (Skin, theScaleRowOffersTheScreensScalesAndAPressLeavesTheScaleWhereItIs)
+TEST_F (ScaleRow, offersTheScreensScalesAndAPressLeavesTheScaleWhereItIs)
 {
-    Skin skin;
-    skin.readSkin (*xml ("<skin bounds='0,0,1800,720'/>"));
-    skin.setFitArea ({ 0, 0, 1280, 724 });
-    skin.setScale (0.5, true);
-    dispatchMessages();
-
-    juce::OwnedArray<juce::PropertyComponent> rows;
-    rows.addArray (skin.getPropertyComponents());
-    auto* row = dynamic_cast<juce::SliderPropertyComponent*> (rows[0]);
     ASSERT_NE (row, nullptr);
-    row->setBounds (0, 0, 600, 25);
-    auto* found = dynamic_cast<juce::Slider*> (row->getChildComponent (0));
-    ASSERT_NE (found, nullptr);
-    auto& slider = *found;
+    auto& slider = row->getSlider();
     EXPECT_DOUBLE_EQ (slider.getMinimum(), Skin::minScale);
     EXPECT_DOUBLE_EQ (slider.getMaximum(), skin.getLargestScale());
     ASSERT_GT (slider.getWidth(), 100);
@@ -375,6 +391,38 @@ TEST (Skin, theScaleRowOffersTheScreensScalesAndAPressLeavesTheScaleWhereItIs)
     dispatchMessages();
     dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
     EXPECT_DOUBLE_EQ (skin.getScale(), skin.getDefaultScale());
+}
+
+// The row moves under the pointer while it is dragged (the editor around it resized): the
+// value follows the pointer's travel on the screen, and reaches the skin once let go.
+TEST_F (ScaleRow, followsThePointersTravelAndHandsTheValueOverOnceLetGo)
+{
+    ASSERT_NE (row, nullptr);
+    auto& slider = row->getSlider();
+    const double perPixel = (slider.getMaximum() - slider.getMinimum()) / slider.getMouseDragSensitivity();
+
+    // The pointer on the screen (the panel's coordinates) at x, as the slider sees it now.
+    const float y = 10.0f, pressX = (float) slider.getScreenX() + 20.0f;
+    const auto at = [&] (float x) { return x - (float) slider.getScreenX(); };
+    const float downX = at (pressX);
+    slider.mouseDown (mouseAt (slider, downX, y, downX));
+    for (const auto& [travel, rowX] : { std::pair (20, 0), std::pair (40, -60), std::pair (60, 90), std::pair (80, 30) })
+    {
+        row->setBounds (rowX, 0, 600 + rowX, 25);   // the panel laid out anew under the pointer
+        slider.mouseDrag (mouseAt (slider, at (pressX + (float) travel), y, downX));
+        dispatchMessages();
+        EXPECT_NEAR (slider.getValue(), 0.5 + travel * perPixel, 1e-9) << travel << " px to the right";
+        EXPECT_DOUBLE_EQ (skin.getScale(), 0.5) << "nothing reaches the skin while the button is held";
+    }
+    slider.mouseUp (mouseAt (slider, at (pressX + 80.0f), y, downX));
+    dispatchMessages();
+    EXPECT_NEAR (skin.getScale(), 0.5 + 80 * perPixel, 1e-9);
+    EXPECT_DOUBLE_EQ (slider.getValue(), skin.getScale());
+
+    // A scale set elsewhere ("reset ui size") shows in the row.
+    skin.resetScale();
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (slider.getValue(), skin.getScale());
 }
 
 TEST (Skin, ScaleToFitKeepsProportions)

@@ -1,7 +1,9 @@
 // The installed LV2 editor in jalv.gtk3, a real host that grows its window when the editor
 // asks to grow and keeps it when asked to shrink: the settings panel's "scale" row and
 // "reset ui size" take effect both ways, the skin showing at the scale chosen when jalv
-// keeps its window larger, and dragging jalv's window larger still scales the skin.
+// keeps its window larger, and dragging jalv's window larger still scales the skin. The
+// "scale" row dragged in coarse steps shows the value of the pointer's travel while the
+// window keeps its size, and the skin takes that value once the button is let go.
 //
 // Run by tests/hosts/jalv-editor-size.sh, which starts a JACK server for jalv and names the
 // plug-in (ETORK_JALV_URI). This program starts an X display of its own at 1280 × 800, as
@@ -17,6 +19,7 @@
 #include "../toolkit/PaintSupport.h"
 
 #include "frame/LayoutStore.h"
+#include "frame/SkinScaleRow.h"
 #include "frame/VEXOSkin.h"
 #include "toolkit/TarnyLook.h"
 #include "views/FrameToolbar.h"
@@ -483,6 +486,71 @@ TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStil
         return windows.pluginArea.getHeight() >= large.getHeight() + 80 && shown == windows.pluginArea.getWidth();
     })) << "the skin does not follow jalv's window: " << where();
 
+    EXPECT_TRUE (jalv->isRunning()) << jalv->output();
+}
+
+// The pointer moves 20 pixels at a time, as a quick hand's does: the row shows the value of
+// the pointer's travel since the press at every step, jalv's window keeps its size while the
+// button is held, and the skin takes the value when it is let go. Up, then down past where
+// it opened.
+TEST_F (JalvEditor, theScaleRowFollowsCoarsePointerStepsBothWays)
+{
+    auto& skin = plugin.product().getSkin();
+    const double opened = skin.getScale();
+    const int toolbarRow = 3;
+    juce::Image last;
+    int shown = 0;
+
+    layTwinOut (twin->getWidth());
+    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
+    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
+    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
+        << "the panel does not show where the twin has it; the screen: " << keep (last);
+
+    double value = opened;
+    // Up as far as jalv's window can grow on this screen, then down.
+    for (const int steps : { 4, -7 })
+    {
+        SCOPED_TRACE (steps > 0 ? "up" : "down");
+        // The twin laid out as jalv's editor is now, its row showing the value dragged to.
+        layTwinOut (windows.pluginArea.getWidth());
+        auto* row = dynamic_cast<SkinScaleRow*> (findComponentWithID (*twin, "SkinScale"));
+        ASSERT_NE (row, nullptr);
+        auto& slider = row->getSlider();
+        const auto showing = [&slider] (double v) { slider.setValue (v, juce::dontSendNotification); };
+        const double perPixel = (slider.getMaximum() - slider.getMinimum()) / slider.getMouseDragSensitivity();
+
+        // In from outside the editor's window, as pointAt does. The row does not light
+        // under the pointer: the first step shows whether the press reached it.
+        showing (value);
+        pointer.moveTo (windows.pluginArea.getPosition().translated (-20, 10));
+        pointer.moveTo (onScreen (scaleSlider.getCentre()));
+        const auto window = windows.pluginArea;
+        const auto from = scaleSlider.getCentre();
+        const double atPress = value;
+        bool follows = true;
+        pointer.press();
+        for (int step = 1; follows && step <= std::abs (steps); ++step)
+        {
+            const int travel = 20 * step * (steps > 0 ? 1 : -1);
+            pointer.moveTo (onScreen (from.translated (travel, 0)));
+            value = juce::jlimit (slider.getMinimum(), slider.getMaximum(), atPress + travel * perPixel);
+            follows = waitFor ([&] { showing (value); return showsLike (last = shot(), *twin, scaleSlider); });
+            EXPECT_TRUE (follows) << "after " << travel << " px the row does not show " << value << "; the screen: " << keep (last);
+            EXPECT_EQ (windows.pluginArea, window) << "jalv's window changed while the button was held";
+        }
+        pointer.release();
+        ASSERT_TRUE (follows);
+
+        const int expected = (int) (skin.getWidth() * value);
+        ASSERT_TRUE (settlesAt (from.translated (20 * steps, 0), [&]
+        {
+            last = shot();
+            shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
+            return std::abs (shown - expected) <= 2 && backgroundBeyond (last, shown);
+        })) << "the skin shows " << shown << " wide, not " << expected << " (scale " << value << "), in the editor's window "
+            << windows.pluginArea.toString() << "; the screen: " << keep (last);
+    }
     EXPECT_TRUE (jalv->isRunning()) << jalv->output();
 }
 

@@ -243,3 +243,32 @@ namespace
         EXPECT_FLOAT_EQ (slider.getFont().getHeight(), 8.0f);
     }
 }
+
+namespace
+{
+    // The value field, as the status bar's help row opens it (three width units wide): the
+    // text where the slider shows the value, clear of the field's rounded ends, and the
+    // caret after it, never over its first character (the minus sign).
+    TEST (ParameterSliderPaint, theValueFieldShowsItsWholeTextCentredWithTheCaretAfterIt)
+    {
+        DBParameter ceiling ("ceiling", -24.0, 24.0, -1.92);
+        ParameterSlider slider (&ceiling, {}, true);
+        slider.setSize (3 * TarnyLook::unitWidth, 28);
+        slider.showEditor();
+        auto* field = slider.getCurrentTextEditor();
+        ASSERT_NE (field, nullptr);
+        const int n = field->getTotalNumChars();
+        ASSERT_EQ (field->getText(), "-1.92dB");
+
+        const auto text = field->getTextBounds ({ 0, n }).getBounds();
+        const int left = text.getX(), right = field->getWidth() - text.getRight();
+        EXPECT_GT (left, TarnyLook::getCornerSize()) << text.toString();
+        EXPECT_GT (right, TarnyLook::getCornerSize()) << text.toString();
+        EXPECT_NEAR (left, right, 2) << "centred: " << text.toString();
+
+        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, n)) << "typing replaces the value";
+        EXPECT_EQ (field->getCaretPosition(), n);
+        EXPECT_FALSE (field->getCaretRectangle().intersects (field->getTextBounds ({ 0, 1 }).getBounds()))
+            << "the caret " << field->getCaretRectangle().toString() << " covers the minus sign";
+    }
+}

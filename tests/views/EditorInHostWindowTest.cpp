@@ -2,16 +2,25 @@
 // skin's scale, and the editor asks the host for the new size. Hosts that grow their window
 // when asked but keep it when asked to shrink (jalv, Ardour) give the editor their window's
 // size back; the skin stays at the scale chosen. A size the host gives later (the user drags
-// the window's border) scales the skin to fit it.
+// the window's border) scales the skin to fit it, and so does a window smaller than the
+// size asked, from a host that does not grow it. Dragging the "scale" row changes nothing
+// until the button is let go, whenever the host answers.
 #include "../MessagePump.h"
 #include "../ScopedScreen.h"
 #include "../frame/PluginFixture.h"
+#include "FindComponent.h"
 
+#include "frame/SkinScaleRow.h"
 #include "frame/VEXOSkin.h"
+#include "views/FrameToolbar.h"
 #include "views/SkinGUI.h"
+#include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -20,8 +29,15 @@ namespace
         grants,             // gives the window the size asked for (Ardour 7.3's VST3 windows)
         neverShrinks,       // grows its window when asked, keeps it when asked to shrink (jalv;
                             // Ardour 7.3's LV2 windows, mostly)
-        keepsThenGivesAsked // as neverShrinks, then sizes the editor's window to what it asked,
+        keepsThenGivesAsked,// as neverShrinks, then sizes the editor's window to what it asked,
                             // inside its larger one (Ardour 7.3's LV2 windows, at times)
+        neverGrows,         // keeps its window, whatever size is asked
+        grantsThenReopens,  // gives the size asked; asked to go from a window larger than the one
+                            // it opened with to one smaller, it then gives the window it opened
+                            // with again (Ardour 7.3's VST3 windows)
+        answersLate         // gives the size asked, but only once the editor has asked for the
+                            // next one, or the user has gone quiet (Ardour 7.3 while the pointer
+                            // moves)
     };
 
     /** A host's window with a plug-in wrapper in it, as JUCE's LV2 and VST3 wrappers sit:
@@ -34,7 +50,7 @@ namespace
     {
         HostWindow (juce::Component& e, Host h) : editor (e), host (h)
         {
-            window = { editor.getWidth(), editor.getHeight() };
+            window = opening = { editor.getWidth(), editor.getHeight() };
             setSize (editor.getWidth(), editor.getHeight());
             addAndMakeVisible (editor);
             editor.addComponentListener (this);
@@ -54,15 +70,54 @@ namespace
                 asked = { editor.getWidth(), editor.getHeight() };
                 const juce::ScopedValueSetter<bool> mirroring (giving, true);
                 setSize (asked.x, asked.y);
-                answers = host == Host::keepsThenGivesAsked ? 2 : 1;
+                if (host == Host::answersLate)
+                {
+                    answerHeld();
+                    held = asked;
+                    return;
+                }
+                const auto below = [] (juce::Point<int> a, juce::Point<int> b) { return a.x < b.x && a.y < b.y; };
+                reopens = host == Host::grantsThenReopens && below (opening, window) && below (asked, opening);
+                answers = host == Host::keepsThenGivesAsked || reopens ? 2 : 1;
+                triggerAsyncUpdate();
+            }
+        }
+
+        /** The late host answers the request it holds, as it does once the next one comes. */
+        void answerHeld()
+        {
+            if (held.has_value())
+            {
+                late.push_back (*held);
+                held.reset();
                 triggerAsyncUpdate();
             }
         }
 
         void handleAsyncUpdate() override
         {
+            if (host == Host::answersLate)
+            {
+                for (const auto size : std::exchange (late, {}))
+                {
+                    window = size;
+                    give (size.x, size.y);
+                }
+                return;
+            }
+            if (host == Host::neverGrows)
+            {
+                give (window.x, window.y);
+                return;
+            }
+
             const bool last = --answers == 0;
-            if (host == Host::grants || (host == Host::keepsThenGivesAsked && last))
+            if (host == Host::grantsThenReopens)
+            {
+                window = last && reopens ? opening : asked;
+                give (window.x, window.y);
+            }
+            else if (host == Host::grants || (host == Host::keepsThenGivesAsked && last))
             {
                 if (host == Host::grants)
                     window = asked;
@@ -92,18 +147,30 @@ namespace
             give (width, height);
         }
 
-        bool isAnswerPending() const { return isUpdatePending(); }
+        bool isAnswerPending() const { return isUpdatePending() || held.has_value(); }
 
         juce::Component& editor;
         const Host host;
-        juce::Point<int> asked, window;
+        juce::Point<int> asked, window, opening;
         int answers = 0;
+        bool reopens = false;   // the size asked, then the window it opened with
         bool giving = false;
+        std::optional<juce::Point<int>> held;       // the late host's unanswered request
+        std::vector<juce::Point<int>> late;         // what it answers next
     };
 
     const char* nameOf (Host h)
     {
-        return h == Host::grants ? "grants" : h == Host::neverShrinks ? "neverShrinks" : "keepsThenGivesAsked";
+        switch (h)
+        {
+            case Host::grants:              return "grants";
+            case Host::neverShrinks:        return "neverShrinks";
+            case Host::keepsThenGivesAsked: return "keepsThenGivesAsked";
+            case Host::neverGrows:          return "neverGrows";
+            case Host::answersLate:         return "answersLate";
+            case Host::grantsThenReopens:   return "grantsThenReopens";
+        }
+        return "";
     }
 
     void PrintTo (Host h, std::ostream* os) { *os << nameOf (h); }
@@ -129,21 +196,30 @@ namespace
 
         Skin& skin() const { return plugin.product().getSkin(); }
 
+        /** Delivers what is waiting, the host's answers included, but for the one the late
+            host holds until the editor asks again: the user goes on meanwhile. */
+        void pump()
+        {
+            ASSERT_TRUE (MessagePump::runUntil ([this] { return ! window->isUpdatePending(); }));
+            for (int i = 0; i < 1000 && MessagePump::dispatchNext(); ++i) {}
+        }
+
         /** Until the host has answered and nothing else is waiting. */
         void settle()
         {
-            ASSERT_TRUE (MessagePump::runUntil ([this] { return ! window->isAnswerPending(); }));
-            for (int i = 0; i < 1000 && MessagePump::dispatchNext(); ++i) {}
+            for (int round = 0; round < 20 && (round == 0 || window->isAnswerPending()); ++round)
+            {
+                window->answerHeld();
+                pump();
+            }
             ASSERT_FALSE (window->isAnswerPending());
         }
 
         void chooseScale (double scale)
         {
-            auto* row = dynamic_cast<juce::SliderPropertyComponent*> (rows[0]);
+            auto* row = dynamic_cast<SkinScaleRow*> (rows[0]);
             ASSERT_NE (row, nullptr);
-            auto* slider = dynamic_cast<juce::Slider*> (row->getChildComponent (0));
-            ASSERT_NE (slider, nullptr);
-            slider->setValue (scale);
+            row->getSlider().setValue (scale);
             settle();
         }
 
@@ -198,7 +274,7 @@ TEST_P (EditorInHostWindow, theScaleRowAndResetTakeEffectBothWays)
     expectShownAt (opened * 0.9);
 
     EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor has the wrapper's size";
-    if (GetParam() == Host::grants)
+    if (GetParam() == Host::grants || GetParam() == Host::answersLate || GetParam() == Host::grantsThenReopens)
         EXPECT_EQ (window->window.x, page->getWidth());
     else
         EXPECT_GT (window->window.x, page->getWidth()) << "the host kept its window";
@@ -225,5 +301,114 @@ TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow,
-                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked),
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
+                                             Host::grantsThenReopens),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// Whatever window the host gives, the editor's bars and the skin lie inside it.
+using LayoutInHostWindow = EditorInHostWindow;
+
+TEST_P (LayoutInHostWindow, theSkinAndTheBarsLieInsideTheWindowTheHostGives)
+{
+    ASSERT_NE (page, nullptr);
+    const double opened = skin().getScale();
+    const auto laidOutInside = [this] (const char* after)
+    {
+        SCOPED_TRACE (after);
+        EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor has the wrapper's size";
+        // A bar drawn larger reaches a fraction of a pixel further.
+        const auto inside = editor->getLocalBounds().withTrimmedRight (-1);
+        for (auto* c : { editor->getToolbar(), (juce::Component*) page, (juce::Component*) editor->getStatusBar() })
+            EXPECT_TRUE (inside.contains (c->getBoundsInParent()))
+                << c->getBoundsInParent().toString() << " in " << editor->getBounds().toString();
+        EXPECT_EQ (editor->getStatusBar()->getBoundsInParent().getY(), page->getBottom()) << "the bar right below the skin";
+        EXPECT_GE (page->getWidth(), (int) (skin().getWidth() * skin().getScale())) << "the whole skin shows";
+        EXPECT_GE (page->getHeight(), (int) (skin().getHeight() * skin().getScale()));
+    };
+
+    chooseScale (opened * 1.3);
+    laidOutInside ("larger");
+    if (GetParam() == Host::neverGrows)
+    {
+        EXPECT_LE (skin().getScale(), opened + 0.01) << "the skin fits the window the host kept";
+        EXPECT_GE (page->getWidth(), window->getWidth() - 2) << "and fills it";
+    }
+    else
+    {
+        EXPECT_NEAR (skin().getScale(), opened * 1.3, 1e-9);
+    }
+
+    resetSize();
+    laidOutInside ("reset");
+    chooseScale (opened * 0.7);
+    laidOutInside ("smaller");
+    EXPECT_NEAR (skin().getScale(), opened * 0.7, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, LayoutInHostWindow,
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked,
+                                             Host::neverGrows, Host::answersLate, Host::grantsThenReopens),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// The settings panel's "scale" row dragged with a pointer that moves 20 pixels at a time,
+// the host answering between the steps: the row's value follows the pointer's travel, and
+// the editor asks for its new size once the button is let go. Up, then down past where it
+// opened; the skin shows at the value let go at, whatever window the host gives it then.
+using ScaleRowInHostWindow = EditorInHostWindow;
+
+TEST_P (ScaleRowInHostWindow, theValueFollowsThePointersTravelAndTheEditorResizesOnceLetGo)
+{
+    ASSERT_NE (page, nullptr);
+    auto& gear = dynamic_cast<FrameToolbar&> (*editor->getToolbar()).getSettingsButton();
+    gear.triggerClick();
+    ASSERT_TRUE (MessagePump::runUntil ([this] { return plugin.frame().getOverlay() != nullptr; }));
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+    settle();
+    auto* row = dynamic_cast<SkinScaleRow*> (findComponentWithID (*editor, "SkinScale"));
+    ASSERT_NE (row, nullptr);
+    auto& slider = row->getSlider();
+    ASSERT_TRUE (editor->getLocalBounds().contains (editor->getLocalArea (&slider, slider.getLocalBounds())));
+    const double perPixel = (slider.getMaximum() - slider.getMinimum()) / slider.getMouseDragSensitivity();
+
+    // Where the pointer is on the screen (the host window's coordinates), as the slider
+    // sees it now: JUCE's events are relative to the component under the pointer.
+    const auto event = [&slider] (juce::Point<float> on, juce::Point<float> pressedOn)
+    {
+        const auto origin = slider.getScreenPosition().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), on - origin,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &slider, &slider, now, pressedOn - origin, now - juce::RelativeTime::seconds (1.0),
+                                 1, on != pressedOn);
+    };
+
+    for (const int steps : { 5, -7 })
+    {
+        const int direction = steps > 0 ? 1 : -1;
+        SCOPED_TRACE (direction > 0 ? "up" : "down");
+        const double atPress = slider.getValue();
+        const auto editorAtPress = editor->getBounds();
+        const auto press = slider.getScreenBounds().getCentre().toFloat();
+        slider.mouseDown (event (press, press));
+        double expected = atPress;
+        for (int step = 1; step <= std::abs (steps); ++step)
+        {
+            const auto on = press.translated ((float) (20 * step * direction), 0.0f);
+            slider.mouseDrag (event (on, press));
+            pump();
+            expected = juce::jlimit (slider.getMinimum(), slider.getMaximum(), atPress + 20 * step * direction * perPixel);
+            EXPECT_NEAR (slider.getValue(), expected, 1e-9) << "after " << 20 * step << " px";
+            EXPECT_EQ (editor->getBounds(), editorAtPress) << "the window keeps its size while the button is held";
+        }
+        ASSERT_NE (expected, atPress);
+        slider.mouseUp (event (press.translated ((float) (20 * steps), 0.0f), press));
+        settle();
+        expectShownAt (expected);
+        EXPECT_NEAR (slider.getValue(), expected, 1e-9) << "the row keeps the value it was let go at";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, ScaleRowInHostWindow,
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
+                                             Host::grantsThenReopens),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
