@@ -134,14 +134,14 @@ bool PresetListBase::isPresetFile (const juce::File& file) const
     return root != nullptr && isPresetOfThisType (*root);
 }
 
-bool PresetListBase::checkPresetFile (const juce::File& file, const juce::String& title)
+std::unique_ptr<Preset> PresetListBase::readPresetFile (const juce::File& file, const juce::String& title)
 {
-    if (const auto preset = createPresetFromFile (file); preset != nullptr && isPresetOfThisType (*preset))
-        return true;
+    if (auto preset = createPresetFromFile (file); preset != nullptr && isPresetOfThisType (*preset))
+        return preset;
 
     OkCancelBox::tell (juce::MessageBoxIconType::WarningIcon, title,
                        "\"" + file.getFileName() + "\" holds no " + type + " preset. nothing was changed.", nullptr);
-    return false;
+    return nullptr;
 }
 
 juce::String PresetListBase::getMenuText (const juce::XmlElement& root, const juce::File& file)

@@ -72,10 +72,11 @@ public:
     bool isPresetUnmodified();
     /** True when the file's root has this list's type as "type" or tag, ignoring case. */
     bool isPresetFile (const juce::File& file) const;
-    /** Whether the whole file reads as a preset of this list (a state the editor exported
-        included). When it does not, the user is told so under `title` (OkCancelBox::tell,
-        asynchronously): whoever asks then changes nothing. */
-    bool checkPresetFile (const juce::File& file, const juce::String& title);
+    /** The preset the whole file holds for this list (a state the editor exported
+        included), read once for the caller to apply. When it holds none, the user is told
+        so under `title` (OkCancelBox::tell, asynchronously) and null is returned: whoever
+        asks then changes nothing. */
+    std::unique_ptr<Preset> readPresetFile (const juce::File& file, const juce::String& title);
     /** The text a preset file's menu item shows: the root's "presetName", else its "name",
         else the file's name without its extension (an exported state carries neither). */
     static juce::String getMenuText (const juce::XmlElement& root, const juce::File& file);

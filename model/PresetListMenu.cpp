@@ -86,12 +86,10 @@ const juce::XmlElement* PresetListBase::presetChosenFromMenu (int result, const 
     if (result <= 0 || result > files.size())
         return nullptr;
 
-    // The file may have changed since the menu read its root.
-    const juce::File file (files[result - 1]);
-    if (! checkPresetFile (file, "change preset"))
+    // Read whole: the file may have changed since the menu read its root.
+    auto preset = readPresetFile (juce::File (files[result - 1]), "change preset");
+    if (preset == nullptr)
         return nullptr;
-
-    auto preset = createPresetFromFile (file);
     sendChangeMessage();
 
     // One edit: the transaction, and a held gesture for every parameter the preset changes.

@@ -190,7 +190,7 @@ void PresetListGUI::loadFile (const juce::File& file)
     auto* l = list.get();
     // Every file is offered; one that holds no preset of this list changes nothing, and
     // the user is told so.
-    if (l == nullptr || ! l->checkPresetFile (file, "open preset"))
+    if (l == nullptr || l->readPresetFile (file, "open preset") == nullptr)
         return;
 
     auto change = std::make_unique<PresetListBase::UndoablePresetChange> (l, file);
