@@ -23,6 +23,15 @@ namespace
             return s;
         }
 
+        /** The render stops with exit code 1, saying `why`, and writes nothing. */
+        void expectRefused (const RenderSettings& s, const juce::String& why) const
+        {
+            const auto result = runRender (s, hooks);
+            EXPECT_EQ (result.exitCode, 1);
+            EXPECT_TRUE (result.error.contains (why)) << result.error;
+            EXPECT_FALSE (s.output.exists());
+        }
+
         static juce::AudioBuffer<float> read (const juce::File& f)
         {
             AudioFiles::Audio audio;
@@ -99,10 +108,7 @@ TEST_F (EtorkRender, AStateExportedFromTheEditorIsAppliedAsAPresetAndRefusedAsAS
 
     auto asState = settings ("state.wav");
     asState.state = file ("exported.xml");
-    const auto refused = runRender (asState, hooks);
-    EXPECT_EQ (refused.exitCode, 1);
-    EXPECT_TRUE (refused.error.contains ("it is a state exported from the editor, which --preset applies")) << refused.error;
-    EXPECT_FALSE (asState.output.exists());
+    expectRefused (asState, "it is a state exported from the editor, which --preset applies");
 
     auto asPreset = settings ("preset.wav");
     asPreset.preset = file ("exported.xml");
@@ -116,10 +122,7 @@ TEST_F (EtorkRender, RefusesAPresetOfAnotherProduct)
     file ("other.xml").replaceWithText ("<preset type=\"other-fx\" version=\"1\"/>");
     auto s = settings ("out.wav");
     s.preset = file ("other.xml");
-    const auto result = runRender (s, hooks);
-    EXPECT_EQ (result.exitCode, 1);
-    EXPECT_TRUE (result.error.contains ("not an e-tork preset")) << result.error;
-    EXPECT_FALSE (s.output.exists());
+    expectRefused (s, "not an e-tork preset");
 }
 
 namespace
