@@ -48,10 +48,10 @@ function(etork_add_plugin target)
     set(plugin_dir "${ETORK_CMAKE_DIR}/../plugin")
     target_sources(${target}_LV2 PRIVATE ${plugin_dir}/Lv2Entry.cpp)
     target_sources(${target}_VST3 PRIVATE ${plugin_dir}/Vst3Entry.cpp)
-    # Host calls are refused before the library's static objects are destroyed
-    # (plugin/WrapperRuntime.h): every registration of one passes through the entry.
+    # Host calls are refused, and the plug-in's threads stopped, before the library's static
+    # objects are destroyed (plugin/WrapperRuntime.h).
     foreach(format LV2 VST3)
-        target_link_options(${target}_${format} PRIVATE "-Wl,--wrap=__cxa_atexit")
+        target_link_libraries(${target}_${format} PRIVATE jucebend_exit_hook)
     endforeach()
     get_target_property(juce_client_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set_source_files_properties(

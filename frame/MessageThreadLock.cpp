@@ -1,27 +1,9 @@
 #include "MessageThreadLock.h"
 
+#include "jucebend/JuceEvents.h"
+
 #include <condition_variable>
 #include <mutex>
-
-namespace
-{
-    // JUCE keeps the thread that holds its lock in a private member, which
-    // currentThreadHasLockedMessageManager() reads. C++ lets an explicit template
-    // instantiation name private members, and this one hands it out here.
-    template <typename Tag, typename Tag::Type member>
-    struct Expose
-    {
-        friend typename Tag::Type memberOf (Tag) { return member; }
-    };
-
-    struct ThreadWithLock
-    {
-        using Type = juce::Atomic<juce::Thread::ThreadID> juce::MessageManager::*;
-        friend Type memberOf (ThreadWithLock);
-    };
-
-    template struct Expose<ThreadWithLock, &juce::MessageManager::threadWithLock>;
-}
 
 struct MessageThreadLock::Handshake
 {
@@ -56,7 +38,8 @@ MessageThreadLock::MessageThreadLock()
 
     std::unique_lock<std::mutex> hold (shared->lock);
     shared->changed.wait (hold, [&shared] { return shared->held; });
-    manager->*memberOf (ThreadWithLock{}) = juce::Thread::getCurrentThreadId();
+    // JUCE's own lock notes its holder so: currentThreadHasLockedMessageManager() reads it.
+    jucebend::threadWithLock (*manager) = juce::Thread::getCurrentThreadId();
     handshake = std::move (shared);
 }
 
@@ -65,7 +48,7 @@ MessageThreadLock::~MessageThreadLock()
     if (handshake == nullptr)
         return;
     if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
-        manager->*memberOf (ThreadWithLock{}) = {};
+        jucebend::threadWithLock (*manager) = {};
     const std::lock_guard<std::mutex> hold (handshake->lock);
     handshake->released = true;
     handshake->changed.notify_all();

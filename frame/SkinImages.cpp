@@ -32,14 +32,7 @@ namespace
         exits or the library is unloaded, it stops every decoding thread first. */
     struct ExitGuard
     {
-        ~ExitGuard()
-        {
-            auto& r = registry();
-            const std::lock_guard<std::mutex> sl (r.lock);
-            r.exiting = true;
-            for (auto* set : r.sets)
-                set->stopDecoding();
-        }
+        ~ExitGuard() { SkinImages::stopEveryDecoder(); }
     };
 
     void makeExitGuard()
@@ -61,6 +54,15 @@ namespace
     {
         return juce::jlimit (1, 6, (int) std::thread::hardware_concurrency() - 1);
     }
+}
+
+void SkinImages::stopEveryDecoder()
+{
+    auto& r = registry();
+    const std::lock_guard<std::mutex> sl (r.lock);
+    r.exiting = true;
+    for (auto* set : r.sets)
+        set->stopDecoding();
 }
 
 std::shared_ptr<SkinImages> SkinImages::share (std::vector<Request> requests, double scale)

@@ -76,6 +76,10 @@ public:
         not yet decoded stay null and the set never completes. Any thread. */
     void stopDecoding();
 
+    /** Stops every set's decoding threads, and those of sets made later, for good: the
+        process exits (or the library is unloaded). Any thread. */
+    static void stopEveryDecoder();
+
 private:
     void decodeNext();
 

@@ -1,9 +1,8 @@
 // Keys between an embedded editor and its host (HostKeys.h). JUCE reads every event of its
-// display connection through Xlib's XNextEvent, which it calls through a table of function
-// pointers (X11Symbols); the call is replaced here by one that routes the editor's keys
-// first, on the thread that dispatches JUCE's events.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include <juce_gui_basics/juce_gui_basics.h>
+// display connection through Xlib's XNextEvent; it reads them here through a reader that
+// routes the editor's keys first, on the thread that dispatches JUCE's events
+// (jucebend::x11::readEventsThrough).
+#include "jucebend/X11.h"
 
 #include "plugin/HostKeys.h"
 
@@ -217,12 +216,5 @@ void HostKeys::passToHost()
     if (display == nullptr)
         return;
 
-    // JUCE reads the table under this lock, on its own thread where it dispatches the events.
-    const juce::XWindowSystemUtilities::ScopedXLock xLock;
-    auto* x = X11Symbols::getInstance();
-    if (x->xNextEvent != &nextEvent)
-    {
-        juceNextEvent = x->xNextEvent;
-        x->xNextEvent = &nextEvent;
-    }
+    jucebend::x11::readEventsThrough (&nextEvent, juceNextEvent);
 }

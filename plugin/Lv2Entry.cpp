@@ -1,25 +1,19 @@
-// The LV2 entry: JUCE's LV2 client, compiled here in place of JUCE's own copy, behind a
-// descriptor of our own that hands every call on to JUCE's and mends what hosts meet:
+// The LV2 entry: JUCE's LV2 client (jucebend/Lv2Wrapper.h) behind descriptors of our own
+// that hand every call on to JUCE's and mend what hosts meet:
 // - hosts see every parameter's value after instantiation, after every restore and when
 //   they ask (patch:Get), not only when it changes (Lv2ParameterMessages);
 // - a state text that JUCE would read with an absurd size is refused, and the host learns
 //   whether a restore took (Lv2StateString);
 // - no block up to the announced maximum makes run() allocate;
 // - JUCE's start-up, shut-down, message thread and display (WrapperLayer.h);
-// - a host that exits while its other threads are inside the plug-in (HostCalls.h).
+// - every call a host makes, listed in Lv2HostCalls.h, is held as a host call (HostCalls.h):
+//   a host that exits while its other threads are inside the plug-in does not crash, and a
+//   call that comes once the exit has begun returns at once (docs/host-calls.md).
 #include "plugin/WrapperLayer.h"
-// JUCE's run loop, which the plug-in's message thread sleeps on (QuietMessageLoop.h); the
-// VST3 wrapper includes it itself.
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-
-// JUCE's descriptors under other names: the host sees the ones at the end of this file.
-#define lv2_descriptor juceLv2Descriptor
-#define lv2ui_descriptor juceLv2UiDescriptor
-#define ETORK_JUCE_WRAPPER_SOURCE <juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp>
-#include "plugin/JuceWrapperSource.h"
-#undef lv2ui_descriptor
-#undef lv2_descriptor
+#include "jucebend/Lv2Wrapper.h"
+#include "plugin/WrapperRuntime.h"
 #include "plugin/HostCalls.h"
+#include "plugin/Lv2HostCalls.h"
 #include "plugin/Lv2ParameterMessages.h"
 #include "plugin/Lv2StateString.h"
 #include "frame/AudioProcessorLight.h"
@@ -27,49 +21,37 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
-// JUCE keeps an instance's processor and its copy of each block private (Expose).
-namespace etork
-{
-    struct ProcessorOf
-    {
-        friend constexpr auto memberOf (ProcessorOf);
-    };
-
-    struct BlockOf
-    {
-        friend constexpr auto memberOf (BlockOf);
-    };
-
-    template struct Expose<ProcessorOf, &juce::lv2_client::LV2PluginInstance::processor>;
-    template struct Expose<BlockOf, &juce::lv2_client::LV2PluginInstance::audio>;
-}
-
 namespace
 {
-using JuceInstance = juce::lv2_client::LV2PluginInstance;
-using etork::ProcessorOf;
-using etork::BlockOf;
-
-const LV2_Descriptor& juceDescriptor() { return *juce::lv2_client::juceLv2Descriptor (0); }
+using jucebend::lv2::juceDescriptor;
+using jucebend::lv2::juceUiDescriptor;
 
 const LV2_State_Interface& juceState()
 {
     return *static_cast<const LV2_State_Interface*> (juceDescriptor().extension_data (LV2_STATE__interface));
 }
 
+/** The data of the feature with this URI; null when the host gave none. */
+template <typename Data>
+Data featureData (const LV2_Feature* const* features, const char* uri)
+{
+    for (auto* f = features; f != nullptr && *f != nullptr; ++f)
+        if (std::strcmp ((*f)->URI, uri) == 0)
+            return static_cast<Data> ((*f)->data);
+    return nullptr;
+}
+
 /** The processor's parameters with the URIDs of the properties JUCE's client names them by. */
 std::vector<Lv2ParameterMessages::Property> propertiesOf (juce::AudioProcessor& processor, const LV2_URID_Map& map)
 {
-    using juce::lv2_client::ParameterStorage;
     std::vector<Lv2ParameterMessages::Property> properties;
-    for (auto* p : processor.getParameters()) // JUCE's order, as every parameter is the processor's own
-    {
-        const auto uri = JucePlugin_LV2URI + juce::String (juce::lv2_client::uriSeparator) + ParameterStorage::getIri (*p);
-        properties.push_back ({ p, map.map (map.handle, uri.toRawUTF8()) });
-    }
+    const auto uris = jucebend::lv2::parameterUris (processor);
+    for (size_t i = 0; i < uris.size(); ++i) // JUCE's order, as every parameter is the processor's own
+        properties.push_back ({ processor.getParameters()[(int) i], map.map (map.handle, uris[i].toRawUTF8()) });
     return properties;
 }
 
@@ -78,18 +60,15 @@ struct Instance
 {
     Instance (LV2_Handle handle, const LV2_URID_Map& map)
         : juce (handle),
-          processor (*(static_cast<JuceInstance*> (handle)->*memberOf (ProcessorOf{}))),
-          block (static_cast<JuceInstance*> (handle)->*memberOf (BlockOf{})),
+          processor (jucebend::lv2::processorOf (handle)),
+          block (jucebend::lv2::blockOf (handle)),
           messages (propertiesOf (processor, map), map),
-          programUrid (map.map (map.handle, juce::lv2_client::JucePluginLV2UriProgram.toRawUTF8())),
-          stateUrid (map.map (map.handle, juce::lv2_client::JucePluginLV2UriState.toRawUTF8())),
+          programUrid (map.map (map.handle, jucebend::lv2::programUri().toRawUTF8())),
+          stateUrid (map.map (map.handle, jucebend::lv2::stateUri().toRawUTF8())),
           intUrid (map.map (map.handle, LV2_ATOM__Int)),
           stringUrid (map.map (map.handle, LV2_ATOM__String))
     {
-        const juce::lv2_client::PortIndices ports (processor.getTotalNumInputChannels(),
-                                                   processor.getTotalNumOutputChannels());
-        inputPort = (uint32_t) ports.getPortIndexFor (juce::lv2_client::PortKind::seqInput);
-        outputPort = (uint32_t) ports.getPortIndexFor (juce::lv2_client::PortKind::seqOutput);
+        std::tie (inputPort, outputPort) = jucebend::lv2::eventPorts (processor);
     }
 
     LV2_Handle juce;                     // what JUCE's editor reaches through instance-access
@@ -108,10 +87,7 @@ Instance& instanceOf (LV2_Handle handle) { return *static_cast<Instance*> (handl
 LV2_Handle instantiate (const LV2_Descriptor* descriptor, double sampleRate, const char* bundlePath,
                         const LV2_Feature* const* features)
 {
-    const etork::HostCall call;
-    if (! call)
-        return nullptr;
-    const auto* map = juce::lv2_client::findMatchingFeatureData<const LV2_URID_Map*> (features, LV2_URID__map);
+    const auto* map = featureData<const LV2_URID_Map*> (features, LV2_URID__map);
     if (map == nullptr)
         return nullptr;
     auto* handle = juceDescriptor().instantiate (descriptor, sampleRate, bundlePath, features);
@@ -128,17 +104,8 @@ void connectPort (LV2_Handle handle, uint32_t port, void* data)
     juceDescriptor().connect_port (self.juce, port, data);
 }
 
-void activate (LV2_Handle handle)
-{
-    if (const etork::HostCall call; call)
-        juceDescriptor().activate (instanceOf (handle).juce);
-}
-
-void deactivate (LV2_Handle handle)
-{
-    if (const etork::HostCall call; call)
-        juceDescriptor().deactivate (instanceOf (handle).juce);
-}
+void activate (LV2_Handle handle) { juceDescriptor().activate (instanceOf (handle).juce); }
+void deactivate (LV2_Handle handle) { juceDescriptor().deactivate (instanceOf (handle).juce); }
 
 void run (LV2_Handle handle, uint32_t numSamples)
 {
@@ -162,9 +129,6 @@ void run (LV2_Handle handle, uint32_t numSamples)
 
 void cleanup (LV2_Handle handle)
 {
-    const etork::HostCall call;
-    if (! call)
-        return; // the process exits: the instance goes with it
     auto* self = &instanceOf (handle);
     juceDescriptor().cleanup (self->juce);
     delete self;
@@ -173,9 +137,6 @@ void cleanup (LV2_Handle handle)
 LV2_State_Status save (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
                        uint32_t flags, const LV2_Feature* const* features)
 {
-    const etork::HostCall call;
-    if (! call)
-        return LV2_STATE_ERR_UNKNOWN;
     return juceState().save (instanceOf (handle).juce, store, state, flags, features);
 }
 
@@ -191,9 +152,6 @@ bool restoreBlock (juce::AudioProcessor& processor, const juce::MemoryBlock& blo
 LV2_State_Status restore (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,
                           uint32_t flags, const LV2_Feature* const* features)
 {
-    const etork::HostCall call;
-    if (! call)
-        return LV2_STATE_ERR_UNKNOWN;
     auto& self = instanceOf (handle);
     size_t size = 0;
     uint32_t type = 0, valueFlags = 0;
@@ -228,12 +186,6 @@ LV2_State_Status restore (LV2_Handle handle, LV2_State_Retrieve_Function retriev
     }
 }
 
-/** What JUCE's build-time helper asks for to write the plug-in's description. */
-struct Recall
-{
-    int (*doRecall) (const char* libraryPath);
-};
-
 /** Names no display while it lives: a name Xlib refuses before it opens any connection
     (where an unset DISPLAY would make JUCE try ":0.0"). */
 struct NoDisplayNamed
@@ -265,18 +217,8 @@ int recall (const char* libraryPath)
     // its environment is changed before anything of JUCE runs.
     const NoDisplayNamed noDisplay;
     const etork::PluginRuntime::Describing describing;
-    return static_cast<const Recall*> (juceDescriptor().extension_data (JUCE_TURTLE_RECALL_URI))->doRecall (libraryPath);
-}
-
-const void* extensionData (const char* uri)
-{
-    static const LV2_State_Interface state { save, restore };
-    static const Recall description { recall };
-    if (std::strcmp (uri, LV2_STATE__interface) == 0)
-        return &state;
-    if (std::strcmp (uri, JUCE_TURTLE_RECALL_URI) == 0)
-        return &description;
-    return juceDescriptor().extension_data (uri);
+    return static_cast<const jucebend::lv2::Recall*> (juceDescriptor().extension_data (JUCE_TURTLE_RECALL_URI))
+        ->doRecall (libraryPath);
 }
 
 /** JUCE's editor finds JUCE's instance through instance-access: it is handed that one. */
@@ -284,9 +226,6 @@ LV2UI_Handle instantiateUi (const LV2UI_Descriptor* descriptor, const char* plug
                             LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                             const LV2_Feature* const* features)
 {
-    const etork::HostCall call;
-    if (! call)
-        return nullptr;
     std::vector<LV2_Feature> copies;
     for (auto* f = features; f != nullptr && *f != nullptr; ++f)
         copies.push_back (**f);
@@ -298,36 +237,149 @@ LV2UI_Handle instantiateUi (const LV2UI_Descriptor* descriptor, const char* plug
         list.push_back (&f);
     }
     list.push_back (nullptr);
-    return juce::lv2_client::juceLv2UiDescriptor (0)->instantiate (descriptor, pluginUri, bundlePath, write,
-                                                                   controller, widget, list.data());
+    return juceUiDescriptor().instantiate (descriptor, pluginUri, bundlePath, write, controller, widget, list.data());
 }
 
-void cleanupUi (LV2UI_Handle handle)
+void cleanupUi (LV2UI_Handle handle) { juceUiDescriptor().cleanup (handle); }
+
+const void* extensionData (const char* uri);
+const void* uiExtensionData (const char* uri);
+
+/** Each structure of functions a host is given, as this entry makes it before the calls
+    are held: the entry's own functions, or JUCE's. */
+template <typename Structure>
+const Structure& inner();
+
+template <>
+const LV2_Descriptor& inner()
 {
-    if (const etork::HostCall call; call)
-        juce::lv2_client::juceLv2UiDescriptor (0)->cleanup (handle);
-}
+    static const LV2_Descriptor d { juceDescriptor().URI, instantiate, connectPort, activate, run,
+                                    deactivate, cleanup, extensionData };
+    return d;
 }
 
-LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+template <>
+const LV2_State_Interface& inner()
 {
-    if (index != 0)
-        return nullptr;
-    static const LV2_Descriptor descriptor { juceDescriptor().URI, instantiate, connectPort, activate, run,
-                                             deactivate, cleanup, extensionData };
-    return &descriptor;
+    static const LV2_State_Interface s { save, restore };
+    return s;
 }
 
-LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
+template <>
+const LV2UI_Descriptor& inner()
 {
-    if (index != 0)
-        return nullptr;
-    static const LV2UI_Descriptor descriptor = []
+    static const LV2UI_Descriptor d { juceUiDescriptor().URI, instantiateUi, cleanupUi, juceUiDescriptor().port_event,
+                                      uiExtensionData };
+    return d;
+}
+
+/** JUCE's own extensions of its UI. */
+template <typename Extension>
+const Extension& juceUiExtension (const char* uri)
+{
+    return *static_cast<const Extension*> (juceUiDescriptor().extension_data (uri));
+}
+
+template <>
+const LV2UI_Resize& inner() { return juceUiExtension<LV2UI_Resize> (LV2_UI__resize); }
+
+template <>
+const LV2UI_Idle_Interface& inner() { return juceUiExtension<LV2UI_Idle_Interface> (LV2_UI__idleInterface); }
+
+template <>
+const LV2_Options_Interface& inner() { return juceUiExtension<LV2_Options_Interface> (LV2_OPTIONS__interface); }
+
+/** A structure as hosts get it: made from its table, every held function holding its call. */
+template <typename Structure>
+struct Held;
+
+#define ETORK_LV2_FUNCTION_held(Structure, Result, member, parameters, arguments, refused) \
+    static Result member parameters \
+    { \
+        return etork::hold ([&]() -> Result { return inner<Structure>().member arguments; }, \
+                            [&]() -> Result { return refused; }); \
+    }
+#define ETORK_LV2_FUNCTION_audio(...)
+#define ETORK_LV2_FUNCTION_data(...)
+#define ETORK_LV2_FUNCTION(kind, ...) ETORK_LV2_FUNCTION_##kind (__VA_ARGS__)
+
+#define ETORK_LV2_MEMBER_held(Structure, Result, member, ...) s.member = Held<Structure>::member;
+#define ETORK_LV2_MEMBER_audio(Structure, Result, member, ...) s.member = inner<Structure>().member;
+#define ETORK_LV2_MEMBER_data(Structure, Result, member, ...) s.member = inner<Structure>().member;
+#define ETORK_LV2_MEMBER(kind, ...) ETORK_LV2_MEMBER_##kind (__VA_ARGS__)
+
+#define ETORK_LV2_SIZE(kind, Structure, Result, member, ...) + sizeof (Structure::member)
+
+#define ETORK_LV2_HELD(Structure, TABLE) \
+    static_assert (sizeof (Structure) == 0 TABLE (ETORK_LV2_SIZE), "the table misses a member of " #Structure); \
+    template <> \
+    struct Held<Structure> \
+    { \
+        TABLE (ETORK_LV2_FUNCTION) \
+        static const Structure& structure() \
+        { \
+            static const Structure held = [] \
+            { \
+                Structure s {}; \
+                TABLE (ETORK_LV2_MEMBER) \
+                return s; \
+            }(); \
+            return held; \
+        } \
+    };
+
+ETORK_LV2_HELD (LV2_Descriptor, ETORK_LV2_DESCRIPTOR)
+ETORK_LV2_HELD (LV2_State_Interface, ETORK_LV2_STATE_INTERFACE)
+ETORK_LV2_HELD (LV2UI_Descriptor, ETORK_LV2UI_DESCRIPTOR)
+ETORK_LV2_HELD (LV2UI_Resize, ETORK_LV2UI_RESIZE)
+ETORK_LV2_HELD (LV2UI_Idle_Interface, ETORK_LV2UI_IDLE_INTERFACE)
+ETORK_LV2_HELD (LV2_Options_Interface, ETORK_LV2_OPTIONS_INTERFACE)
+
+const void* extensionData (const char* uri)
+{
+    static const jucebend::lv2::Recall description = []
     {
-        auto d = *juce::lv2_client::juceLv2UiDescriptor (0);
-        d.instantiate = instantiateUi;
-        d.cleanup = cleanupUi;
-        return d;
+        jucebend::lv2::Recall r;
+        r.doRecall = recall;
+        return r;
     }();
-    return &descriptor;
+    if (std::strcmp (uri, LV2_STATE__interface) == 0)
+        return &Held<LV2_State_Interface>::structure();
+    if (std::strcmp (uri, JUCE_TURTLE_RECALL_URI) == 0)
+        return &description;
+    return nullptr;
 }
+
+const void* uiExtensionData (const char* uri)
+{
+    if (std::strcmp (uri, LV2_UI__resize) == 0)
+        return &Held<LV2UI_Resize>::structure();
+    if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
+        return &Held<LV2UI_Idle_Interface>::structure();
+    if (std::strcmp (uri, LV2_OPTIONS__interface) == 0)
+        return &Held<LV2_Options_Interface>::structure();
+    return nullptr;
+}
+
+/** The library's functions, which the exported ones below hold. */
+namespace module
+{
+    const LV2_Descriptor* lv2_descriptor (uint32_t index)
+    {
+        return index == 0 ? &Held<LV2_Descriptor>::structure() : nullptr;
+    }
+
+    const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
+    {
+        return index == 0 ? &Held<LV2UI_Descriptor>::structure() : nullptr;
+    }
+}
+}
+
+#define ETORK_LV2_EXPORT(kind, Structure, Result, function, parameters, arguments, refused) \
+    LV2_SYMBOL_EXPORT Result function parameters \
+    { \
+        return etork::hold ([&]() -> Result { return module::function arguments; }, [&]() -> Result { return refused; }); \
+    }
+
+ETORK_LV2_MODULE_CALLS (ETORK_LV2_EXPORT)

@@ -1,25 +1,17 @@
 #pragma once
 
-// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts in place of five names in
-// JUCE's wrapper source, which it compiles itself instead of JUCE's own copy:
+// What each format's entry (Lv2Entry.cpp, Vst3Entry.cpp) puts in place of names in JUCE's
+// wrapper source, which it compiles itself instead of JUCE's own copy
+// (jucebend/WrapperSource.h):
 //
 //   #include "plugin/WrapperLayer.h"
-//   #define ETORK_JUCE_WRAPPER_SOURCE <juce_audio_plugin_client/juce_audio_plugin_client_<FORMAT>.cpp>
-//   #include "plugin/JuceWrapperSource.h"
-//
-// JUCE's module headers are included here first, without the X11 declarations, so that the
-// names are replaced in the wrapper's own code only.
-#define JUCE_CORE_INCLUDE_NATIVE_HEADERS 1
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+//   #include "jucebend/<FORMAT>Wrapper.h"
+//   #include "plugin/WrapperRuntime.h"
+#include "jucebend/WrapperHeaders.h"
 
 #include "frame/MessageThreadLock.h"
 
 #include <memory>
-
-namespace juce
-{
-    class MessageThread;
-}
 
 namespace etork
 {
@@ -60,38 +52,8 @@ namespace etork
         const MessageThreadLock messageThreadStill;
         return juce::createPluginFilterOfType (type);
     }
-
-    /** Hands out a private member of a class of JUCE's wrappers (`member`, a pointer to
-        it) through memberOf (Tag{}), where Tag, a class in this namespace, declares
-        `friend constexpr auto memberOf (Tag);`. C++ lets an explicit instantiation of a
-        template name private members: `template struct Expose<Tag, &Class::member>;`. */
-    template <typename Tag, auto member>
-    struct Expose
-    {
-        friend constexpr auto memberOf (Tag) { return member; }
-    };
-
-    /** Stands for JUCE's X11 window system where the plug-in's message thread starts: JUCE
-        opens the display there, for every instance, editor or not. The display is opened
-        when an editor is first shown (the editor's window asks JUCE's window system for it),
-        so a plug-in without an open editor never connects to an X server, and a server that
-        goes away cannot take the host down with it. */
-    struct NoDisplayYet
-    {
-        static void getInstance() noexcept {}
-    };
 }
 
 // JUCE's MessageManagerLock, which the wrapper takes on hosts' threads, stands for
 // MessageThreadLock (frame/MessageThreadLock.h), as in the plug-in's own code: JUCE's may
 // touch a waiting thread's stack after letting it go.
-
-namespace juce
-{
-    /** Stands for JUCE's dispatch of the next message where the wrapper's message thread
-        loops on it (and sleeps a millisecond whenever it finds nothing). On that thread it
-        sleeps until there is work (QuietMessageLoop.h); on a host's thread that JUCE made
-        the message thread while an LV2 editor is open, the host's idle calls it, and it is
-        JUCE's own. */
-    bool dispatchNextMessageOrSleep (bool returnIfNoPendingMessages);
-}

@@ -1,12 +1,16 @@
 #pragma once
 
-// The definitions of PluginRuntime and dispatchNextMessageOrSleep (WrapperLayer.h).
-// Included once per plug-in binary, by JuceWrapperSource.h after JUCE's wrapper source: they
-// need JUCE's plug-in message thread, which that source defines.
+// The definitions of PluginRuntime and dispatchNextMessageOrSleep (WrapperLayer.h), and what
+// the plug-in does before its static objects are destroyed (jucebend/AtExit.h). Included once
+// per plug-in binary, by each format's entry after JUCE's wrapper source: they need JUCE's
+// plug-in message thread, which that source defines.
 #include "plugin/WrapperLayer.h"
 #include "plugin/HostCalls.h"
-#include "plugin/QuietMessageLoop.h"
+#include "frame/SkinImages.h"
+#include "jucebend/AtExit.h"
+#include "jucebend/QuietMessageLoop.h"
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -18,9 +22,9 @@ namespace etork
 
         /** The loop of the plug-in's message thread. Never destroyed, like the state below:
             the thread may outlive everything else in a host that exits with instances alive. */
-        inline QuietMessageLoop& messageLoop()
+        inline jucebend::QuietMessageLoop& messageLoop()
         {
-            static auto* loop = new QuietMessageLoop;
+            static auto* loop = new jucebend::QuietMessageLoop;
             return *loop;
         }
 
@@ -50,7 +54,7 @@ namespace etork
 
         struct State
         {
-            std::mutex lock;
+            std::timed_mutex lock;
             int users = 0;
             std::optional<Running> running;
         };
@@ -62,12 +66,31 @@ namespace etork
             static auto* s = new State;
             return *s;
         }
+
+        /** Asks the message thread to leave its loop and waits for it until `deadline`:
+            once the process exits it must run none of JUCE's code. Not when the calling
+            thread holds the message thread still, which then waits for it for good. */
+        inline void stopMessageThread (std::chrono::steady_clock::time_point deadline)
+        {
+            auto& s = state();
+            const std::unique_lock<std::timed_mutex> hold (s.lock, deadline);
+            if (! hold.owns_lock() || ! s.running || ! s.running->messageThread)
+                return;
+            auto& thread = s.running->messageThread->get();
+            auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+            if (&thread == juce::Thread::getCurrentThread()
+                || (manager != nullptr && manager->currentThreadHasLockedMessageManager()))
+                return;
+            thread.signalThreadShouldExit();
+            const auto left = std::chrono::ceil<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
+            thread.waitForThreadToExit ((int) std::max<std::chrono::milliseconds::rep> (0, left.count()));
+        }
     }
 
     inline PluginRuntime::PluginRuntime()
     {
         auto& s = runtime::state();
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<std::timed_mutex> guard (s.lock);
         if (s.users++ == 0)
             s.running.emplace();
     }
@@ -75,7 +98,7 @@ namespace etork
     inline PluginRuntime::~PluginRuntime()
     {
         auto& s = runtime::state();
-        const std::lock_guard<std::mutex> guard (s.lock);
+        const std::lock_guard<std::timed_mutex> guard (s.lock);
         if (--s.users == 0)
             s.running.reset();
     }
@@ -84,21 +107,30 @@ namespace etork
     inline PluginRuntime::Describing::~Describing() { runtime::describing = false; }
 }
 
-// Every static object of the library (JUCE's and ours) is registered for destruction at exit,
-// or when the library is unloaded, through __cxa_atexit; the link renames those calls to this
-// one (-Wl,--wrap=__cxa_atexit). Each registration is followed by one of refusing host calls
-// (HostCall), and registrations run in reverse order: whenever the first of these objects is
-// destroyed, host calls are refused and the ones inside have been waited for. A handler
-// registered once would miss the objects first made after it (a function's static object is
-// made when the function first runs).
-extern "C" int __real___cxa_atexit (void (*destroy) (void*), void* object, void* library);
-
-extern "C" int __wrap___cxa_atexit (void (*destroy) (void*), void* object, void* library)
+/** Host calls are refused and the ones inside waited for; then the plug-in's own threads
+    are stopped and waited for (the skin's decoders, the message thread, JUCE's timer
+    thread), all within three seconds. From then on nothing of the plug-in runs but what
+    the exiting thread itself calls: a host's exit, or its unloading of the library, meets
+    no thread of ours using what static destructors take down. docs/host-calls.md says what
+    each call does then. */
+void jucebend::beforeStaticObjectsGo() noexcept
 {
-    const int result = __real___cxa_atexit (destroy, object, library);
-    if (result == 0)
-        __real___cxa_atexit ([] (void*) { etork::HostCall::refuseFromNowOn(); }, nullptr, library);
-    return result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+    if (! etork::HostCall::refuseFromNowOn (deadline))
+        return;
+
+    // A forked process has none of the threads: they stayed with the parent.
+    if (! etork::HostCall::inForkedProcess())
+    {
+        SkinImages::stopEveryDecoder();
+        etork::runtime::stopMessageThread (deadline);
+        jucebend::timerThread::stopForGood (deadline);
+    }
+
+    // What is left of JUCE runs on the exiting thread, which becomes its message thread: a
+    // destructor that holds the message thread still then waits for none.
+    if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+        manager->setCurrentThreadAsMessageThread();
 }
 
 bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)
@@ -107,5 +139,8 @@ bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)
     auto* thread = dynamic_cast<MessageThread*> (Thread::getCurrentThread());
     if (thread != nullptr && returnIfNoPendingMessages)
         return etork::runtime::messageLoop().dispatchNext (*thread);
-    return dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages);
+    const bool dispatched = dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages);
+    if (! dispatched)
+        jucebend::timerThread::retireIfIdle(); // the host's thread has emptied the queue
+    return dispatched;
 }

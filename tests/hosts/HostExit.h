@@ -8,7 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -35,6 +38,86 @@ namespace hostexit
         return std::chrono::microseconds ((round * 7919) % 40000);
     }
 
+    /** Moments spread over the first 300 ms after an editor was first opened, the same in
+        every run. */
+    inline std::chrono::microseconds editorMoment (int round)
+    {
+        return std::chrono::microseconds ((round * 104729) % 300000);
+    }
+
+    /** Waits until `happened`, for 20 s at most: a child that waits longer exits with code 4,
+        so that a round that hangs before its exit says so. */
+    template <typename Condition>
+    void waitFor (Condition&& happened)
+    {
+        for (int ms = 0; ! happened(); ++ms, std::this_thread::sleep_for (std::chrono::milliseconds (1)))
+            if (ms > 20000)
+                std::_Exit (4);
+    }
+
+    /** Exits the process with code 0, the host's objects left alive as a host that quits
+        without tearing down leaves them. */
+    [[noreturn]] inline void exitNow()
+    {
+        // An exit that hangs fails the round instead of the whole run.
+        alarm (60);
+        std::exit (0);
+    }
+
+    /** The number of this process's threads named `name` now (as Linux keeps it: 15
+        characters at most). */
+    inline int countThreadsNamed (const std::string& name)
+    {
+        int n = 0;
+        for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+        {
+            std::string comm;
+            std::getline (std::ifstream (task.path() / "comm"), comm);
+            n += comm == name ? 1 : 0;
+        }
+        return n;
+    }
+
+    /** Registered before the plug-in's library is loaded, so that it runs once the library's
+        static objects are gone: none of the plug-in's own threads may run then (its message
+        thread, JUCE's timer thread, the skin's decoders). They are waited for before the
+        first of those objects goes; the system lists a thread that ended a moment longer.
+        Exits with code 3 when one is left. */
+    inline void failIfAPluginThreadRunsAtExit()
+    {
+        for (const char* name : { "JUCE Plugin Mes", "JUCE Timer", "skinloader" })
+        {
+            int ms = 0;
+            while (countThreadsNamed (name) > 0 && ++ms < 2000)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            if (ms >= 2000)
+            {
+                std::fprintf (stderr, "\"%s\" still runs once the library's static objects are gone\n", name);
+                std::_Exit (3);
+            }
+        }
+    }
+
+    /** Starts a host thread that opens an editor, leaves it open for about 20 ms and closes
+        it, for ever: `openAndClose` does one round, calls `opened` once the editor is open,
+        and returns false when the plug-in would not open it (the exit has begun). Exits the
+        process with code 0 `delay` after the first editor opened. */
+    [[noreturn]] inline void exitWhileAHostThreadOpensAndClosesAnEditor (
+        const std::function<bool (const std::function<void()>& opened)>& openAndClose, std::chrono::microseconds delay)
+    {
+        auto* opened = new std::atomic<bool> { false };
+        std::thread ([openAndClose, opened]
+        {
+            while (openAndClose ([opened] { *opened = true; }))
+                ;
+            for (;;)
+                pause();
+        }).detach();
+        waitFor ([opened] { return opened->load(); });
+        std::this_thread::sleep_for (delay);
+        exitNow();
+    }
+
     /** Starts the host threads, each running `loop` for ever (calling `called` after each
         call it made); `delay` after each has made its first call, exits the process with
         code 0. The host's objects are left alive, as a host that quits without tearing down
@@ -56,10 +139,7 @@ namespace hostexit
         while (started->load() < hostThreads)
             std::this_thread::yield();
         std::this_thread::sleep_for (delay);
-
-        // An exit that hangs fails the round instead of the whole run.
-        alarm (60);
-        std::exit (0);
+        exitNow();
     }
 
     /** One child per round, `child (call, exitDelay (round))`: each must exit with code 0. */

@@ -1,10 +1,18 @@
 // A host that exits while its other threads are inside the plug-in (HostExit.h): e-tork's
 // LV2 build in a small lilv host of our own (tools/lv2host). Each host thread loops saving,
-// restoring, or making and deleting instances, beside run() on an instance of its own.
+// restoring, or making and deleting instances, beside run() on an instance of its own; or
+// opens and closes the editor (on an X display), or keeps it open. A host may also exit from
+// inside a call of its own, or from a process it forked while another thread was inside one.
 #include "HostExit.h"
+#include "HostWindow.h"
 #include "Lv2Host.h"
+#include "Lv2Ui.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include <sys/wait.h>
 
 using hostexit::Call;
 
@@ -73,3 +81,177 @@ TEST_P (Lv2Exit, whileHostThreadsAreInsideACallNeverCrashes)
 
 INSTANTIATE_TEST_SUITE_P (Calls, Lv2Exit, ::testing::Values (Call::save, Call::restore, Call::instantiate),
                           [] (const auto& info) { return hostexit::nameOf (info.param); });
+
+namespace
+{
+    using namespace std::chrono_literals;
+
+    const LV2_State_Interface* stateOf (const lv2host::Instance& instance)
+    {
+        return static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance.get(), LV2_STATE__interface));
+    }
+
+    /** Saves the instance's state through its state interface, with `store` for the host's. */
+    void save (const lv2host::Instance& instance, LV2_State_Store_Function store)
+    {
+        const LV2_Feature* const none[] = { nullptr };
+        stateOf (instance)->save (lilv_instance_get_handle (instance.get()), store, nullptr,
+                                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, none);
+    }
+
+    /** An instance, activated and run once; the process ends with notSetUp without one. */
+    lv2host::Instance& anInstance (lv2host::World& world)
+    {
+        const auto* plugin = world.findPlugin (uri);
+        auto* instance = plugin != nullptr ? new lv2host::Instance (world, *plugin, 48000.0, 256) : nullptr;
+        if (instance == nullptr || ! instance->isValid() || stateOf (*instance) == nullptr)
+            std::_Exit (hostexit::notSetUp);
+        instance->activate();
+        instance->run (256);
+        return *instance;
+    }
+
+    // "Well under" the three seconds an exit waits at most for calls of other threads.
+    constexpr auto wellUnderTheBound = 1s;
+
+    std::atomic<std::chrono::steady_clock::time_point> exitBegan;
+
+    /** Registered before the plug-in's library is loaded, so that it runs once the library's
+        static objects are gone: the end of the exit. */
+    void failIfTheExitTookLong()
+    {
+        std::_Exit (std::chrono::steady_clock::now() - exitBegan.load() < wellUnderTheBound ? 0 : 1);
+    }
+
+    LV2_State_Status exitWhileStoring (LV2_State_Handle, uint32_t, const void*, size_t, uint32_t, uint32_t)
+    {
+        exitBegan = std::chrono::steady_clock::now();
+        std::exit (0);
+    }
+
+    std::atomic<bool> storing { false };
+
+    LV2_State_Status storeForEver (LV2_State_Handle, uint32_t, const void*, size_t, uint32_t, uint32_t)
+    {
+        storing = true;
+        for (;;)
+            pause();
+    }
+}
+
+TEST (Lv2ExitInsideACall, fromTheHostsOwnCallbackDoesNotWaitForThatCall)
+{
+    // A host whose store callback quits (on a fatal error during a save, say): the save it
+    // is inside can never return, and the exit must not wait for it.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            std::atexit (failIfTheExitTookLong);
+            auto* world = new lv2host::World();
+            save (anInstance (*world), exitWhileStoring);
+            std::_Exit (hostexit::notSetUp); // the store callback was never called
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+TEST (Lv2ExitInsideACall, ofAProcessForkedWhileAnotherThreadWasInsideACallDoesNotWaitForThatCall)
+{
+    // The thread inside the call stayed behind in the parent: the forked process has none.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            auto* world = new lv2host::World();
+            auto& instance = anInstance (*world);
+            std::thread ([&instance] { save (instance, storeForEver); }).detach();
+            hostexit::waitFor ([] { return storing.load(); });
+
+            const auto forked = std::chrono::steady_clock::now();
+            const pid_t child = fork();
+            if (child == 0)
+                hostexit::exitNow();
+            int status = 0;
+            const bool ended = waitpid (child, &status, 0) == child && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+            const auto took = std::chrono::steady_clock::now() - forked;
+            std::fprintf (stderr, "the forked process took %lld ms to exit\n",
+                          (long long) std::chrono::duration_cast<std::chrono::milliseconds> (took).count());
+            std::_Exit (ended && took < wellUnderTheBound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+namespace
+{
+    /** An instance and a window of the host's for its editor, left alive, as a host that
+        quits without tearing down leaves them. */
+    struct EditorHost
+    {
+        lv2host::World world;
+        lv2host::Instance& instance = anInstance (world);
+        HostWindow window;
+
+        /** The editor in the host's window; invalid when the plug-in would not open it. */
+        std::unique_ptr<lv2host::Ui> open() { return std::make_unique<lv2host::Ui> (world, *world.findPlugin (uri), instance, window.window); }
+    };
+
+    EditorHost& anEditorHost()
+    {
+        auto* host = new EditorHost();
+        if (host->window.display == nullptr)
+            std::_Exit (hostexit::notSetUp);
+        return *host;
+    }
+
+    [[noreturn]] void exitWhileAHostThreadOpensAndClosesTheEditor (std::chrono::microseconds delay)
+    {
+        std::atexit (hostexit::failIfAPluginThreadRunsAtExit);
+        auto& host = anEditorHost();
+        hostexit::exitWhileAHostThreadOpensAndClosesAnEditor ([&host] (const auto& opened)
+        {
+            // The host's UI thread, calling idle as hosts do some 30 times a second.
+            const auto ui = host.open();
+            if (! ui->isValid())
+                return false;
+            opened();
+            for (auto end = std::chrono::steady_clock::now() + 20ms; std::chrono::steady_clock::now() < end;)
+            {
+                ui->idle();
+                std::this_thread::sleep_for (1ms);
+            }
+            return true;
+        }, delay);
+    }
+
+    [[noreturn]] void exitWithTheEditorOpen()
+    {
+        std::atexit (hostexit::failIfAPluginThreadRunsAtExit);
+        auto& host = anEditorHost();
+        std::thread ([&host]
+        {
+            const auto ui = host.open();
+            while (ui->isValid() && ui->idle())
+                std::this_thread::sleep_for (1ms);
+            for (;;)
+                pause();
+        }).detach();
+        hostexit::waitFor ([&host] { return host.window.showsAnEditor(); });
+        hostexit::exitNow();
+    }
+}
+
+class Lv2EditorExit : public ::testing::TestWithParam<int> {};
+
+TEST_P (Lv2EditorExit, whileAHostThreadOpensAndClosesItNeverCrashes)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (exitWhileAHostThreadOpensAndClosesTheEditor (hostexit::editorMoment (GetParam())),
+                 ::testing::ExitedWithCode (0), "")
+        << "exit " << hostexit::editorMoment (GetParam()).count() << " µs after the editor was first opened";
+}
+
+INSTANTIATE_TEST_SUITE_P (Moments, Lv2EditorExit, ::testing::Range (0, 12));
+
+TEST (Lv2EditorExitOpen, withTheEditorOnTheScreenNeverCrashes)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (exitWithTheEditorOpen(), ::testing::ExitedWithCode (0), "");
+}

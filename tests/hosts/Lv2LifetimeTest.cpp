@@ -3,12 +3,15 @@
 // instances and the library are gone; and none runs while a process exits with instances
 // (and editors) still alive, as Ardour's headless tool exits. The checks with an editor
 // need an X display (ctest runs them under scripts/with-xvfb).
+#include "HostExit.h"
 #include "Lv2Host.h"
 #include "Lv2Ui.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+// After GoogleTest: Xlib defines names it uses.
+#include "HostWindow.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -26,18 +29,6 @@ namespace
     const char* const uri = "urn:keltravo:e-tork";
     const char* const skinThread = "skinloader";
 
-    int countThreadsNamed (const std::string& name)
-    {
-        int n = 0;
-        for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
-        {
-            std::string comm;
-            std::getline (std::ifstream (task.path() / "comm"), comm);
-            n += comm == name ? 1 : 0;
-        }
-        return n;
-    }
-
     /** Instantiated, activated and run for a block, as a host inserts it. */
     std::unique_ptr<lv2host::Instance> insert (lv2host::World& world)
     {
@@ -51,41 +42,6 @@ namespace
         instance->run (512);
         return instance;
     }
-
-    /** Registered before the plug-in's library is loaded, so it runs after the library's
-        static objects are destroyed at exit: a thread of the skin still running then is
-        what crashed hosts at exit. */
-    void failIfTheSkinRunsAtExit()
-    {
-        if (countThreadsNamed (skinThread) > 0)
-            std::_Exit (3);
-    }
-
-    /** A window of the host's for an editor, on the display of DISPLAY. */
-    struct HostWindow
-    {
-        HostWindow() : display (XOpenDisplay (nullptr))
-        {
-            if (display == nullptr)
-                return;
-            // Placed by the test: a window manager would wait for it to be placed by hand.
-            XSetWindowAttributes attributes {};
-            attributes.override_redirect = True;
-            window = XCreateWindow (display, DefaultRootWindow (display), 0, 0, 1200, 800, 0, CopyFromParent,
-                                    InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-            XMapWindow (display, window);
-            XSync (display, False);
-        }
-
-        ~HostWindow()
-        {
-            if (display != nullptr)
-                XCloseDisplay (display);
-        }
-
-        Display* display;
-        Window window = 0;
-    };
 }
 
 TEST (Lv2Instances, withoutAnEditorRunNoThreadOfTheSkinNorLeaveOneBehind)
@@ -98,11 +54,11 @@ TEST (Lv2Instances, withoutAnEditorRunNoThreadOfTheSkinNorLeaveOneBehind)
         {
             instances.push_back (insert (world));
             ASSERT_NE (instances.back(), nullptr);
-            EXPECT_EQ (countThreadsNamed (skinThread), 0) << "instance " << i;
+            EXPECT_EQ (hostexit::countThreadsNamed (skinThread), 0) << "instance " << i;
         }
         instances.clear();
     } // with the world, lilv unloads the library
-    EXPECT_EQ (countThreadsNamed (skinThread), 0);
+    EXPECT_EQ (hostexit::countThreadsNamed (skinThread), 0);
 }
 
 TEST (Lv2Instances, aProcessExitingWithInstancesAliveRunsNoThreadOfTheSkinMeanwhile)
@@ -110,7 +66,7 @@ TEST (Lv2Instances, aProcessExitingWithInstancesAliveRunsNoThreadOfTheSkinMeanwh
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (
         {
-            std::atexit (failIfTheSkinRunsAtExit);
+            std::atexit (hostexit::failIfAPluginThreadRunsAtExit);
             // Left alive, as a host that exits without tearing its session down leaves them.
             auto* world = new lv2host::World();
             for (int i = 0; i < 4; ++i)
@@ -218,9 +174,9 @@ TEST (Lv2Editor, closedWithItsInstanceAndLibraryWhileItsSkinDecodesLeavesNoThrea
             ASSERT_TRUE (ui.isValid());
             ui.idle();
             // Closed at once, while the skin's pictures decode.
-            ASSERT_GT (countThreadsNamed (skinThread), 0) << "round " << round << ": the pictures were not decoding";
+            ASSERT_GT (hostexit::countThreadsNamed (skinThread), 0) << "round " << round << ": the pictures were not decoding";
         }
-        EXPECT_EQ (countThreadsNamed (skinThread), 0) << "round " << round;
+        EXPECT_EQ (hostexit::countThreadsNamed (skinThread), 0) << "round " << round;
     }
 }
 
@@ -229,7 +185,7 @@ TEST (Lv2Editor, aProcessExitingWithAnEditorOpenRunsNoThreadOfTheSkinMeanwhile)
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (
         {
-            std::atexit (failIfTheSkinRunsAtExit);
+            std::atexit (hostexit::failIfAPluginThreadRunsAtExit);
             auto* host = new HostWindow();
             auto* world = new lv2host::World();
             auto instance = insert (*world);

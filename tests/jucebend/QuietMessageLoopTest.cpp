@@ -1,13 +1,11 @@
-// The loop of the plug-in's message thread (plugin/QuietMessageLoop.h), run as JUCE's plug-in
+// The loop of the plug-in's message thread (jucebend/QuietMessageLoop.h), run as JUCE's plug-in
 // wrappers run theirs, on a thread of its own made JUCE's message thread: asleep while
 // nothing happens, awake at once for each kind of work. The loop waits without a timeout of
 // its own, so a wake-up it misses is never made up for: each wait below is for the event,
 // with a limit far above any wake-up's cost only so that a missed one fails instead of
 // hanging.
-#include <juce_events/juce_events.h>
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-
-#include "plugin/QuietMessageLoop.h"
+#include "jucebend/QuietMessageLoop.h"
+#include "ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +23,7 @@ namespace
     class MessageThread : public juce::Thread
     {
     public:
-        explicit MessageThread (etork::QuietMessageLoop& l) : juce::Thread ("message thread under test"), loop (l) {}
+        explicit MessageThread (jucebend::QuietMessageLoop& l) : juce::Thread ("message thread under test"), loop (l) {}
 
         void run() override
         {
@@ -64,8 +62,23 @@ namespace
             return "/proc/self/task/" + std::to_string (id.load()) + "/" + name;
         }
 
-        etork::QuietMessageLoop& loop;
+        jucebend::QuietMessageLoop& loop;
         std::atomic<long> id { 0 };
+    };
+
+    /** Signals `counted` at its `calls`-th call. */
+    struct CountingTimer : juce::Timer
+    {
+        explicit CountingTimer (int callsToCount) : calls (callsToCount) {}
+
+        void timerCallback() override
+        {
+            if (--calls == 0)
+                counted.signal();
+        }
+
+        std::atomic<int> calls;
+        juce::WaitableEvent counted;
     };
 
     class QuietMessageLoop : public ::testing::Test
@@ -104,7 +117,7 @@ namespace
             return false;
         }
 
-        etork::QuietMessageLoop loop;
+        jucebend::QuietMessageLoop loop;
         MessageThread thread { loop };
     };
 }
@@ -138,22 +151,33 @@ TEST_F (QuietMessageLoop, APostedMessageIsHandledOnTheThread)
 TEST_F (QuietMessageLoop, TimersRunOnTheThread)
 {
     // JUCE's timer thread posts each round of timers to the message thread.
-    struct Counting : juce::Timer
-    {
-        void timerCallback() override
-        {
-            if (++calls == 3)
-                thirdCall.signal();
-        }
-        std::atomic<int> calls { 0 };
-        juce::WaitableEvent thirdCall;
-    } timer;
-
+    CountingTimer timer (3);
     juce::MessageManager::callAsync ([&timer] { timer.startTimer (10); });
-    EXPECT_TRUE (timer.thirdCall.wait (eventLimitMs));
+    EXPECT_TRUE (timer.counted.wait (eventLimitMs));
     juce::WaitableEvent stopped;
     juce::MessageManager::callAsync ([&] { timer.stopTimer(); stopped.signal(); });
     ASSERT_TRUE (stopped.wait (eventLimitMs));
+}
+
+TEST_F (QuietMessageLoop, JucesTimerThreadGoesWithTheLastTimerAndComesBackWithTheNext)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        CountingTimer timer (2);
+        juce::MessageManager::callAsync ([&timer] { timer.startTimer (10); });
+        ASSERT_TRUE (timer.counted.wait (eventLimitMs)) << "round " << round;
+        EXPECT_EQ (countThreadsNamed ("JUCE Timer"), 1) << "round " << round;
+
+        juce::MessageManager::callAsync ([&timer] { timer.stopTimer(); });
+        // With no timer left, JUCE's thread would wake ten times a second.
+        ASSERT_TRUE (idle());
+        EXPECT_FALSE (jucebend::timerThread::exists()) << "round " << round;
+        // Joined already; the system lists a thread a little longer.
+        int left = countThreadsNamed ("JUCE Timer");
+        for (int ms = 0; left > 0 && ms < eventLimitMs; ++ms, juce::Thread::sleep (1))
+            left = countThreadsNamed ("JUCE Timer");
+        EXPECT_EQ (left, 0) << "round " << round;
+    }
 }
 
 TEST_F (QuietMessageLoop, ADescriptorRegisteredWhileItSleepsIsServed)

@@ -1,0 +1,97 @@
+#define INIT_CLASS_IID // the interfaces' ids, defined once, here
+#include "Vst3Host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+
+namespace vst3host
+{
+    Plugin::Plugin()
+    {
+        const char* path = std::getenv ("ETORK_VST3_BINARY");
+        if (path == nullptr || (library = dlopen (path, RTLD_NOW | RTLD_LOCAL)) == nullptr)
+        {
+            problem = std::string ("cannot load ETORK_VST3_BINARY: ") + (path == nullptr ? "unset" : dlerror());
+            return;
+        }
+        module.GetPluginFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (library, "GetPluginFactory"));
+        module.ModuleEntry = reinterpret_cast<bool (*) (void*)> (dlsym (library, "ModuleEntry"));
+        module.ModuleExit = reinterpret_cast<bool (*)()> (dlsym (library, "ModuleExit"));
+        if (module.GetPluginFactory == nullptr || module.ModuleEntry == nullptr || module.ModuleExit == nullptr
+            || ! module.ModuleEntry (library) || (factory = module.GetPluginFactory()) == nullptr)
+        {
+            problem = "the module's functions are missing or refused";
+            return;
+        }
+        for (int32 i = 0; i < factory->countClasses(); ++i)
+        {
+            PClassInfo info;
+            if (factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+            {
+                std::memcpy (componentClass, info.cid, sizeof (TUID));
+                return;
+            }
+        }
+        problem = "no audio component";
+    }
+
+    Plugin::Instance Plugin::makeInstance()
+    {
+        Instance made;
+        if (! problem.empty())
+            return made;
+        TUID controllerClass;
+        Vst::IConnectionPoint* componentPoint = nullptr;
+        Vst::IConnectionPoint* controllerPoint = nullptr;
+        if (factory->createInstance (componentClass, Vst::IComponent::iid, (void**) &made.component) != kResultOk
+            || made.component->initialize (nullptr) != kResultOk
+            || made.component->getControllerClassId (controllerClass) != kResultOk
+            || factory->createInstance (controllerClass, Vst::IEditController::iid, (void**) &made.controller) != kResultOk
+            || made.controller->initialize (nullptr) != kResultOk
+            || made.component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint) != kResultOk
+            || made.controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint) != kResultOk
+            || componentPoint->connect (controllerPoint) != kResultOk || controllerPoint->connect (componentPoint) != kResultOk)
+        {
+            problem = "the component and controller were not made and connected";
+            return {};
+        }
+        return made;
+    }
+
+    tresult PLUGIN_API Frame::queryInterface (const TUID iid, void** object)
+    {
+        if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            *object = static_cast<IPlugFrame*> (this);
+        else if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            *object = static_cast<Linux::IRunLoop*> (this);
+        else
+        {
+            *object = nullptr;
+            return kNoInterface;
+        }
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API Frame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        if (std::find (handlers.begin(), handlers.end(), handler) == handlers.end())
+            handlers.push_back (handler);
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API Frame::unregisterEventHandler (Linux::IEventHandler* handler)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        handlers.erase (std::remove (handlers.begin(), handlers.end(), handler), handlers.end());
+        return kResultTrue;
+    }
+
+    std::vector<Linux::IEventHandler*> Frame::eventHandlers()
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        return handlers;
+    }
+}
