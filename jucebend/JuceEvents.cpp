@@ -34,7 +34,8 @@ namespace jucebend
                 runLoop::Listener& listener;
             };
 
-            // Never destroyed, as JUCE's own list of listeners is not.
+            // Never destroyed: JUCE's run loop may call a listener until it is removed, whatever
+            // the order in which static objects go.
             std::map<runLoop::Listener*, std::unique_ptr<Adapter>>& adapters()
             {
                 static auto* a = new std::map<runLoop::Listener*, std::unique_ptr<Adapter>>;

@@ -10,9 +10,11 @@
 #include "jucebend/AtExit.h"
 #include "jucebend/QuietMessageLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace etork
 {
@@ -54,7 +56,7 @@ namespace etork
 
         struct State
         {
-            std::timed_mutex lock;
+            std::mutex lock;
             int users = 0;
             std::optional<Running> running;
         };
@@ -69,28 +71,38 @@ namespace etork
 
         /** Asks the message thread to leave its loop and waits for it until `deadline`:
             once the process exits it must run none of JUCE's code. Not when the calling
-            thread holds the message thread still, which then waits for it for good. */
+            thread holds the message thread still, which then waits for it for good. Host
+            calls are refused by then: no runtime starts or stops meanwhile. */
         inline void stopMessageThread (std::chrono::steady_clock::time_point deadline)
         {
-            auto& s = state();
-            const std::unique_lock<std::timed_mutex> hold (s.lock, deadline);
-            if (! hold.owns_lock() || ! s.running || ! s.running->messageThread)
-                return;
-            auto& thread = s.running->messageThread->get();
+            juce::MessageThread* thread = nullptr;
+            {
+                auto& s = state();
+                std::unique_lock<std::mutex> hold (s.lock, std::defer_lock);
+                while (! hold.try_lock())
+                {
+                    if (std::chrono::steady_clock::now() >= deadline)
+                        return;
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
+                if (! s.running || ! s.running->messageThread)
+                    return;
+                thread = &s.running->messageThread->get();
+            }
             auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-            if (&thread == juce::Thread::getCurrentThread()
+            if (thread == juce::Thread::getCurrentThread()
                 || (manager != nullptr && manager->currentThreadHasLockedMessageManager()))
                 return;
-            thread.signalThreadShouldExit();
+            thread->signalThreadShouldExit();
             const auto left = std::chrono::ceil<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
-            thread.waitForThreadToExit ((int) std::max<std::chrono::milliseconds::rep> (0, left.count()));
+            thread->waitForThreadToExit ((int) std::max<std::chrono::milliseconds::rep> (0, left.count()));
         }
     }
 
     inline PluginRuntime::PluginRuntime()
     {
         auto& s = runtime::state();
-        const std::lock_guard<std::timed_mutex> guard (s.lock);
+        const std::lock_guard<std::mutex> guard (s.lock);
         if (s.users++ == 0)
             s.running.emplace();
     }
@@ -98,7 +110,7 @@ namespace etork
     inline PluginRuntime::~PluginRuntime()
     {
         auto& s = runtime::state();
-        const std::lock_guard<std::timed_mutex> guard (s.lock);
+        const std::lock_guard<std::mutex> guard (s.lock);
         if (--s.users == 0)
             s.running.reset();
     }

@@ -117,16 +117,24 @@ namespace
     std::atomic<std::chrono::steady_clock::time_point> exitBegan;
 
     /** Registered before the plug-in's library is loaded, so that it runs once the library's
-        static objects are gone: the end of the exit. */
+        static objects are gone: the end of the exit (a sanitizer's own work comes after). */
     void failIfTheExitTookLong()
     {
-        std::_Exit (std::chrono::steady_clock::now() - exitBegan.load() < wellUnderTheBound ? 0 : 1);
+        const auto took = std::chrono::steady_clock::now() - exitBegan.load();
+        std::fprintf (stderr, "the exit took %lld ms\n",
+                      (long long) std::chrono::duration_cast<std::chrono::milliseconds> (took).count());
+        std::_Exit (took < wellUnderTheBound ? 0 : 1);
+    }
+
+    [[noreturn]] void exitTimed()
+    {
+        exitBegan = std::chrono::steady_clock::now();
+        std::exit (0);
     }
 
     LV2_State_Status exitWhileStoring (LV2_State_Handle, uint32_t, const void*, size_t, uint32_t, uint32_t)
     {
-        exitBegan = std::chrono::steady_clock::now();
-        std::exit (0);
+        exitTimed();
     }
 
     std::atomic<bool> storing { false };
@@ -160,21 +168,17 @@ TEST (Lv2ExitInsideACall, ofAProcessForkedWhileAnotherThreadWasInsideACallDoesNo
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (
         {
+            std::atexit (failIfTheExitTookLong);
             auto* world = new lv2host::World();
             auto& instance = anInstance (*world);
             std::thread ([&instance] { save (instance, storeForEver); }).detach();
             hostexit::waitFor ([] { return storing.load(); });
 
-            const auto forked = std::chrono::steady_clock::now();
             const pid_t child = fork();
             if (child == 0)
-                hostexit::exitNow();
+                exitTimed();
             int status = 0;
-            const bool ended = waitpid (child, &status, 0) == child && WIFEXITED (status) && WEXITSTATUS (status) == 0;
-            const auto took = std::chrono::steady_clock::now() - forked;
-            std::fprintf (stderr, "the forked process took %lld ms to exit\n",
-                          (long long) std::chrono::duration_cast<std::chrono::milliseconds> (took).count());
-            std::_Exit (ended && took < wellUnderTheBound ? 0 : 1);
+            std::_Exit (waitpid (child, &status, 0) == child && WIFEXITED (status) && WEXITSTATUS (status) == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode (0), "");
 }
