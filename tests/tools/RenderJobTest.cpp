@@ -370,7 +370,12 @@ INSTANTIATE_TEST_SUITE_P (
                        ArgumentCase { "channelsFraction", { "--channels", "1.5" }, "--channels needs a whole number from 1 to 2, got \"1.5\"" },
                        ArgumentCase { "secondsWithTextAfter", { "--seconds", "1-2" }, "--seconds needs a number from 0.01 to 3600" },
                        ArgumentCase { "rateWithAnExponentSign", { "--rate=48000e" }, "--rate needs a number from 8000 to 768000" },
-                       ArgumentCase { "rateWithAnExponent", { "--rate", "4.8e4" }, "" }),
+                       ArgumentCase { "rateWithAnExponent", { "--rate", "4.8e4" }, "" },
+                       ArgumentCase { "optionAfterTheOptionsEnd", { "--", "-x.wav", "--offline" }, "only one input file can be given (\"--offline\" is extra)" },
+                       ArgumentCase { "inputThatLooksLikeAnOption", { "-x.wav" }, "unknown option -x.wav (a name that begins with \"-\" goes after \"--\")" },
+                       ArgumentCase { "outputNameEmpty", { "-o", "" }, "-o needs a file name" },
+                       ArgumentCase { "stateNameEmpty", { "--state=" }, "--state needs a file name" },
+                       ArgumentCase { "inputNameEmpty", { "" }, "the input file's name is empty" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (RenderArguments, ReadsValuesIntoSettings)
@@ -382,6 +387,14 @@ TEST (RenderArguments, ReadsValuesIntoSettings)
     EXPECT_EQ (parsed.settings.assignments, juce::StringArray ({ "gain=1", "shape=soft" }));
     EXPECT_TRUE (parsed.settings.offline);
     EXPECT_TRUE (parsed.settings.compensateLatency);
+}
+
+TEST (RenderArguments, TakeANameThatBeginsWithADashOnceTheOptionsEnd)
+{
+    const auto parsed = parseRenderArguments ({ "-b", "64", "--", "-in.wav" });
+    ASSERT_EQ (parsed.error, "");
+    EXPECT_EQ (parsed.settings.input.getFileName(), "-in.wav");
+    EXPECT_EQ (parsed.settings.blockSize, 64);
 }
 
 TEST (DemoSignal, IsTheSameEveryTimeAndGoesAboveFullScale)

@@ -24,7 +24,10 @@ namespace
     {
         if (settings.input == juce::File())
             return juce::File::getCurrentWorkingDirectory().getChildFile ("etork-demo.wav");
-        return settings.input.getSiblingFile (settings.input.getFileNameWithoutExtension() + "-etork.wav");
+        // Beside the input in the folder its name leads to: the name's text is kept.
+        const auto path = settings.input.getFullPathName();
+        return juce::File::createFileWithoutCheckingPath (path.upToLastOccurrenceOf ("/", true, false)
+                                                          + settings.input.getFileNameWithoutExtension() + "-etork.wav");
     }
 
     juce::String layoutName (int channels)
