@@ -52,6 +52,17 @@ void AsyncFileChooser::chooseFileToOpen (const juce::String& title, const juce::
     ask ({ title, initial, patterns, false, false }, std::move (onChosen));
 }
 
+juce::File AsyncFileChooser::folderToStartIn (const juce::File& wanted)
+{
+    if (wanted.isDirectory() || wanted.createDirectory())
+        return wanted;
+
+    auto folder = wanted.getParentDirectory();
+    while (! folder.isDirectory() && folder != folder.getParentDirectory())
+        folder = folder.getParentDirectory();
+    return folder;
+}
+
 void AsyncFileChooser::setAnswerer (Answerer* answerer)
 {
     installedAnswerer() = answerer;
