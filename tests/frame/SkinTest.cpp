@@ -6,6 +6,7 @@
 #include "frame/SkinFixture.h"
 #include "frame/TemporaryDataFolders.h"
 #include "ScopedScreen.h"
+#include "../toolkit/PaintSupport.h"
 
 #include <sys/stat.h>
 
@@ -423,6 +424,42 @@ TEST_F (ScaleRow, followsThePointersTravelAndHandsTheValueOverOnceLetGo)
     skin.resetScale();
     dispatchMessages();
     EXPECT_DOUBLE_EQ (slider.getValue(), skin.getScale());
+}
+
+// A click on the row opens a field on the bar, its text centred where the bar showed it
+// (JUCE's starts it at the left edge); a value typed there and entered is the skin's new
+// scale.
+TEST_F (ScaleRow, itsValueFieldIsCentredAndTheValueTypedThereTheSkinTakes)
+{
+    ASSERT_NE (row, nullptr);
+    auto& slider = row->getSlider();
+    juce::Label* valueBox = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            valueBox = label;
+    ASSERT_NE (valueBox, nullptr);
+
+    // What a click on the bar does (the panel here lies on no screen, where a click would not
+    // reach it).
+    valueBox->showEditor();
+    auto* field = valueBox->getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    EXPECT_EQ (field->getText(), "0.50");
+
+    // Its text (selected, to be typed over) lies in the middle of the bar.
+    field->setHighlightedRegion ({});
+    field->setCaretVisible (false);
+    const auto painted = field->createComponentSnapshot (field->getLocalBounds().reduced (2), true, 1.0f);
+    const auto ink = paint::inkBounds (painted, painted.getPixelAt (1, 1), 40);
+    ASSERT_FALSE (ink.isEmpty());
+    EXPECT_NEAR (ink.getCentreX(), painted.getWidth() / 2, 3)
+        << "the text lies at " << ink.toString() << " in a field " << painted.getWidth() << " wide";
+
+    field->setText ("0.6");
+    field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.6);
+    EXPECT_EQ (valueBox->getCurrentTextEditor(), nullptr);
 }
 
 TEST (Skin, ScaleToFitKeepsProportions)

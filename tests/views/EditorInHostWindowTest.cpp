@@ -305,6 +305,46 @@ INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow,
                                              Host::grantsThenReopens),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
 
+// At a small scale the settings panel scrolls, and the user scrolls down to the "scale" row:
+// a new scale keeps the panel where it was scrolled to, the row in view.
+using SettingsInHostWindow = EditorInHostWindow;
+
+TEST_P (SettingsInHostWindow, keepTheirScrollPositionAcrossAScaleChange)
+{
+    ASSERT_NE (page, nullptr);
+    chooseScale (0.25);
+    auto& gear = dynamic_cast<FrameToolbar&> (*editor->getToolbar()).getSettingsButton();
+    gear.triggerClick();
+    ASSERT_TRUE (MessagePump::runUntil ([this] { return plugin.frame().getOverlay() != nullptr; }));
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+    settle();
+    auto* panel = dynamic_cast<juce::PropertyPanel*> (plugin.frame().getOverlay());
+    ASSERT_NE (panel, nullptr);
+    auto* row = dynamic_cast<SkinScaleRow*> (findComponentWithID (*panel, "SkinScale"));
+    ASSERT_NE (row, nullptr);
+    auto& view = panel->getViewport();
+    const auto rowInContent = [&] { return view.getViewedComponent()->getLocalArea (row, row->getLocalBounds()); };
+    ASSERT_GT (view.getViewedComponent()->getHeight(), view.getViewHeight()) << "the panel scrolls";
+
+    for (const double scale : { 0.3, 0.22 })
+    {
+        SCOPED_TRACE (scale);
+        view.setViewPosition (0, rowInContent().getY());
+        const auto scrolled = view.getViewPosition();
+        ASSERT_GT (scrolled.y, 0);
+        row->getSlider().setValue (scale);
+        settle();
+        EXPECT_NEAR (skin().getScale(), scale, 1e-9);
+        // Where the panel is taller now, as far down as it goes.
+        const int lowest = view.getViewedComponent()->getHeight() - view.getViewHeight();
+        EXPECT_EQ (view.getViewPositionY(), juce::jmin (scrolled.y, lowest));
+        EXPECT_TRUE (view.getViewArea().contains (rowInContent())) << "the row is out of view";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, SettingsInHostWindow, ::testing::Values (Host::grants, Host::neverShrinks),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
 // Whatever window the host gives, the editor's bars and the skin lie inside it.
 using LayoutInHostWindow = EditorInHostWindow;
 
