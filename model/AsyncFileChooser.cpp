@@ -1,5 +1,7 @@
 #include "model/AsyncFileChooser.h"
 
+#include "model/DialogRepaint.h"
+
 namespace
 {
     class NativeChooser : public AsyncFileChooser::Answerer
@@ -20,6 +22,7 @@ namespace
             {
                 const auto chosen = fc.getResult();
                 juce::MessageManager::callAsync ([chooser] { delete chooser; });
+                repaintAfterDialogCloses();
                 if (onChosen)
                     onChosen (chosen);
             });
