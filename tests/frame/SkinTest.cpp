@@ -462,6 +462,42 @@ TEST_F (ScaleRow, itsValueFieldIsCentredAndTheValueTypedThereTheSkinTakes)
     EXPECT_EQ (valueBox->getCurrentTextEditor(), nullptr);
 }
 
+// The editor of a shown skin stands 82 pixels from the left edge of a 1280-pixel screen: the
+// scales the user chooses stop where the room from there ends, so the window never grows
+// past the edge. The row still offers the scales of the whole screen, and a window the host
+// gives is filled whatever its size.
+TEST_F (ScaleRow, choicesStopWhereTheRoomFromTheEditorsPlaceEnds)
+{
+    ASSERT_NE (row, nullptr);
+    Skin::ImageUse shown (skin, 1.0);
+    auto& slider = row->getSlider();
+    const double screenLargest = skin.getLargestScale();
+    skin.setRoomFromHere ({ 82, 0, 1198, 724 });
+    const double fromHere = 1198.0 / 1800.0;
+    EXPECT_DOUBLE_EQ (skin.getLargestScaleFromHere(), fromHere);
+    EXPECT_DOUBLE_EQ (skin.getLargestScale(), screenLargest);
+
+    slider.setValue (slider.getMaximum());
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), fromHere);
+    EXPECT_DOUBLE_EQ (slider.getValue(), fromHere) << "the row shows the scale taken";
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), screenLargest);
+
+    slider.setValue (0.4);
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.4) << "below the room a choice is taken as it is";
+
+    dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
+    EXPECT_DOUBLE_EQ (skin.getScale(), juce::jmin (skin.getDefaultScale(), fromHere));
+
+    // A host's window wider than the room (the user dragged it): the skin fills it.
+    skin.setScale (0.7, true);
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.7);
+
+    skin.setRoomFromHere ({});
+    EXPECT_DOUBLE_EQ (skin.getLargestScaleFromHere(), screenLargest);
+}
+
 TEST (Skin, ScaleToFitKeepsProportions)
 {
     Skin skin;

@@ -8,6 +8,7 @@
 #include "../MessagePump.h"
 #include "../ScopedScreen.h"
 #include "../frame/PluginFixture.h"
+#include "../toolkit/PaintSupport.h"
 #include "FindComponent.h"
 
 #include "frame/SkinScaleRow.h"
@@ -16,6 +17,7 @@
 #include "views/SkinGUI.h"
 #include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
+#include "toolkit/TarnyLook.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +139,10 @@ namespace
         {
             const juce::ScopedValueSetter<bool> fromHost (giving, true);
             setSize (width, height);
-            editor.setBounds (getLocalBounds());
+            if (throughConstrainer)
+                dynamic_cast<juce::AudioProcessorEditor&> (editor).setBoundsConstrained (getLocalBounds());
+            else
+                editor.setBounds (getLocalBounds());
         }
 
         /** The user drags the host window's border. */
@@ -155,6 +160,7 @@ namespace
         int answers = 0;
         bool reopens = false;   // the size asked, then the window it opened with
         bool giving = false;
+        bool throughConstrainer = false;   // as JUCE's LV2 wrapper sizes the editor, not as its VST3 one
         std::optional<juce::Point<int>> held;       // the late host's unanswered request
         std::vector<juce::Point<int>> late;         // what it answers next
     };
@@ -343,6 +349,33 @@ TEST_P (SettingsInHostWindow, keepTheirScrollPositionAcrossAScaleChange)
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, SettingsInHostWindow, ::testing::Values (Host::grants, Host::neverShrinks),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// JUCE's LV2 wrapper sizes the editor to each window the host gives through the editor's
+// limits. Shrunk from the largest scale to the smallest, in a host that keeps its window
+// (Ardour's LV2 windows, jalv), the editor still fills the window: the bars at that width
+// are taller for the skin's width than at the largest, and the proportions the border keeps
+// would leave a strip of the window to the wrapper, which paints it black.
+using EditorInLv2Window = EditorInHostWindow;
+
+TEST_P (EditorInLv2Window, fillsTheWindowTheHostKeeps)
+{
+    ASSERT_NE (page, nullptr);
+    window->throughConstrainer = true;
+    chooseScale (skin().getLargestScale());
+    const auto large = window->getLocalBounds();
+    chooseScale (Skin::minScale);
+    expectShownAt (Skin::minScale);
+    ASSERT_EQ (window->getLocalBounds(), large) << "the host kept its window";
+
+    EXPECT_EQ (editor->getBounds(), large) << "the editor fills the window";
+    const auto painted = window->createComponentSnapshot (large, true, 1.0f);
+    for (const auto& at : { juce::Point<int> (large.getWidth() - 30, large.getHeight() / 2),
+                            juce::Point<int> (large.getWidth() / 2, large.getHeight() - 30) })
+        EXPECT_TRUE (paint::near (painted.getPixelAt (at.x, at.y), TarnyLook::darkColour, 2)) << "at " << at.toString() << " of " << large.toString();
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, EditorInLv2Window, ::testing::Values (Host::neverShrinks),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
 
 // Whatever window the host gives, the editor's bars and the skin lie inside it.
