@@ -20,8 +20,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <iomanip>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,8 +108,8 @@ namespace
     };
 
     //==============================================================================
-    /** Pink noise (Paul Kellet's filter over white noise) peaking a little above full scale,
-        the same for the same seed. */
+    /** Pink noise (Paul Kellet's filter over white noise), its level about 6 dB below full
+        scale and its peaks well above, so that the clipper works; the same for the same seed. */
     class PinkNoise
     {
     public:
@@ -534,13 +536,14 @@ namespace
 
     std::string firstDifference (const Run& a, const Run& b)
     {
+        std::ostringstream text;
+        text << std::setprecision (9);
         if (a.left.size() != b.left.size())
-            return std::to_string (a.left.size()) + " frames against " + std::to_string (b.left.size());
-        for (size_t i = 0; i < a.left.size(); ++i)
+            text << a.left.size() << " frames against " << b.left.size();
+        for (size_t i = 0; i < a.left.size() && text.tellp() == 0; ++i)
             if (a.left[i] != b.left[i] || a.right[i] != b.right[i])
-                return "frame " + std::to_string (i) + ": " + std::to_string (a.left[i]) + ", " + std::to_string (a.right[i])
-                       + " against " + std::to_string (b.left[i]) + ", " + std::to_string (b.right[i]);
-        return {};
+                text << "frame " << i << ": " << a.left[i] << ", " << a.right[i] << " against " << b.left[i] << ", " << b.right[i];
+        return text.str();
     }
 }
 
