@@ -11,7 +11,9 @@
 #include "plugin/JuceWrapperSource.h"
 #undef GetPluginFactory
 #include "plugin/HostCalls.h"
+#include "plugin/Vst3BlockPieces.h"
 
+#include <atomic>
 #include <type_traits>
 
 namespace
@@ -46,7 +48,22 @@ namespace
         }
         tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override
         {
-            return asHostCall ([&] { return Base::setupProcessing (setup); }, kResultFalse);
+            // JUCE sizes its block buffers for the length set up, whatever it is.
+            if (setup.maxSamplesPerBlock <= 0)
+                return kResultFalse;
+            const auto result = asHostCall ([&] { return Base::setupProcessing (setup); }, kResultFalse);
+            if (result == kResultOk)
+                largestBlock.store (setup.maxSamplesPerBlock, std::memory_order_relaxed);
+            return result;
+        }
+        tresult PLUGIN_API process (Vst::ProcessData& data) override
+        {
+            if (! etork::isWellFormed (data))
+                return kInvalidArgument;
+            const auto largest = largestBlock.load (std::memory_order_relaxed);
+            if (data.numSamples <= largest)
+                return Base::process (data);
+            return pieces.process (data, largest, [this] (Vst::ProcessData& piece) { return Base::process (piece); });
         }
         tresult PLUGIN_API getState (IBStream* state) override
         {
@@ -60,6 +77,10 @@ namespace
         {
             return asHostCall ([&] { return Base::notify (message); }, kResultFalse);
         }
+
+    private:
+        std::atomic<int32> largestBlock { 1024 }; // what JUCE's wrapper is set up for until a host says
+        etork::Vst3BlockPieces pieces;
     };
 
     struct GuardedController final : juce::JuceVST3EditController
