@@ -23,7 +23,7 @@ std::unique_ptr<juce::XmlElement> PluginState::write (VEXOFrame& frame)
     state->setAttribute (ids::bypassed, frame.isBypassed() ? 1 : 0);
     frame.getShowHelp().writeToXml (*state, XmlAble::fullState, {});
     product->getHelpDelay().writeToXml (*state, XmlAble::fullState, {});
-    state->setAttribute (ids::version, numberToText ((double) product->getVersion()));
+    state->setAttribute (ids::version, floatToShortestText (product->getVersion()));
 
     if (auto* presets = product->getPresetList())
         presets->save (*state, XmlAble::fullState);

@@ -119,15 +119,32 @@ juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
 namespace
 {
     /** A property panel with a background of its own: it lies over the product view, whose
-        labels would otherwise show between and through its rows. */
+        labels would otherwise show between and through its rows. It keeps the place the
+        user scrolled it to across new sizes: a new scale lays the editor out anew, through
+        sizes at which the panel's viewport would bring it up to the top, or nearly, for
+        good. */
     struct OpaquePropertyPanel : juce::PropertyPanel
     {
         OpaquePropertyPanel() { setOpaque (true); }
+
         void paint (juce::Graphics& g) override
         {
             g.fillAll (findColour (juce::PropertyComponent::backgroundColourId).withAlpha (1.0f));
             juce::PropertyPanel::paint (g);
         }
+
+        void resized() override
+        {
+            auto& view = getViewport();
+            // Anywhere else than where the last size left it: the user scrolled it there.
+            if (view.getViewPositionY() != placedAt)
+                scrolledTo = view.getViewPositionY();
+            juce::PropertyPanel::resized();
+            view.setViewPosition (view.getViewPositionX(), scrolledTo);
+            placedAt = view.getViewPositionY();
+        }
+
+        int scrolledTo = 0, placedAt = 0;
     };
 }
 

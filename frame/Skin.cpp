@@ -139,6 +139,14 @@ double Skin::getLargestScale() const
     return fit > minScale ? juce::jmin (fit, maxScale) : minScale;
 }
 
+double Skin::getLargestScaleFromHere() const
+{
+    const double largest = getLargestScale();
+    if (roomFromHere.isEmpty())
+        return largest;
+    return juce::jlimit (minScale, largest, getScaleToFit (roomFromHere));
+}
+
 void Skin::setFitArea (const juce::Rectangle<int>& area)
 {
     fitArea = area;
@@ -152,7 +160,7 @@ void Skin::setFitArea (const juce::Rectangle<int>& area)
 void Skin::resetScale()
 {
     viewBounds.setSize (0, 0);
-    setScale (getDefaultScale(), true);
+    setScale (juce::jmin (getDefaultScale(), getLargestScaleFromHere()), true);
 }
 
 void Skin::forgetScale()
@@ -240,7 +248,12 @@ void Skin::valueChanged (juce::Value& value)
         return;
 
     viewBounds.setSize (0, 0);
-    setScale ((double) value.getValue(), true);
+    // The user's choice stops where the room from the editor's place ends; the skin's own
+    // scale told to the row is no choice (and a skin nobody shows asks no display).
+    const double chosen = value.getValue();
+    setScale (chosen != scale && isShown() ? juce::jmin (chosen, getLargestScaleFromHere()) : chosen, true);
+    if (chosen != scale)
+        scaleValue = scale;   // the row shows the scale taken
 }
 
 Skin::ResetSizeButton::ResetSizeButton (Skin& owner)

@@ -145,6 +145,16 @@ public:
         no longer fits comes down to the largest that does. */
     void setFitArea (const juce::Rectangle<int>& area);
     juce::Rectangle<int> getFitArea() const;
+    /** The room the shown skin's page has from where its editor stands on the screen (a
+        host grows its window to the right and downwards), in logical pixels; empty: the
+        fit area's. The scales the user chooses (the "scale" row, "reset ui size") stop at
+        the largest that fits it, so that the editor never grows past the screen's edge;
+        the row still offers the scales of the whole fit area, and a window the host gives
+        is filled whatever its size. */
+    void setRoomFromHere (const juce::Rectangle<int>& area) { roomFromHere = area; }
+    /** The largest scale at which the skin fits both its fit area and the room from where
+        its editor stands. */
+    double getLargestScaleFromHere() const;
     /** The scale that fits the skin into its screen ratio of the main display (or of a
         1920 × 1080 display when there is none). Asking connects to the display. */
     double getDefaultScale() const;
@@ -217,6 +227,7 @@ private:
     juce::Value scaleValue;
     double scale = -1.0;
     juce::Rectangle<int> fitArea; // empty: the main display's work area
+    juce::Rectangle<int> roomFromHere; // empty: the fit area
     OwnedList<SkinComp> comps;
     juce::File file;
 

@@ -4,7 +4,7 @@ SkinScaleRow::SkinScaleRow (const juce::Value& value, const juce::String& name, 
     : juce::PropertyComponent (name)
 {
     scale.referTo (value);
-    slider.setSliderStyle (juce::Slider::LinearBar);
+    slider.setSliderStyle (juce::Slider::LinearBar);   // makes the value box through lookAndFeelChanged
     slider.setRange (min, max, 0.0);
     slider.setSliderSnapsToMousePosition (false);
     // The scale stays continuous; the bar shows what a reader can use (0.50, not the
@@ -40,6 +40,20 @@ void SkinScaleRow::apply()
 {
     if ((double) scale.getValue() != slider.getValue())
         scale = slider.getValue();
+}
+
+void SkinScaleRow::TravelSlider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    for (auto* child : getChildren())
+        if (auto* valueBox = dynamic_cast<juce::Label*> (child))
+            valueBox->addListener (this);
+}
+
+void SkinScaleRow::TravelSlider::editorShown (juce::Label*, juce::TextEditor& field)
+{
+    // JUCE's field starts its text at the left edge, away from where the bar showed it.
+    field.setJustification (juce::Justification::centred);
 }
 
 void SkinScaleRow::TravelSlider::mouseDown (const juce::MouseEvent& e)

@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The settings panel's "scale" row: a flat bar over the skin's scale value, continuous,
-    shown with two decimals, moved only by a drag (a press leaves it where it is).
+    shown with two decimals, moved only by a drag. A click leaves the value where it is and
+    opens a field on the bar to type one into, its text centred as the bar shows it.
 
     The value reaches the skin when an edit ends (the button let go, a typed value entered,
     a wheel notch), never in the middle of a drag: a new scale resizes the editor, and in a
@@ -26,9 +27,13 @@ public:
     void refresh() override;
 
 private:
-    /** A slider whose drags are measured on the screen from the press. */
-    struct TravelSlider : juce::Slider
+    /** A slider whose drags are measured on the screen from the press, and whose value field
+        centres its text. */
+    struct TravelSlider : juce::Slider,
+                          private juce::Label::Listener
     {
+        /** The look makes the value box anew: the new one centres its field too. */
+        void lookAndFeelChanged() override;
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseDrag (const juce::MouseEvent& e) override;
         void startedDragging() override { editing = true; }
@@ -36,6 +41,10 @@ private:
 
         juce::Point<int> pressedAt;   // where the slider was on the screen at the press
         bool editing = false;         // from a drag's (or a typed value's) start to its end
+
+    private:
+        void labelTextChanged (juce::Label*) override {}
+        void editorShown (juce::Label*, juce::TextEditor& field) override;
     };
 
     void valueChanged (juce::Value&) override { refresh(); }

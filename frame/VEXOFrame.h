@@ -149,8 +149,13 @@ public:
     /** Writes the product's element, inside a root named after the product, to a file the
         user chooses (asynchronously), with ".xml" added as PresetFiles::withExtension adds
         it (the preset bar opens such a file, and its menus list it); nothing is written when
-        they cancel, nor over another file unless they agree. */
+        they cancel, nor over another file unless they agree. The chooser starts in the
+        folder of the instance's last export (getExportFolder). */
     void exportState();
+    /** Where the next export's chooser starts: the folder of the last export chosen while it
+        exists; before that, the user's documents folder, or their home folder without one.
+        Exports keep a folder of their own: the preset dialogs start where presets live. */
+    juce::File getExportFolder() const;
 
     //==============================================================================
     int getEditorWidth() const noexcept { return editorWidth; }
@@ -191,6 +196,7 @@ private:
     std::unique_ptr<OnOffParameter> showHelp;
     std::unique_ptr<Product> product;
     std::unique_ptr<FactoryPrograms> programs;   // of the product's preset list
+    juce::File lastExportFolder;   // none before the first export
 
     int editorWidth = defaultEditorWidth;    // pixels
     int editorHeight = defaultEditorHeight;  // pixels

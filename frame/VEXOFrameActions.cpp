@@ -31,10 +31,13 @@ void VEXOFrame::exportState()
     auto root = std::make_shared<juce::XmlElement> (p->getName());
     p->save (*root, 0);
 
-    AsyncFileChooser::chooseFileToSave ("save", juce::File(), "*.xml", true, [root] (const juce::File& chosen)
+    juce::WeakReference<VEXOFrame> self (this);
+    AsyncFileChooser::chooseFileToSave ("save", getExportFolder(), "*.xml", true, [root, self] (const juce::File& chosen)
     {
         if (chosen == juce::File())
             return;
+        if (auto* f = self.get())
+            f->lastExportFolder = chosen.getParentDirectory();
 
         const auto file = PresetFiles::withExtension (chosen);
         OkCancelBox::askBeforeReplacingAnother (chosen, file, "export", [root, file] (bool ok)
@@ -50,4 +53,13 @@ void VEXOFrame::exportState()
                                    "\"" + file.getFullPathName() + "\" could not be written. nothing was exported.", nullptr);
         });
     });
+}
+
+juce::File VEXOFrame::getExportFolder() const
+{
+    if (lastExportFolder.isDirectory())
+        return lastExportFolder;
+    // Never the host's working folder: it is rarely a place the user knows.
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }

@@ -1,5 +1,7 @@
 #include "model/AsyncFileChooser.h"
 
+#include "model/DialogRepaint.h"
+
 namespace
 {
     class NativeChooser : public AsyncFileChooser::Answerer
@@ -20,6 +22,7 @@ namespace
             {
                 const auto chosen = fc.getResult();
                 juce::MessageManager::callAsync ([chooser] { delete chooser; });
+                repaintAfterDialogCloses();
                 if (onChosen)
                     onChosen (chosen);
             });
@@ -50,6 +53,17 @@ void AsyncFileChooser::chooseFileToOpen (const juce::String& title, const juce::
                                          const juce::String& patterns, Callback onChosen)
 {
     ask ({ title, initial, patterns, false, false }, std::move (onChosen));
+}
+
+juce::File AsyncFileChooser::folderToStartIn (const juce::File& wanted)
+{
+    if (wanted.isDirectory() || wanted.createDirectory())
+        return wanted;
+
+    auto folder = wanted.getParentDirectory();
+    while (! folder.isDirectory() && folder != folder.getParentDirectory())
+        folder = folder.getParentDirectory();
+    return folder;
 }
 
 void AsyncFileChooser::setAnswerer (Answerer* answerer)

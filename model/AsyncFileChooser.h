@@ -39,6 +39,12 @@ public:
     static void chooseFileToOpen (const juce::String& title, const juce::File& initial,
                                   const juce::String& patterns, Callback onChosen);
 
+    /** The folder a chooser should start in to show `wanted`: that folder, made when it is
+        missing; where it cannot be made, the nearest of its parents that exists. Handed a
+        folder that does not exist, the chooser would open its parent with the folder's
+        name typed in as a file name. */
+    static juce::File folderToStartIn (const juce::File& wanted);
+
     /** Replaces the answerer; null restores the native chooser. The caller keeps ownership. */
     static void setAnswerer (Answerer* answerer);
 

@@ -1,5 +1,7 @@
 #include "model/AsyncMenu.h"
 
+#include "model/DialogRepaint.h"
+
 namespace
 {
     class PopupMenuChooser : public AsyncMenu::Chooser
@@ -12,6 +14,7 @@ namespace
             juce::PopupMenu shown (menu);
             shown.showMenuAsync (options, [onResult] (int result)
                                  {
+                                     repaintAfterDialogCloses();
                                      if (onResult)
                                          onResult (result);
                                  });

@@ -1,5 +1,6 @@
 #include "model/NumberText.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
@@ -15,6 +16,13 @@ juce::String numberToText (double value)
     out.imbue (std::locale::classic());
     out << std::setprecision (20) << value;
     return juce::String (out.str());
+}
+
+juce::String floatToShortestText (float value)
+{
+    char text[64];
+    const auto written = std::to_chars (text, text + sizeof (text), value);
+    return juce::String (text, (size_t) (written.ptr - text));
 }
 
 bool textToNumber (const juce::String& text, double& result)

@@ -6,6 +6,10 @@
     general notation, C locale ("0.5", "-6", "0.10000000000000000555"). */
 juce::String numberToText (double value);
 
+/** The shortest text that reads back as the same float, C locale: "1.9" for 1.9f, which
+    numberToText writes as the double it widens to, "1.8999999761581420898". */
+juce::String floatToShortestText (float value);
+
 /** Parses a stored number. Returns false (and leaves `result` alone) for empty or
     malformed text; "inf" and "nan" parse as the non-finite values they name. */
 bool textToNumber (const juce::String& text, double& result);

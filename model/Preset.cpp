@@ -25,7 +25,9 @@ Preset::Preset (const juce::String& presetType, double version)
     : juce::XmlElement (ids::preset), type (presetType)
 {
     setAttribute (ids::type, presetType);
-    setAttribute (ids::version, numberToText (version));
+    // The version is the product's 32-bit number: written as that, "1.9", as the about box
+    // says it; files that hold the double it widens to ("1.8999999761581420898") read alike.
+    setAttribute (ids::version, floatToShortestText ((float) version));
 }
 
 Preset::Preset (const Preset& other)

@@ -21,7 +21,8 @@ public:
     /** A deep copy of the element, with no file and no type. */
     explicit Preset (const juce::XmlElement& element);
 
-    /** An empty preset: tag "preset", then "type" and "version" (20 significant digits). */
+    /** An empty preset: tag "preset", then "type" and "version" (the shortest text of the
+        version as a 32-bit number: "1.9"). */
     Preset (const juce::String& type, double version);
 
     /** Copies the element only: the copy has no file and no type. */

@@ -235,10 +235,19 @@ void PresetListBase::savePresetDialog (std::function<void (const Preset*)> onDon
         return;
     }
 
-    const auto folder = getUserFolder();
-    folder.createDirectory();
-
-    const auto start = currentPreset != nullptr && currentPreset->getFile().existsAsFile() ? currentPreset->getFile() : folder;
+    // A preset is saved where the preset menu finds it: a user preset's own file is offered
+    // again; any other (a factory preset, a file opened from elsewhere) offers its name in
+    // the user folder.
+    const auto folder = AsyncFileChooser::folderToStartIn (getUserFolder());
+    auto start = folder;
+    if (currentPreset != nullptr)
+    {
+        const auto file = currentPreset->getFile();
+        if (file.existsAsFile() && PresetFiles::isInsideFolder (file, getUserFolder()))
+            start = file;
+        else if (const auto name = juce::File::createLegalFileName (getDisplayName()); name.isNotEmpty())
+            start = folder.getChildFile (name + PresetFiles::extension);
+    }
     const juce::WeakReference<PresetListBase> weak (this);
 
     AsyncFileChooser::chooseFileToSave ("save preset", start, "*.xml", true, [weak, onDone] (const juce::File& chosen)

@@ -8,8 +8,10 @@
 #include "jucebend/Vst3Wrapper.h"
 #include "plugin/WrapperRuntime.h"
 #include "plugin/HostCalls.h"
+#include "plugin/Vst3BlockPieces.h"
 #include "plugin/Vst3HostCalls.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -262,15 +264,42 @@ namespace
 
     ETORK_VST3_HELD (HeldEditor, StillEditor, ETORK_VST3_VIEW_CALLS)
 
-    /** JUCE's component, answering what JUCE keeps private. */
+    /** JUCE's component, answering what JUCE keeps private, and with what a host's process
+        calls bring checked (Vst3BlockPieces.h). */
     struct PluginComponent : jucebend::vst3::JuceComponent
     {
-        using jucebend::vst3::JuceComponent::JuceComponent;
+        using Juce = jucebend::vst3::JuceComponent;
+        using Juce::Juce;
 
         uint32 PLUGIN_API getProcessContextRequirements() override
         {
             return jucebend::vst3::processContextRequirements;
         }
+
+        tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override
+        {
+            // JUCE sizes its block buffers for the length set up, whatever it is.
+            if (setup.maxSamplesPerBlock <= 0)
+                return kResultFalse;
+            const auto result = Juce::setupProcessing (setup);
+            if (result == kResultOk)
+                largestBlock.store (setup.maxSamplesPerBlock, std::memory_order_relaxed);
+            return result;
+        }
+
+        tresult PLUGIN_API process (Vst::ProcessData& data) override
+        {
+            if (! etork::isWellFormed (data))
+                return kInvalidArgument;
+            const auto largest = largestBlock.load (std::memory_order_relaxed);
+            if (data.numSamples <= largest)
+                return Juce::process (data);
+            return pieces.process (data, largest, [this] (Vst::ProcessData& piece) { return Juce::process (piece); });
+        }
+
+    private:
+        std::atomic<int32> largestBlock { 1024 }; // what JUCE's wrapper is set up for until a host says
+        etork::Vst3BlockPieces pieces;
     };
 
     ETORK_VST3_HELD (HeldComponent, PluginComponent, ETORK_VST3_COMPONENT_CALLS)

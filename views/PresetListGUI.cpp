@@ -178,7 +178,7 @@ void PresetListGUI::chooseFileToLoad()
         return;
 
     const juce::Component::SafePointer<PresetListGUI> bar (this);
-    AsyncFileChooser::chooseFileToOpen ("open preset", l->getUserFolder(), {}, [bar] (const juce::File& chosen)
+    AsyncFileChooser::chooseFileToOpen ("open preset", AsyncFileChooser::folderToStartIn (l->getUserFolder()), {}, [bar] (const juce::File& chosen)
     {
         if (bar != nullptr && chosen != juce::File())
             bar->loadFile (chosen);

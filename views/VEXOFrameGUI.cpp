@@ -119,6 +119,9 @@ VEXOFrameGUI::~VEXOFrameGUI()
 
     helpBubble.reset();
     bubbleText.reset();
+    // The next editor measures its own room.
+    if (auto* skin = getPageSkin())
+        skin->setRoomFromHere ({});
     productView.reset();
     toolbar.reset();
     aboutBox.reset();
@@ -245,6 +248,9 @@ void VEXOFrameGUI::editHelpValue()
 
 void VEXOFrameGUI::mouseEnter (const juce::MouseEvent& e)
 {
+    // Before the wheel turns the control entered (a wheel notch on the "scale" row is a choice).
+    roomOnScreenChanged();
+
     auto* c = e.eventComponent;
     if (c == nullptr || statusBar == nullptr)
         return;
@@ -562,6 +568,31 @@ void VEXOFrameGUI::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &resizer)
         asked = {};
+    roomOnScreenChanged();
+}
+
+void VEXOFrameGUI::roomOnScreenChanged()
+{
+    updateConstrainer();
+
+    auto* skin = getPageSkin();
+    if (skin == nullptr || skin->getWidth() <= 0 || skin->getHeight() <= 0)
+        return;
+    if (const auto room = getRoomOnScreen(); ! room.isEmpty())
+        skin->setRoomFromHere (getPageRoomIn (room, *skin));
+}
+
+void VEXOFrameGUI::Constrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& old,
+                                             const juce::Rectangle<int>& limits, bool stretchingTop, bool stretchingLeft,
+                                             bool stretchingBottom, bool stretchingRight)
+{
+    if (dragging || editor.getParentComponent() == nullptr)
+    {
+        juce::ComponentBoundsConstrainer::checkBounds (bounds, old, limits, stretchingTop, stretchingLeft,
+                                                       stretchingBottom, stretchingRight);
+        return;
+    }
+    bounds.setSize (juce::jmax (bounds.getWidth(), getMinimumWidth()), juce::jmax (bounds.getHeight(), getMinimumHeight()));
 }
 
 juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const
@@ -572,19 +603,40 @@ juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const
     return display != nullptr ? display->userArea : juce::Rectangle<int>();
 }
 
-void VEXOFrameGUI::fitSkinToScreen()
+juce::Rectangle<int> VEXOFrameGUI::getRoomOnScreen() const
+{
+    const auto area = getScreenWorkArea();
+    if (area.isEmpty() || ! isShowing())
+        return area;
+
+    const auto at = getScreenPosition();
+    const auto fromHere = area.withLeft (juce::jlimit (area.getX(), area.getRight(), at.x))
+                              .withTop (juce::jlimit (area.getY(), area.getBottom(), at.y));
+    return fromHere.withSize (juce::jlimit (fromHere.getWidth(), area.getWidth(), getWidth()),
+                              juce::jlimit (fromHere.getHeight(), area.getHeight(), getHeight()));
+}
+
+Skin* VEXOFrameGUI::getPageSkin() const
 {
     auto* page = dynamic_cast<SkinGUI*> (productView.get());
-    auto* skin = page != nullptr ? page->getSkin() : nullptr;
+    return page != nullptr ? page->getSkin() : nullptr;
+}
+
+void VEXOFrameGUI::fitSkinToScreen()
+{
+    auto* skin = getPageSkin();
     if (skin == nullptr || skin->getWidth() <= 0 || skin->getHeight() <= 0)
         return;
 
     auto area = getScreenWorkArea();
     if (area.isEmpty())
         area = { Skin::fallbackDisplayWidth, Skin::fallbackDisplayHeight };
+    skin->setFitArea (getPageRoomIn (area, *skin));
+}
 
-    // The bars grow as the editor narrows: measured at the width the page takes at the
-    // largest scale, until that width no longer changes them.
+juce::Rectangle<int> VEXOFrameGUI::getPageRoomIn (juce::Rectangle<int> area, const Skin& skin) const
+{
+    auto room = area;
     int bars = 0;
     for (int width = area.getWidth(), pass = 0; pass < 3; ++pass)
     {
@@ -592,9 +644,10 @@ void VEXOFrameGUI::fitSkinToScreen()
         if (needed <= bars)
             break;
         bars = needed;
-        skin->setFitArea (area.withTrimmedTop (bars));
-        width = (int) (skin->getWidth() * skin->getLargestScale());
+        room = area.withTrimmedTop (bars);
+        width = (int) (skin.getWidth() * juce::jlimit (Skin::minScale, Skin::maxScale, skin.getScaleToFit (room)));
     }
+    return room;
 }
 
 void VEXOFrameGUI::parentHierarchyChanged()
@@ -615,8 +668,8 @@ void VEXOFrameGUI::updateConstrainer()
         return;
     }
 
-    if (const auto area = getScreenWorkArea(); ! area.isEmpty())
-        constrainer.setMaximumSize (area.getWidth(), area.getHeight());
+    if (const auto room = getRoomOnScreen(); ! room.isEmpty())
+        constrainer.setMaximumSize (room.getWidth(), room.getHeight());
 
     const auto r = product->getEditorSize();
     if (r.getWidth() <= 0.0f || getWidth() <= 0)

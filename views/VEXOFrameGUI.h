@@ -18,6 +18,7 @@
 class AboutBox;
 class Product;
 class RichTextComp;
+class Skin;
 class StatusBar;
 class VEXOFrame;
 
@@ -88,7 +89,8 @@ public:
     /** Opens the value editor of the help row shown in the status bar, when one shows. */
     void editHelpValue() override;
 
-    /** Pointing at a control with a tooltip asks for its help after the help delay;
+    /** Measures the room on the screen anew (roomOnScreenChanged). Pointing at a control
+        with a tooltip asks for its help after the help delay;
         pointing at one without cancels what is pending. Parameter controls ask for
         themselves. Pointing anywhere outside the control the status bar explains (or the
         one whose help is pending) clears the bar (and cancels that help), except inside
@@ -130,18 +132,32 @@ public:
     void resized() override;
     /** A skin page that changes its size sizes the editor; any other view is laid out again. */
     void childBoundsChanged (juce::Component* child) override;
-    /** Dragging the editor's own border is the user's resize: the skin follows it. */
+    /** Dragging the editor's own border is the user's resize: the skin follows it. A press
+        anywhere on the editor (or the pointer entering a control) also measures its room
+        on the screen anew, before whatever the press changes (roomOnScreenChanged). */
     void mouseDown (const juce::MouseEvent& e) override;
     /** Placed in a window, the editor learns its display: the skin is fitted to it. */
     void parentHierarchyChanged() override;
 
     /** The size limits: 900 × 556 at least without a skin; with one, the aspect ratio of the
-        skin with the bars added, and at most the work area of the editor's display. */
+        skin with the bars added, and at most the room the editor has on the screen
+        (getRoomOnScreen). */
     void updateConstrainer();
 
     /** The work area of the display the editor is on (the main display's before it is on
         one); empty without a display. */
     juce::Rectangle<int> getScreenWorkArea() const;
+    /** Where the editor may grow: a host grows its window to the right and downwards, so on
+        a screen that is the work area from the editor's top left corner to the area's right
+        and bottom edges, but never less than the editor has now (a window the user moved
+        near an edge keeps its size) nor more than the whole work area. The whole work area
+        while the editor shows on no screen. */
+    juce::Rectangle<int> getRoomOnScreen() const;
+    /** The editor may have moved on the screen (its window did): the scales the user chooses
+        for the skin and the border's limits follow the room it has now; what shows keeps
+        its size. JUCE learns where an editor in a host's window lies when the pointer
+        enters it: the press that changes the scale or drags the border comes after that. */
+    void roomOnScreenChanged();
 
     /** The status bar's height for the product view's width (the editor's without a view). */
     int getStatusBarHeight() const;
@@ -182,6 +198,12 @@ private:
     /** Gives the skin of the product's page the room the editor's display leaves it beside
         the bars, so that the editor never opens or grows larger than the screen. */
     void fitSkinToScreen();
+    /** The skin of the product's page, or null. */
+    Skin* getPageSkin() const;
+    /** The room the skin's page has in `area` beside the bars, which grow as the editor
+        narrows (and as it widens past barsReferenceWidth): measured at the width the page
+        takes at the largest scale that fits, until that width no longer changes them. */
+    juce::Rectangle<int> getPageRoomIn (juce::Rectangle<int> area, const Skin& skin) const;
     /** The area to lay the editor out in: the whole editor, or the size it asked for while
         the host gives a window it has given since the user last resized it that is at
         least as large. Reads the host's answer to the last size asked for from the window
@@ -195,7 +217,26 @@ private:
     juce::WeakReference<VEXOFrame> frame;
     std::unique_ptr<StatusBar> statusBar;
     std::unique_ptr<AboutBox> aboutBox;
-    juce::ComponentBoundsConstrainer constrainer;
+    /** The limits of updateConstrainer. The editor's own border keeps to all of them; a
+        window the host gives in their name (JUCE's LV2 wrapper fits the editor to each of
+        its windows through them) is taken whole above the minimum size: the editor fills
+        it, painting its background beside a skin whose proportions leave room, where the
+        proportions would leave a strip of the host's window unpainted. */
+    class Constrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        explicit Constrainer (juce::Component& e) : editor (e) {}
+        void resizeStart() override { dragging = true; }
+        void resizeEnd() override { dragging = false; }
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& old, const juce::Rectangle<int>& limits,
+                          bool stretchingTop, bool stretchingLeft, bool stretchingBottom, bool stretchingRight) override;
+
+    private:
+        juce::Component& editor;
+        bool dragging = false;   // between the press on the border and its release
+    };
+
+    Constrainer constrainer { *this };
     juce::ResizableBorderComponent resizer { this, &constrainer };
     std::unique_ptr<juce::Component> toolbar;
     std::unique_ptr<juce::Component> productView;

@@ -28,7 +28,7 @@ namespace
         ASSERT_EQ (element->getNumChildElements(), 2);
         const auto* state = element->getChildElement (0);
         EXPECT_EQ (state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-                   R"(<preset type="e-tork" version="1.8999999999999999112" gain="-6" mode="classic" presetName="Warm"/>)");
+                   R"(<preset type="e-tork" version="1.9" gain="-6" mode="classic" presetName="Warm"/>)");
         const auto* stored = element->getChildElement (1);
         EXPECT_EQ (stored->getTagName(), "snapshots");
         ASSERT_EQ (stored->getNumChildElements(), 1);

@@ -61,11 +61,12 @@ namespace
         EXPECT_EQ (mine.getName(), "mine");   // the comparison leaves both presets alone
     }
 
-    TEST (Preset, aNewPresetHasTypeThenVersionInFullPrecision)
+    TEST (Preset, aNewPresetHasTypeThenVersionAsTheAboutBoxSaysIt)
     {
-        Preset preset ("e-tork", 1.9);
+        // The product's version is a 32-bit number; its shortest text is what the about box says.
+        Preset preset ("e-tork", (double) 1.9f);
         EXPECT_EQ (preset.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-                   R"(<preset type="e-tork" version="1.8999999999999999112"/>)");
+                   R"(<preset type="e-tork" version="1.9"/>)");
         EXPECT_EQ (preset.getType(), "e-tork");
         EXPECT_EQ (preset.getFile(), juce::File());
     }

@@ -206,6 +206,88 @@ namespace
         EXPECT_EQ (result, nullptr);
     }
 
+    // Where "save preset" starts, whatever the current preset is and wherever the user last
+    // went: in the user folder (made if missing) under the current preset's name, or at the
+    // user preset's own file. A preset saved where it starts is in the preset menu.
+    struct SaveStart
+    {
+        const char* name;
+        const char* current;    // "user:", "factory:" or "outside:" and a path; empty: none
+        bool userFolderMissing;
+        const char* offered;    // below the user folder; empty: the folder itself
+    };
+
+    /** Answers every chooser with the file it starts at, as a user who only presses "save" does. */
+    struct AcceptStart : AsyncFileChooser::Answerer
+    {
+        AcceptStart() { AsyncFileChooser::setAnswerer (this); }
+        ~AcceptStart() override { AsyncFileChooser::setAnswerer (nullptr); }
+        void choose (const AsyncFileChooser::Request& request, AsyncFileChooser::Callback onChosen) override
+        {
+            requests.push_back (request);
+            onChosen (request.initial.isDirectory() ? juce::File() : request.initial);
+        }
+        std::vector<AsyncFileChooser::Request> requests;
+    };
+
+    struct PresetSaveStart : PresetListFixture, ::testing::WithParamInterface<SaveStart>
+    {
+        juce::File outside;   // where an export went: the host's working folder
+
+        ~PresetSaveStart() override { outside.deleteRecursively(); }
+
+        juce::File place (const juce::String& where)
+        {
+            const auto path = where.fromFirstOccurrenceOf (":", false, false);
+            if (where.startsWith ("user:"))
+                return writePreset (user(), path, {}, { { "gain", "1" } });
+            if (where.startsWith ("factory:"))
+                return writePreset (factory(), path, {}, { { "gain", "1" } });
+            outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("etork-cwd-" + juce::Uuid().toString());
+            return writePreset (outside, path, {}, { { "gain", "1" } });
+        }
+    };
+
+    TEST_P (PresetSaveStart, isTheUserFolderUnderTheCurrentPresetsName)
+    {
+        const auto& c = GetParam();
+        if (juce::String (c.current).isNotEmpty())
+        {
+            PresetListBase::UndoablePresetChange change (&list, place (c.current));
+            ASSERT_TRUE (change.perform());
+            ASSERT_NE (list.getCurrentPreset(), nullptr);
+        }
+        if (c.userFolderMissing)
+        {
+            ASSERT_TRUE (user().deleteRecursively());
+        }
+
+        AcceptStart chooser;
+        const OkCancelBox::ScopedAnswer noQuestion (true);
+        list.savePresetDialog();
+
+        ASSERT_EQ (chooser.requests.size(), 1u);
+        const auto offered = juce::String (c.offered).isEmpty() ? user() : user().getChildFile (c.offered);
+        EXPECT_EQ (chooser.requests[0].initial, offered);
+        EXPECT_TRUE (user().isDirectory());
+        EXPECT_TRUE (noQuestion.messages.isEmpty()) << noQuestion.messages.joinIntoString ("; ");
+        if (! offered.isDirectory())
+        {
+            EXPECT_TRUE (list.getPresetFiles().contains (offered.getFullPathName()))
+                << "saved as " << offered.getFullPathName() << ", not in the menu: " << list.getPresetFiles().joinIntoString (", ");
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (PresetWrite, PresetSaveStart, ::testing::Values (
+        SaveStart { "noPreset",                 "",                        false, "" },
+        SaveStart { "noPresetInAFreshHome",     "",                        true,  "" },
+        SaveStart { "userPreset",               "user:bright.xml",         false, "bright.xml" },
+        SaveStart { "userPresetInASubfolder",   "user:drums/tight.xml",    false, "drums/tight.xml" },
+        SaveStart { "factoryPreset",            "factory:drum bus.xml",    false, "drum bus.xml" },
+        SaveStart { "factoryPresetFreshHome",   "factory:drum bus.xml",    true,  "drum bus.xml" },
+        SaveStart { "exportOpenedFromElsewhere", "outside:exp1.xml",       false, "exp1.xml" }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
     TEST_F (PresetWrite, aNameThatGetsXmlAddedReplacesAnotherPresetOnlyOnOk)
     {
         // "drum bus v1.2" is written as "drum bus v1.2.xml": the chooser asked about the name

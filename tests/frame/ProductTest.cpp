@@ -201,7 +201,7 @@ namespace
         ASSERT_NE (preset, nullptr);
         EXPECT_EQ (preset->getTagName(), "preset");
         EXPECT_EQ (preset->getStringAttribute ("type"), "e-tork");
-        EXPECT_EQ (preset->getStringAttribute ("version"), "1.8999999761581420898");
+        EXPECT_EQ (preset->getStringAttribute ("version"), "1.9");
         EXPECT_FALSE (preset->hasAttribute ("testvalue"));
 
         ASSERT_EQ (preset->getNumChildElements(), 3);

@@ -159,4 +159,29 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Shipped, FactoryPreset, ::testing::ValuesIn (shippedPresetNames()),
                               [] (const auto& info) { return info.param.removeCharacters (" ").toStdString(); });
+
+    // Earlier builds wrote the version as the double the 32-bit number widens to; this one
+    // writes "1.9", as the about box says it. Their presets load as they always did.
+    TEST (UserPresets, aPresetWrittenWithTheLongVersionLoadsAndShowsAsUnmodified)
+    {
+        ShippedInstance instance;
+        auto& presets = instance.presets();
+        auto earlier = juce::XmlDocument::parse (presets.getFactoryFolder().getChildFile ("drum bus.xml"));
+        ASSERT_NE (earlier, nullptr);
+        earlier->setAttribute ("version", "1.8999999761581420898");
+        earlier->setAttribute ("presetName", "earlier");
+        const auto file = presets.getUserFolder().getChildFile ("earlier.xml");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (earlier->writeTo (file));
+
+        ASSERT_NE (presets.applyPreset (presets.createPresetFromFile (file), nullptr, XmlAble::preset), nullptr);
+        EXPECT_EQ (presets.getDisplayName(), "earlier");
+        expectValuesApplied (*earlier, instance.plugin);
+        EXPECT_TRUE (presets.isPresetUnmodified());
+
+        const auto* written = presets.writePreset (presets.getUserFolder().getChildFile ("now"));
+        ASSERT_NE (written, nullptr);
+        EXPECT_EQ (juce::XmlDocument::parse (written->getFile())->getStringAttribute ("version"), "1.9");
+        EXPECT_EQ (written->getStringAttribute ("version"), "1.9");
+    }
 }

@@ -6,6 +6,7 @@
 #include "frame/SkinFixture.h"
 #include "frame/TemporaryDataFolders.h"
 #include "ScopedScreen.h"
+#include "../toolkit/PaintSupport.h"
 
 #include <sys/stat.h>
 
@@ -423,6 +424,78 @@ TEST_F (ScaleRow, followsThePointersTravelAndHandsTheValueOverOnceLetGo)
     skin.resetScale();
     dispatchMessages();
     EXPECT_DOUBLE_EQ (slider.getValue(), skin.getScale());
+}
+
+// A click on the row opens a field on the bar, its text centred where the bar showed it
+// (JUCE's starts it at the left edge); a value typed there and entered is the skin's new
+// scale.
+TEST_F (ScaleRow, itsValueFieldIsCentredAndTheValueTypedThereTheSkinTakes)
+{
+    ASSERT_NE (row, nullptr);
+    auto& slider = row->getSlider();
+    juce::Label* valueBox = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            valueBox = label;
+    ASSERT_NE (valueBox, nullptr);
+
+    // What a click on the bar does (the panel here lies on no screen, where a click would not
+    // reach it).
+    valueBox->showEditor();
+    auto* field = valueBox->getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    EXPECT_EQ (field->getText(), "0.50");
+
+    // Its text (selected, to be typed over) lies in the middle of the bar.
+    field->setHighlightedRegion ({});
+    field->setCaretVisible (false);
+    const auto painted = field->createComponentSnapshot (field->getLocalBounds().reduced (2), true, 1.0f);
+    const auto ink = paint::inkBounds (painted, painted.getPixelAt (1, 1), 40);
+    ASSERT_FALSE (ink.isEmpty());
+    EXPECT_NEAR (ink.getCentreX(), painted.getWidth() / 2, 3)
+        << "the text lies at " << ink.toString() << " in a field " << painted.getWidth() << " wide";
+
+    field->setText ("0.6");
+    field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.6);
+    EXPECT_EQ (valueBox->getCurrentTextEditor(), nullptr);
+}
+
+// The editor of a shown skin stands 82 pixels from the left edge of a 1280-pixel screen: the
+// scales the user chooses stop where the room from there ends, so the window never grows
+// past the edge. The row still offers the scales of the whole screen, and a window the host
+// gives is filled whatever its size.
+TEST_F (ScaleRow, choicesStopWhereTheRoomFromTheEditorsPlaceEnds)
+{
+    ASSERT_NE (row, nullptr);
+    Skin::ImageUse shown (skin, 1.0);
+    auto& slider = row->getSlider();
+    const double screenLargest = skin.getLargestScale();
+    skin.setRoomFromHere ({ 82, 0, 1198, 724 });
+    const double fromHere = 1198.0 / 1800.0;
+    EXPECT_DOUBLE_EQ (skin.getLargestScaleFromHere(), fromHere);
+    EXPECT_DOUBLE_EQ (skin.getLargestScale(), screenLargest);
+
+    slider.setValue (slider.getMaximum());
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), fromHere);
+    EXPECT_DOUBLE_EQ (slider.getValue(), fromHere) << "the row shows the scale taken";
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), screenLargest);
+
+    slider.setValue (0.4);
+    dispatchMessages();
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.4) << "below the room a choice is taken as it is";
+
+    dynamic_cast<juce::ButtonPropertyComponent&> (*rows[1]).buttonClicked();
+    EXPECT_DOUBLE_EQ (skin.getScale(), juce::jmin (skin.getDefaultScale(), fromHere));
+
+    // A host's window wider than the room (the user dragged it): the skin fills it.
+    skin.setScale (0.7, true);
+    EXPECT_DOUBLE_EQ (skin.getScale(), 0.7);
+
+    skin.setRoomFromHere ({});
+    EXPECT_DOUBLE_EQ (skin.getLargestScaleFromHere(), screenLargest);
 }
 
 TEST (Skin, ScaleToFitKeepsProportions)

@@ -1,11 +1,19 @@
-// The editor's questions in JUCE's own alert box, in the editor's look (an alert box needs
-// a display): each says its sentence once.
+// The editor's questions and messages in JUCE's own alert box, in the editor's look (an alert
+// box needs a display): each says its sentence once, and takes the keys once it shows. The
+// plug-in's windows are drawn anew as its dialogs close.
+#include "ScreenPointer.h"
+
+#include "../MessagePump.h"
 #include "../toolkit/PaintSupport.h"
 
+#include "model/AsyncFileChooser.h"
+#include "model/OkCancelBox.h"
 #include "toolkit/TarnyLook.h"
 #include "views/MiniHistoryGUI.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 namespace
 {
@@ -35,5 +43,93 @@ namespace
                 differing += withCopy.getPixelAt (x, y) != withoutCopy.getPixelAt (x, y) ? 1 : 0;
         EXPECT_EQ (differing, 0) << "the screen readers' copy of the sentence shows on the box";
         EXPECT_FALSE (paint::inkBounds (withoutCopy, TarnyLook::darkColour, 8).isEmpty()) << "the box shows no text";
+    }
+
+    // A failure is told in a box with an OK button; the pointer lies on no window of the
+    // plug-in's (twm gives the keys to the window under the pointer, here none): Return and
+    // Escape close the box as its button would. Whether JUCE's own request for the focus
+    // comes in time depends on how soon twm shows the box: each of ten boxes must take the key.
+    struct KeyCase
+    {
+        const char* name;
+        unsigned long keySym;
+    };
+
+    struct MessageBoxKeys : ::testing::TestWithParam<KeyCase> {};
+
+    TEST_P (MessageBoxKeys, closeTheBoxWhereverThePointerIs)
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
+        ScreenPointer pointer;
+        ASSERT_TRUE (pointer.isConnected());
+        pointer.moveTo ({ 2, 2 });
+        MessagePump::syncWithDisplay();
+
+        for (int round = 0; round < 10; ++round)
+        {
+            SCOPED_TRACE (round);
+            OkCancelBox::tell (juce::MessageBoxIconType::WarningIcon, "open preset",
+                               "\"notes.xml\" holds no e-tork preset. nothing was changed.", nullptr);
+            const juce::Component::SafePointer<juce::Component> shown (juce::Component::getCurrentlyModalComponent());
+            ASSERT_NE (shown, nullptr);
+            const bool focused = MessagePump::runUntil ([&] { return shown->isShowing() && shown->hasKeyboardFocus (true); }, 5000);
+            EXPECT_TRUE (focused) << "the box never takes the keyboard";
+
+            if (focused)
+            {
+                pointer.typeKey (GetParam().keySym);
+                EXPECT_TRUE (MessagePump::runUntil ([&] { return shown == nullptr; }, 5000)) << "the key left the box open";
+            }
+            if (shown != nullptr)
+                shown->exitModalState (0);
+            ASSERT_TRUE (MessagePump::runUntil ([&] { return shown == nullptr; }, 5000));
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (AlertUnderXvfb, MessageBoxKeys,
+                              ::testing::Values (KeyCase { "Return", XK_Return }, KeyCase { "Escape", XK_Escape }),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    /** A window of the plug-in's that counts its paints. */
+    struct PaintCounter : juce::Component
+    {
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (TarnyLook::darkColour);
+            ++paints;
+        }
+        int paints = 0;
+    };
+
+    // Without a compositor, what a closed dialog covered is drawn through expose events, which
+    // JUCE's run loop may leave unread (tests/MessagePump.h): every window of the plug-in's is
+    // drawn anew as its chooser closes, even one it did not cover, for which X sends none.
+    TEST (AlertUnderXvfb, aClosingChooserHasThePluginsWindowsDrawnAnew)
+    {
+        if (juce::FileChooser::isPlatformDialogAvailable())
+            GTEST_SKIP() << "zenity or kdialog is installed: JUCE's chooser is another program's here";
+        juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
+        PaintCounter editor;
+        editor.setBounds (0, 0, 120, 80);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor.isShowing() && editor.paints > 0; }, 10000));
+        MessagePump::syncWithDisplay();
+        editor.paints = 0;
+
+        bool answered = false;
+        AsyncFileChooser::chooseFileToOpen ("open preset", juce::File::getSpecialLocation (juce::File::tempDirectory), {},
+                                            [&] (const juce::File&) { answered = true; });
+        const juce::Component::SafePointer<juce::Component> chooser (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (chooser, nullptr);
+        ASSERT_FALSE (chooser->getScreenBounds().intersects (editor.getScreenBounds()));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return chooser->isShowing(); }, 10000));
+        MessagePump::syncWithDisplay();
+        editor.paints = 0;
+
+        chooser->exitModalState (0);
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return answered; }, 10000));
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return editor.paints > 0; }, 5000)) << "the plug-in's window was not drawn anew";
+        editor.removeFromDesktop();
     }
 }

@@ -240,6 +240,10 @@ namespace
             ASSERT_TRUE (pointer.isConnected());
             display = XOpenDisplay (nullptr);
             ASSERT_NE (display, nullptr);
+            // A window may go between reading the tree and asking for its attributes (jalv's
+            // come and go as it starts): Xlib's own handler would end the program there.
+            // JUCE's, once it connects, ignores errors as well.
+            XSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
             // Where jalv answers a ping.
             XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
 
@@ -298,6 +302,28 @@ namespace
             resetRow = twin->getLocalArea (reset, reset->getLocalBounds());
             auto* button = reset->getChildComponent (0);
             resetButton = twin->getLocalArea (button, button->getLocalBounds());
+        }
+
+        int screenWidth() const { return DisplayWidth (display, DefaultScreen (display)); }
+
+        /** Moves jalv's window `x` pixels from the screen's left edge, where the skin at the
+            largest scale the whole screen has room for would reach past the right edge. */
+        void placeWindowAt (int x)
+        {
+            XMoveWindow (display, windows.top, x, 40);
+            XSync (display, False);
+            ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getX() >= x; }))
+                << "jalv's window did not move: " << windows.socketArea.toString();
+            auto& skin = plugin.product().getSkin();
+            ASSERT_GT (windows.pluginArea.getX() + (int) (skin.getWidth() * skin.getLargestScale()), screenWidth())
+                << "the largest scale would fit from there";
+        }
+
+        /** Where the editor's window lies, for a failure message. */
+        juce::String where()
+        {
+            return "the editor's window " + windows.pluginArea.toString() + " on a screen " + juce::String (screenWidth())
+                   + " wide; the screen: " + keep (last);
         }
 
         /** Keeps a screen read for the failure message: where it was written. */
@@ -424,6 +450,7 @@ namespace
         HostWindows windows;
         juce::Rectangle<int> scaleRow, scaleSlider, resetRow, resetButton;
         long pings = 0;
+        juce::Image last;   // the screen read last
     };
 }
 
@@ -542,6 +569,9 @@ TEST_F (JalvEditor, theScaleRowFollowsCoarsePointerStepsBothWays)
         pointer.release();
         ASSERT_TRUE (follows);
 
+        // The skin grows only as far as the screen's edge from where jalv's window stands,
+        // and the row then shows the scale it took.
+        value = std::min (value, (screenWidth() - windows.pluginArea.getX()) / (double) skin.getWidth());
         const int expected = (int) (skin.getWidth() * value);
         ASSERT_TRUE (settlesAt (from.translated (20 * steps, 0), [&]
         {
@@ -551,6 +581,56 @@ TEST_F (JalvEditor, theScaleRowFollowsCoarsePointerStepsBothWays)
         })) << "the skin shows " << shown << " wide, not " << expected << " (scale " << value << "), in the editor's window "
             << windows.pluginArea.toString() << "; the screen: " << keep (last);
     }
+    EXPECT_TRUE (jalv->isRunning()) << jalv->output();
+}
+
+// jalv's window placed 82 pixels from the screen's left edge, as twm may place it on the
+// 1280-pixel screen: the "scale" row dragged to its end, or the editor's border dragged far to
+// the right, grows the editor only as far as the screen's right edge. A scale that fits the
+// whole screen would take it 81 pixels past the edge, with "clear", help and about.
+TEST_F (JalvEditor, theScaleRowGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWindowStands)
+{
+    const auto opened = twin->getBounds();
+    placeWindowAt (82);
+
+    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
+    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
+    layTwinOut (opened.getWidth());
+    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
+        << "the panel does not show where the twin has it; the screen: " << keep (last);
+
+    // The row dragged past its end: the largest scale there is room for from here.
+    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() * 2, [&]
+    {
+        last = shot();
+        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea;
+    })) << "the skin does not grow: " << where();
+    EXPECT_LE (windows.pluginArea.getRight(), screenWidth()) << where();
+    EXPECT_GE (windows.pluginArea.getRight(), screenWidth() - 8) << "it grows as far as there is room: " << where();
+    EXPECT_TRUE (jalv->isRunning()) << jalv->output();
+}
+
+TEST_F (JalvEditor, itsBorderGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWindowStands)
+{
+    const auto opened = twin->getBounds();
+    placeWindowAt (82);
+
+    // The editor's bottom right corner dragged down and to the right: the skin keeps its
+    // proportions, so the height dragged to makes the editor wider than the pointer went.
+    const auto corner = juce::Point<int> (opened.getWidth() - 2, opened.getHeight() - 2);
+    // In from outside the editor's window, as pointAt does: X hands JUCE the press after that.
+    pointer.moveTo (windows.pluginArea.getPosition().translated (-20, 10));
+    pointer.moveTo (onScreen (corner));
+    pointer.press();
+    for (int step = 1; step <= 5; ++step)
+        pointer.moveTo (onScreen (corner.translated (20 * step, 60 * step)));
+    pointer.release();
+    ASSERT_TRUE (settlesAt (corner.translated (-40, -10), [&]
+    {
+        last = shot();
+        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea;
+    })) << "the editor does not grow: " << where();
+    EXPECT_LE (windows.pluginArea.getRight(), screenWidth()) << where();
     EXPECT_TRUE (jalv->isRunning()) << jalv->output();
 }
 

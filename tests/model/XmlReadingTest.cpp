@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include <vector>
@@ -226,6 +227,16 @@ TEST (NumberText, TwentySignificantDigits)
     EXPECT_EQ (numberToText (-6.0), "-6");
     EXPECT_EQ (numberToText (0.1), "0.10000000000000000555");
     EXPECT_EQ (numberToText ((double) 1.9f), "1.8999999761581420898");
+
+    // The shortest text of a float reads back as that float.
+    for (const float f : { 1.9f, 0.1f, -6.0f, 2.0f, 1.0e-30f, 3.4028235e38f, 1.0f / 3.0f })
+    {
+        const auto text = floatToShortestText (f);
+        EXPECT_EQ (std::strtof (text.toRawUTF8(), nullptr), f) << text;
+        EXPECT_LE (text.length(), 14) << text;
+    }
+    EXPECT_EQ (floatToShortestText (1.9f), "1.9");
+    EXPECT_EQ (floatToShortestText (-6.0f), "-6");
 
     double v = 7.0;
     EXPECT_TRUE (textToNumber (" -0.25 ", v));

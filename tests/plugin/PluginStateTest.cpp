@@ -83,8 +83,8 @@ TEST (PluginState, NewInstanceWritesItsDefaults)
     ASSERT_NE (xml->getFirstChildElement(), nullptr);
     EXPECT_EQ (xml->getFirstChildElement()->getTagName(), "KEYMAPPINGS");
     EXPECT_EQ (xml->getFirstChildElement()->getNumChildElements(), 0);
-    // The version in the same 20-digit form as the presets' own.
-    EXPECT_EQ (xml->getStringAttribute ("version"), "1.8999999761581420898");
+    // The version as the presets write it, and as the about box says it.
+    EXPECT_EQ (xml->getStringAttribute ("version"), "1.9");
     EXPECT_EQ (xml->getStringAttribute ("version"),
                plugin.product().createPreset (nullptr, XmlAble::preset)->getStringAttribute ("version"));
 }

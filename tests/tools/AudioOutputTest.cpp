@@ -10,8 +10,10 @@
 #include <csignal>
 #include <set>
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -141,4 +143,26 @@ TEST (OutputPermissions, AReplacedFileKeepsItsOwnANewOneGetsTheUmasks)
     umask (mask);
     ASSERT_EQ (error, "");
     EXPECT_EQ (modeOf (fresh), 0660u);
+}
+
+TEST (OutputPermissions, AReplacedFileKeepsItsOwnerAndGroupWhereTheUserMayGiveThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: the earlier file belongs to another user (nobody)";
+    const auto* nobody = getpwnam ("nobody");
+    ASSERT_NE (nobody, nullptr);
+    TemporaryDataFolders folders;
+    const auto signal = makeDemoSignal (48000.0, 1, 0.01);
+    const auto file = folders.root().getChildFile ("theirs.wav");
+    const auto path = file.getFullPathName().toRawUTF8();
+
+    ASSERT_EQ (AudioFiles::write (file, signal, 48000.0), "");
+    ASSERT_EQ (chown (path, nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ (chmod (path, 0640), 0);
+    ASSERT_EQ (AudioFiles::write (file, signal, 48000.0), "");
+    struct stat info {};
+    ASSERT_EQ (stat (path, &info), 0);
+    EXPECT_EQ (info.st_uid, nobody->pw_uid);
+    EXPECT_EQ (info.st_gid, nobody->pw_gid);
+    EXPECT_EQ (info.st_mode & 0777, 0640u);
 }

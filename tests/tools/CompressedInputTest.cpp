@@ -27,24 +27,95 @@ namespace
         return b;
     }
 
-    /** Ogg: the last page's granule position (its end, in frames) set to `total`, with
-        the page's checksum made again. */
-    Bytes withOggLength (Bytes b, juce::uint64 total)
+    /** FLAC: STREAMINFO's bits per sample (5 bits from the last of byte 20) set to `bits`. */
+    Bytes withFlacBits (Bytes b, int bits)
     {
-        auto* p = static_cast<unsigned char*> (b.getData());
+        auto* p = static_cast<juce::uint8*> (b.getData());
+        p[20] = (juce::uint8) ((p[20] & 0xfe) | ((bits - 1) >> 4));
+        p[21] = (juce::uint8) ((p[21] & 0x0f) | (((bits - 1) & 0x0f) << 4));
+        return b;
+    }
+
+    /** FLAC: STREAMINFO's sample rate (20 bits from byte 18) set to `rate`. */
+    Bytes withFlacRate (Bytes b, int rate)
+    {
+        auto* p = static_cast<juce::uint8*> (b.getData());
+        p[18] = (juce::uint8) (rate >> 12);
+        p[19] = (juce::uint8) (rate >> 4);
+        p[20] = (juce::uint8) ((p[20] & 0x0f) | ((rate & 0x0f) << 4));
+        return b;
+    }
+
+    /** Ogg: where the last page begins. */
+    size_t lastOggPage (const Bytes& b)
+    {
         size_t last = 0;
         for (size_t at = 0; at + 4 <= b.getSize(); ++at)
-            if (std::memcmp (p + at, "OggS", 4) == 0)
+            if (std::memcmp (static_cast<const char*> (b.getData()) + at, "OggS", 4) == 0)
                 last = at;
-        auto* header = p + last;
-        for (int i = 0; i < 8; ++i)
-            header[6 + i] = (unsigned char) (total >> (8 * i));
+        return last;
+    }
+
+    /** Ogg: the last page's checksum made again, once it has been changed. */
+    Bytes resealed (Bytes b)
+    {
+        auto* header = static_cast<unsigned char*> (b.getData()) + lastOggPage (b);
         ogg_page page {};
         page.header = header;
         page.header_len = 27 + header[26];
         page.body = header + page.header_len;
-        page.body_len = (long) (b.getSize() - last) - page.header_len;
+        page.body_len = (long) (static_cast<unsigned char*> (b.getData()) + b.getSize() - page.body);
         ogg_page_checksum_set (&page);
+        return b;
+    }
+
+    /** Ogg: the last page's granule position (its end, in frames) set to `total`. */
+    Bytes withOggLength (Bytes b, juce::uint64 total)
+    {
+        auto* header = static_cast<unsigned char*> (b.getData()) + lastOggPage (b);
+        for (int i = 0; i < 8; ++i)
+            header[6 + i] = (unsigned char) (total >> (8 * i));
+        return resealed (b);
+    }
+
+    /** Ogg: the last page without its end-of-stream flag, as some writers leave it. */
+    Bytes withoutEndOfStream (Bytes b)
+    {
+        static_cast<unsigned char*> (b.getData())[lastOggPage (b) + 5] &= ~0x04;
+        return resealed (b);
+    }
+
+    /** Ogg: the last packet made to go on past the last page (its last lacing value 255,
+        the bytes it then claims added), as a file ends that was cut where a page ends, inside
+        a packet. */
+    Bytes endingInsideAPacket (Bytes b)
+    {
+        const auto at = lastOggPage (b);
+        auto* header = static_cast<unsigned char*> (b.getData()) + at;
+        const auto added = (size_t) (255 - header[27 + header[26] - 1]);
+        header[27 + header[26] - 1] = 255;
+        header[5] &= ~0x04;
+        b.ensureSize (b.getSize() + added, true);
+        return resealed (b);
+    }
+
+    /** An Ogg Vorbis stream of the demo signal at another rate, in memory. */
+    Bytes oggAt (double rate)
+    {
+        juce::MemoryBlock bytes;
+        {
+            juce::OggVorbisAudioFormat format;
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                format.createWriterFor (new juce::MemoryOutputStream (bytes, false), rate, 2, 32, {}, 6));
+            const auto signal = makeDemoSignal (rate, 2, 0.1);
+            writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples());
+        }
+        return bytes;
+    }
+
+    Bytes followedBy (Bytes b, const Bytes& more)
+    {
+        b.append (more.getData(), more.getSize());
         return b;
     }
 
@@ -110,8 +181,25 @@ INSTANTIATE_TEST_SUITE_P (
         InputCase { "flacLengthLeftOpen", ".flac", [] (const Bytes& b) { return withFlacLength (b, 0); }, "" },
         InputCase { "oggClaimsTenTimesItsLength", ".ogg", [] (const Bytes& b) { return withOggLength (b, 10 * frames); },
                     "its last page claims 96000 frames, but only 9600 decode" },
-        InputCase { "oggCutInHalf", ".ogg", firstHalf, "its stream has no end: the file was cut short" },
-        InputCase { "oggAsWritten", ".ogg", [] (const Bytes& b) { return b; }, "" }),
+        InputCase { "oggCutInHalf", ".ogg", firstHalf, "it ends inside a page: the file was cut short" },
+        InputCase { "oggAsWritten", ".ogg", [] (const Bytes& b) { return b; }, "" },
+        InputCase { "flacHeaderGivesFewerBits", ".flac", [] (const Bytes& b) { return withFlacBits (b, 16); },
+                    "its header gives 16-bit samples, but its frames hold 24-bit ones" },
+        InputCase { "flacHeaderGivesMoreBits", ".flac", [] (const Bytes& b) { return withFlacBits (b, 32); },
+                    "its header gives 32-bit samples, but its frames hold 24-bit ones" },
+        InputCase { "flacHeaderGivesAnotherRate", ".flac", [] (const Bytes& b) { return withFlacRate (b, 44100); },
+                    "its header gives 44100 Hz, but its frames are at 48000 Hz" },
+        InputCase { "oggChainChangesItsRate", ".ogg", [] (const Bytes& b) { return followedBy (b, oggAt (22050.0)); },
+                    "its sample rate changes after 9600 frames" },
+        InputCase { "oggEndsInsideAPacket", ".ogg", endingInsideAPacket, "it ends inside a packet: the file was cut short" },
+        InputCase { "oggWithoutAnEndOfStreamFlag", ".ogg", withoutEndOfStream, "" },
+        InputCase { "oggFollowedByOtherBytes", ".ogg",
+                    [] (const Bytes& b)
+                    {
+                        const auto text = juce::String::repeatedString ("not a page, ", 6000);
+                        return followedBy (b, Bytes (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+                    },
+                    "" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (CompressedInputSamples, AreTheFloatsJucesReadersMake)

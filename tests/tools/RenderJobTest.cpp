@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -295,6 +300,199 @@ TEST_F (RenderJobTest, WritesThroughASymbolicLinkToTheFileItNames)
 }
 
 //==============================================================================
+namespace
+{
+    /** Every name below a folder, with a file's bytes or a link's text. */
+    std::map<std::string, std::string> treeOf (const juce::File& folder)
+    {
+        namespace fs = std::filesystem;
+        std::map<std::string, std::string> tree;
+        const fs::path root (folder.getFullPathName().toStdString());
+        for (const auto& entry : fs::recursive_directory_iterator (root))
+        {
+            const auto name = entry.path().lexically_relative (root).string();
+            if (entry.is_symlink())
+                tree[name] = "-> " + fs::read_symlink (entry.path()).string();
+            else if (entry.is_regular_file())
+                tree[name] = juce::File (entry.path().string()).loadFileAsString().toStdString();
+            else
+                tree[name] = "folder";
+        }
+        return tree;
+    }
+
+    /** A layout of folders, links and earlier files around the input "target.wav". */
+    struct LinkCase
+    {
+        const char* name;
+        std::vector<const char*> folders;
+        std::vector<std::pair<const char*, const char*>> links; // a link, and the name it holds
+        std::vector<const char*> earlier;                       // files holding "earlier"
+        const char* output;                                     // as given on the command line
+        const char* written;                                    // the file the render goes to; empty: refused
+        const char* errorPart;
+    };
+
+    void PrintTo (const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+    class OutputThroughLinks : public RenderJobTest, public ::testing::WithParamInterface<LinkCase>
+    {
+    };
+}
+
+TEST_P (OutputThroughLinks, WritesTheFileTheKernelFindsAndNothingElse)
+{
+    // A link's name leads from the folder it lies in, whatever names led to that folder.
+    const auto& c = GetParam();
+    for (auto* f : c.folders)
+        ASSERT_TRUE (folder.getChildFile (f).createDirectory());
+    for (auto& [link, to] : c.links)
+        ASSERT_EQ (symlink (to, folder.getChildFile (link).getFullPathName().toRawUTF8()), 0) << link;
+    for (auto* f : c.earlier)
+        ASSERT_TRUE (folder.getChildFile (f).replaceWithText ("earlier"));
+    writeImpulse ("target.wav", 1000, 10, 0.5f);
+    auto before = treeOf (folder);
+
+    auto settings = settingsFor ("target.wav", {});
+    settings.output = parseRenderArguments ({ "-o", folder.getFullPathName() + "/" + c.output }).settings.output;
+    const auto result = runRender (settings, hooks);
+
+    auto after = treeOf (folder);
+    if (*c.written == 0)
+    {
+        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_TRUE (result.error.contains (c.errorPart)) << result.error;
+        EXPECT_EQ (after, before);
+        return;
+    }
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+    EXPECT_EQ (readBack (folder.getChildFile (c.written)).samples.getNumSamples(), 1000);
+    after.erase (c.written);
+    before.erase (c.written);
+    EXPECT_EQ (after, before) << "only the file named is written: the input, the links and the rest stay";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Layouts, OutputThroughLinks,
+    ::testing::Values (
+        LinkCase { "relativeLinkInAFolderReachedThroughALink", { "real/sub" },
+                   { { "alias", "real/sub" }, { "real/sub/out.wav", "../target.wav" } }, { "real/target.wav" },
+                   "alias/out.wav", "real/target.wav", "" },
+        LinkCase { "upTwoFromALinkedParent", { "deep/a/b", "top" },
+                   { { "top/home", "../deep/a/b" }, { "deep/a/b/out.wav", "../../x.wav" } }, {},
+                   "top/home/out.wav", "deep/x.wav", "" },
+        LinkCase { "upFromALinkedFolderAsGiven", { "real/sub" }, { { "alias", "real/sub" } }, {},
+                   "alias/../x.wav", "real/x.wav", "" },
+        LinkCase { "danglingLinkMakesTheFileItNames", { "real" }, { { "out.wav", "real/new.wav" } }, {},
+                   "out.wav", "real/new.wav", "" },
+        LinkCase { "toTheInputFromALinkedFolder", { "real/sub" },
+                   { { "alias", "real/sub" }, { "real/sub/out.wav", "../../target.wav" } }, {},
+                   "alias/out.wav", "", "it is the input file" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    /** A link in the folder "shared", of an owner and mode of its own, that leads out of it. */
+    struct SharedFolderCase
+    {
+        const char* name;
+        mode_t mode;           // of the folder
+        bool folderOfNobody;   // else the test's own
+        bool linkOfNobody;     // else the test's own
+        const char* output;    // "shared/render.wav" -> ../earlier.wav, "shared/dir" -> ../inner
+        const char* written;   // empty: refused
+    };
+
+    void PrintTo (const SharedFolderCase& c, std::ostream* os) { *os << c.name; }
+
+    class OutputThroughSharedFolders : public RenderJobTest, public ::testing::WithParamInterface<SharedFolderCase>
+    {
+    };
+}
+
+TEST_P (OutputThroughSharedFolders, FollowsOnlyLinksTheKernelWouldFollowThere)
+{
+    // As fs.protected_symlinks has it, whatever the system's setting: in a sticky folder
+    // that all may write to, a link is followed only when it is the user's own or the
+    // folder owner's. Another user's link to a file of the victim's is refused.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: the links of another user (nobody) are made with lchown";
+    const auto* nobody = getpwnam ("nobody");
+    ASSERT_NE (nobody, nullptr);
+    const auto& c = GetParam();
+
+    const auto shared = folder.getChildFile ("shared");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("inner").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("earlier.wav").replaceWithText ("earlier"));
+    ASSERT_TRUE (folder.getChildFile ("inner/out.wav").replaceWithText ("earlier"));
+    if (c.folderOfNobody)
+    {
+        ASSERT_EQ (chown (shared.getFullPathName().toRawUTF8(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    ASSERT_EQ (chmod (shared.getFullPathName().toRawUTF8(), c.mode), 0);
+    for (auto [link, to] : { std::pair ("shared/render.wav", "../earlier.wav"), std::pair ("shared/dir", "../inner") })
+    {
+        const auto path = folder.getChildFile (link).getFullPathName();
+        ASSERT_EQ (symlink (to, path.toRawUTF8()), 0);
+        if (c.linkOfNobody)
+        {
+            ASSERT_EQ (lchown (path.toRawUTF8(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+    }
+    const auto before = treeOf (folder);
+
+    const auto result = runRender (settingsFor ({}, c.output), hooks);
+    if (*c.written == 0)
+    {
+        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_TRUE (result.error.contains ("it goes through a symbolic link that another user made in a shared folder")) << result.error;
+        EXPECT_EQ (created, 0) << "refused before anything is rendered";
+        EXPECT_EQ (treeOf (folder), before);
+        return;
+    }
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+    EXPECT_EQ (readBack (folder.getChildFile (c.written)).samples.getNumSamples(), 24000);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Links, OutputThroughSharedFolders,
+    ::testing::Values (SharedFolderCase { "anotherUsersLink", 01777, false, true, "shared/render.wav", "" },
+                       SharedFolderCase { "anotherUsersFolderLinkOnTheWay", 01777, false, true, "shared/dir/out.wav", "" },
+                       SharedFolderCase { "theFolderOwnersLink", 01777, true, true, "shared/render.wav", "earlier.wav" },
+                       SharedFolderCase { "ownLink", 01777, true, false, "shared/dir/out.wav", "inner/out.wav" },
+                       SharedFolderCase { "anotherUsersLinkWithoutTheStickyBit", 0777, false, true, "shared/render.wav",
+                                          "earlier.wav" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+class LongOutputName : public RenderJobTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (LongOutputName, RendersUpToTheLongestNameItsFileSystemTakes)
+{
+    const auto longest = pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    const int length = GetParam();
+    const auto name = juce::String::repeatedString ("n", length - 4) + ".wav";
+    const auto result = runRender (settingsFor ({}, name), hooks);
+    if (length <= longest)
+    {
+        ASSERT_EQ (result.exitCode, 0) << result.error;
+        EXPECT_EQ (readBack (folder.getChildFile (name)).samples.getNumSamples(), 24000);
+    }
+    else
+    {
+        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_TRUE (result.error.contains ("File name too long (its file system takes names of up to")) << result.error;
+        EXPECT_EQ (created, 0) << "refused before anything is rendered";
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), length <= longest ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Bytes, LongOutputName, ::testing::Values (250, 255, 256),
+                          [] (const auto& info) { return std::to_string (info.param); });
+
+//==============================================================================
 class StateFileTest : public RenderJobTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -370,7 +568,12 @@ INSTANTIATE_TEST_SUITE_P (
                        ArgumentCase { "channelsFraction", { "--channels", "1.5" }, "--channels needs a whole number from 1 to 2, got \"1.5\"" },
                        ArgumentCase { "secondsWithTextAfter", { "--seconds", "1-2" }, "--seconds needs a number from 0.01 to 3600" },
                        ArgumentCase { "rateWithAnExponentSign", { "--rate=48000e" }, "--rate needs a number from 8000 to 768000" },
-                       ArgumentCase { "rateWithAnExponent", { "--rate", "4.8e4" }, "" }),
+                       ArgumentCase { "rateWithAnExponent", { "--rate", "4.8e4" }, "" },
+                       ArgumentCase { "optionAfterTheOptionsEnd", { "--", "-x.wav", "--offline" }, "only one input file can be given (\"--offline\" is extra)" },
+                       ArgumentCase { "inputThatLooksLikeAnOption", { "-x.wav" }, "unknown option -x.wav (a name that begins with \"-\" goes after \"--\")" },
+                       ArgumentCase { "outputNameEmpty", { "-o", "" }, "-o needs a file name" },
+                       ArgumentCase { "stateNameEmpty", { "--state=" }, "--state needs a file name" },
+                       ArgumentCase { "inputNameEmpty", { "" }, "the input file's name is empty" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (RenderArguments, ReadsValuesIntoSettings)
@@ -382,6 +585,14 @@ TEST (RenderArguments, ReadsValuesIntoSettings)
     EXPECT_EQ (parsed.settings.assignments, juce::StringArray ({ "gain=1", "shape=soft" }));
     EXPECT_TRUE (parsed.settings.offline);
     EXPECT_TRUE (parsed.settings.compensateLatency);
+}
+
+TEST (RenderArguments, TakeANameThatBeginsWithADashOnceTheOptionsEnd)
+{
+    const auto parsed = parseRenderArguments ({ "-b", "64", "--", "-in.wav" });
+    ASSERT_EQ (parsed.error, "");
+    EXPECT_EQ (parsed.settings.input.getFileName(), "-in.wav");
+    EXPECT_EQ (parsed.settings.blockSize, 64);
 }
 
 TEST (DemoSignal, IsTheSameEveryTimeAndGoesAboveFullScale)

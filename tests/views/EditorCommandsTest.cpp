@@ -24,7 +24,9 @@ namespace
         EditorCommands()
         {
             editor.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditor()));
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("etork-export", {}, false);
+            // A random name: test processes run side by side, and one would delete the
+            // folder another works in (or has made its working folder).
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("etork-export-" + juce::Uuid().toString());
             folder.createDirectory();
         }
 
@@ -150,6 +152,39 @@ namespace
             EXPECT_LE (attributes.lastIndexOf ("\" ") + 1, 60) << line;
         }
         EXPECT_GT (wrapped, 0);
+    }
+
+    TEST_F (EditorCommands, theExportStartsInTheFolderOfTheLastExportNeverInTheHostsWorkingFolder)
+    {
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        // The host's working folder, as jalv's is wherever it was started.
+        struct WorkingFolder
+        {
+            juce::File before = juce::File::getCurrentWorkingDirectory();
+            ~WorkingFolder() { before.setAsCurrentWorkingDirectory(); }
+        } restored;
+        ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
+
+        AsyncFileChooser::ScopedAnswer chooser (folder.getChildFile ("sub/exp1.xml"));
+        ASSERT_TRUE (folder.getChildFile ("sub").createDirectory());
+        EXPECT_TRUE (editor->perform (Invocation (5)));
+        ASSERT_EQ (chooser.requests.size(), 1u);
+        const auto first = chooser.requests[0].initial;
+        EXPECT_TRUE (first.isDirectory());
+        EXPECT_TRUE (first == home || first.isAChildOf (home)) << first.getFullPathName();
+        EXPECT_NE (first, folder);
+
+        // Saving a preset meanwhile goes elsewhere, and takes nothing from it.
+        auto& presets = *plugin.product().getPresetList();
+        chooser.setAnswer (presets.getUserFolder().getChildFile ("mine.xml"));
+        presets.savePresetDialog();
+        ASSERT_EQ (chooser.requests.size(), 2u);
+        EXPECT_TRUE (chooser.requests[1].initial.isAChildOf (presets.getUserFolder())
+                     || chooser.requests[1].initial == presets.getUserFolder()) << chooser.requests[1].initial.getFullPathName();
+
+        EXPECT_TRUE (editor->perform (Invocation (5)));
+        ASSERT_EQ (chooser.requests.size(), 3u);
+        EXPECT_EQ (chooser.requests[2].initial, folder.getChildFile ("sub"));
     }
 
     TEST_F (EditorCommands, aCancelledSaveWritesNothing)

@@ -8,6 +8,7 @@
 #include "../MessagePump.h"
 #include "../ScopedScreen.h"
 #include "../frame/PluginFixture.h"
+#include "../toolkit/PaintSupport.h"
 #include "FindComponent.h"
 
 #include "frame/SkinScaleRow.h"
@@ -16,6 +17,7 @@
 #include "views/SkinGUI.h"
 #include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
+#include "toolkit/TarnyLook.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +139,10 @@ namespace
         {
             const juce::ScopedValueSetter<bool> fromHost (giving, true);
             setSize (width, height);
-            editor.setBounds (getLocalBounds());
+            if (throughConstrainer)
+                dynamic_cast<juce::AudioProcessorEditor&> (editor).setBoundsConstrained (getLocalBounds());
+            else
+                editor.setBounds (getLocalBounds());
         }
 
         /** The user drags the host window's border. */
@@ -155,6 +160,7 @@ namespace
         int answers = 0;
         bool reopens = false;   // the size asked, then the window it opened with
         bool giving = false;
+        bool throughConstrainer = false;   // as JUCE's LV2 wrapper sizes the editor, not as its VST3 one
         std::optional<juce::Point<int>> held;       // the late host's unanswered request
         std::vector<juce::Point<int>> late;         // what it answers next
     };
@@ -303,6 +309,73 @@ TEST_P (EditorInHostWindow, theHostsWindowGivenAnotherSizeScalesTheSkinToFit)
 INSTANTIATE_TEST_SUITE_P (Hosts, EditorInHostWindow,
                           ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
                                              Host::grantsThenReopens),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// At a small scale the settings panel scrolls, and the user scrolls down to the "scale" row:
+// a new scale keeps the panel where it was scrolled to, the row in view.
+using SettingsInHostWindow = EditorInHostWindow;
+
+TEST_P (SettingsInHostWindow, keepTheirScrollPositionAcrossAScaleChange)
+{
+    ASSERT_NE (page, nullptr);
+    chooseScale (0.25);
+    auto& gear = dynamic_cast<FrameToolbar&> (*editor->getToolbar()).getSettingsButton();
+    gear.triggerClick();
+    ASSERT_TRUE (MessagePump::runUntil ([this] { return plugin.frame().getOverlay() != nullptr; }));
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+    settle();
+    auto* panel = dynamic_cast<juce::PropertyPanel*> (plugin.frame().getOverlay());
+    ASSERT_NE (panel, nullptr);
+    auto* row = dynamic_cast<SkinScaleRow*> (findComponentWithID (*panel, "SkinScale"));
+    ASSERT_NE (row, nullptr);
+    auto& view = panel->getViewport();
+    const auto rowInContent = [&] { return view.getViewedComponent()->getLocalArea (row, row->getLocalBounds()); };
+    ASSERT_GT (view.getViewedComponent()->getHeight(), view.getViewHeight()) << "the panel scrolls";
+
+    for (const double scale : { 0.3, 0.22 })
+    {
+        SCOPED_TRACE (scale);
+        view.setViewPosition (0, rowInContent().getY());
+        const auto scrolled = view.getViewPosition();
+        ASSERT_GT (scrolled.y, 0);
+        row->getSlider().setValue (scale);
+        settle();
+        EXPECT_NEAR (skin().getScale(), scale, 1e-9);
+        // Where the panel is taller now, as far down as it goes.
+        const int lowest = view.getViewedComponent()->getHeight() - view.getViewHeight();
+        EXPECT_EQ (view.getViewPositionY(), juce::jmin (scrolled.y, lowest));
+        EXPECT_TRUE (view.getViewArea().contains (rowInContent())) << "the row is out of view";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, SettingsInHostWindow, ::testing::Values (Host::grants, Host::neverShrinks),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// JUCE's LV2 wrapper sizes the editor to each window the host gives through the editor's
+// limits. Shrunk from the largest scale to the smallest, in a host that keeps its window
+// (Ardour's LV2 windows, jalv), the editor still fills the window: the bars at that width
+// are taller for the skin's width than at the largest, and the proportions the border keeps
+// would leave a strip of the window to the wrapper, which paints it black.
+using EditorInLv2Window = EditorInHostWindow;
+
+TEST_P (EditorInLv2Window, fillsTheWindowTheHostKeeps)
+{
+    ASSERT_NE (page, nullptr);
+    window->throughConstrainer = true;
+    chooseScale (skin().getLargestScale());
+    const auto large = window->getLocalBounds();
+    chooseScale (Skin::minScale);
+    expectShownAt (Skin::minScale);
+    ASSERT_EQ (window->getLocalBounds(), large) << "the host kept its window";
+
+    EXPECT_EQ (editor->getBounds(), large) << "the editor fills the window";
+    const auto painted = window->createComponentSnapshot (large, true, 1.0f);
+    for (const auto& at : { juce::Point<int> (large.getWidth() - 30, large.getHeight() / 2),
+                            juce::Point<int> (large.getWidth() / 2, large.getHeight() - 30) })
+        EXPECT_TRUE (paint::near (painted.getPixelAt (at.x, at.y), TarnyLook::darkColour, 2)) << "at " << at.toString() << " of " << large.toString();
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, EditorInLv2Window, ::testing::Values (Host::neverShrinks),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
 
 // Whatever window the host gives, the editor's bars and the skin lie inside it.

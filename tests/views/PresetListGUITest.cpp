@@ -362,6 +362,38 @@ namespace
         RefusedFile { "folder",                "folder.xml",   nullptr }),
         [] (const auto& info) { return std::string (info.param.name); });
 
+    // "open preset" starts in a folder that exists, with nothing typed in as a file name: the
+    // presets folder, made where it is missing, else the nearest folder above it.
+    struct OpenStart
+    {
+        const char* name;
+        const char* blocker;      // a file put in the place of this folder below the data folder; empty: none
+        const char* startsIn;     // below the data folder; empty: the presets folder
+    };
+
+    struct PresetBarOpenStart : PresetBarTest, ::testing::WithParamInterface<OpenStart> {};
+
+    TEST_P (PresetBarOpenStart, isAnExistingFolder)
+    {
+        const auto& c = GetParam();
+        ASSERT_TRUE (folders.user().getChildFile ("e-tork").deleteRecursively());   // a fresh home
+        if (juce::String (c.blocker).isNotEmpty())
+            TemporaryDataFolders::write (folders.user(), c.blocker, "in the way");
+
+        AsyncFileChooser::ScopedAnswer cancelled ({});
+        bar.buttonClicked (&button ("PresetLoad"));
+
+        ASSERT_EQ (cancelled.requests.size(), 1u);
+        const auto expected = juce::String (c.startsIn).isEmpty() ? user() : folders.user().getChildFile (c.startsIn);
+        EXPECT_EQ (cancelled.requests[0].initial, expected);
+        EXPECT_TRUE (cancelled.requests[0].initial.isDirectory());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Files, PresetBarOpenStart, ::testing::Values (
+        OpenStart { "presetsFolderMissing", "",       "" },
+        OpenStart { "cannotBeMade",         "e-tork", "." }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
     TEST_F (PresetBarTest, aCancelledChooserChangesNothingAndSaysNothing)
     {
         placed();

@@ -9,15 +9,6 @@ namespace
 {
     /** Frames read from a file at once. */
     constexpr int readerBlockFrames = 8192;
-
-    bool sameFile (const juce::File& a, const juce::File& b)
-    {
-        std::error_code error;
-        const std::filesystem::path pa (a.getFullPathName().toStdString()), pb (b.getFullPathName().toStdString());
-        if (std::filesystem::exists (pa, error) && std::filesystem::exists (pb, error))
-            return std::filesystem::equivalent (pa, pb, error);
-        return a.getLinkedTarget() == b.getLinkedTarget();
-    }
 }
 
 juce::String AudioFiles::Input::open (const juce::File& f)
@@ -129,23 +120,6 @@ juce::String AudioFiles::formatForExtension (const juce::File& file)
     return {};
 }
 
-juce::String AudioFiles::checkOutput (const juce::File& output, const juce::File& input)
-{
-    const auto path = output.getFullPathName();
-    if (formatForExtension (output).isEmpty())
-        return "cannot write \"" + path + "\": the name must end in .wav, .flac or .ogg";
-    if (input != juce::File() && sameFile (output, input))
-        return "refusing to write \"" + path + "\": it is the input file";
-    juce::File target;
-    if (auto why = ReplacingFile::findTarget (output, target); why.isNotEmpty())
-        return "cannot write \"" + path + "\": " + why;
-    if (! target.getParentDirectory().isDirectory())
-        return "cannot write \"" + path + "\": the folder does not exist";
-    if (! target.getParentDirectory().hasWriteAccess() || (target.exists() && ! target.hasWriteAccess()))
-        return "cannot write \"" + path + "\": permission denied";
-    return {};
-}
-
 namespace
 {
     /** Frames handed to a writer at once: a multiple of the pieces of 4096 samples that
@@ -157,7 +131,7 @@ namespace
 AudioFiles::Output::Output() = default;
 AudioFiles::Output::~Output() = default; // an unfinished file is deleted
 
-juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, double sampleRate)
+juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, double sampleRate, const juce::File& input)
 {
     file = f;
     const auto kind = formatForExtension (file);
@@ -170,15 +144,18 @@ juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, dou
     else if (kind == "Ogg")
         format = std::make_unique<juce::OggVorbisAudioFormat>(), bits = 32, quality = 6;
     else
-        return "cannot write \"" + file.getFullPathName() + "\": the name must end in .wav, .flac or .ogg";
+        return cannotWrite ("the name must end in .wav, .flac or .ogg");
 
-    if (auto why = destination.open (file); why.isNotEmpty())
-        return "cannot write \"" + file.getFullPathName() + "\": " + why;
+    if (auto why = destination.find (file); why.isNotEmpty())
+        return cannotWrite (why);
+    if (input != juce::File() && destination.isTarget (input))
+        return "refusing to write \"" + file.getFullPathName() + "\": it is the input file";
+    if (auto why = destination.create(); why.isNotEmpty())
+        return cannotWrite (why);
     auto stream = destination.createStream();
     writer.reset (format->createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bits, {}, quality));
     if (writer == nullptr)
-        return "cannot write \"" + file.getFullPathName() + "\": the format does not take "
-               + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz";
+        return cannotWrite ("the format does not take " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
     stream.release(); // the writer owns it now
 
     pending.setSize (numChannels, writerChunkFrames);
@@ -218,14 +195,19 @@ juce::String AudioFiles::Output::finish()
     writer.reset(); // writes what it holds back, and completes the file's header
 
     if (auto why = destination.commit(); why.isNotEmpty())
-        return "cannot write \"" + file.getFullPathName() + "\": " + why;
+        return cannotWrite (why);
     return {};
 }
 
 juce::String AudioFiles::Output::failed() const
 {
     const auto why = destination.failure();
-    return "cannot write \"" + file.getFullPathName() + "\": " + (why.isNotEmpty() ? why : juce::String ("the encoder failed"));
+    return cannotWrite (why.isNotEmpty() ? why : juce::String ("the encoder failed"));
+}
+
+juce::String AudioFiles::Output::cannotWrite (const juce::String& why) const
+{
+    return "cannot write \"" + file.getFullPathName() + "\": " + why;
 }
 
 juce::String AudioFiles::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)

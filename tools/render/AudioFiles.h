@@ -56,9 +56,11 @@ namespace AudioFiles
         Output();
         ~Output();
 
-        /** Opens the temporary file and the writer for the format the name's extension
-            gives; returns an error message, or an empty text on success. */
-        juce::String open (const juce::File& file, int numChannels, double sampleRate);
+        /** Finds the file the name stands for (through links, the file they name) and opens
+            the new file beside it and the writer for the format the name's extension gives;
+            returns an error message, or an empty text on success. A name that stands for
+            `input` (the same file on the disk) is refused. */
+        juce::String open (const juce::File& file, int numChannels, double sampleRate, const juce::File& input = {});
 
         /** Writes `numFrames` frames from `source`, starting at its sample `start`; the
             first numChannels channels of it are taken. False when writing fails. */
@@ -73,6 +75,7 @@ namespace AudioFiles
 
     private:
         bool flush();
+        juce::String cannotWrite (const juce::String& why) const;
 
         juce::File file;
         ReplacingFile destination;                        // outlives the writer, which writes into it
@@ -94,10 +97,6 @@ namespace AudioFiles
     /** The kind of file written for an extension: "WAV" (32-bit float), "FLAC" (24-bit),
         "Ogg" (Vorbis); empty for an extension that names none of these. */
     juce::String formatForExtension (const juce::File& file);
-
-    /** Checks that `output` can be written (through a link, the file it names) and is not
-        the input (also through a link). */
-    juce::String checkOutput (const juce::File& output, const juce::File& input);
 
     /** Writes a whole file, as Output does. */
     juce::String write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate);

@@ -5,6 +5,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -86,7 +87,7 @@ namespace
         void fail (const juce::String& what)
         {
             if (damage.isEmpty())
-                damage = what + " after " + framesText (decoded);
+                damage = what;
         }
 
         static FLAC__StreamDecoderWriteStatus written (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
@@ -96,9 +97,22 @@ namespace
             const auto n = (int) frame->header.blocksize;
             if (! self.counting)
             {
+                // A frame that disagrees with the header would be read at the header's word.
                 if ((int) frame->header.channels != self.channels)
                 {
-                    self.fail ("its number of channels changes");
+                    self.fail ("its number of channels changes after " + framesText (self.decoded));
+                    return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+                }
+                if ((int) frame->header.bits_per_sample != self.bits)
+                {
+                    self.fail ("its header gives " + juce::String (self.bits) + "-bit samples, but its frames hold "
+                               + juce::String ((int) frame->header.bits_per_sample) + "-bit ones");
+                    return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+                }
+                if ((double) frame->header.sample_rate != self.sampleRate)
+                {
+                    self.fail ("its header gives " + juce::String (self.sampleRate, 0) + " Hz, but its frames are at "
+                               + juce::String ((int) frame->header.sample_rate) + " Hz");
                     return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
                 }
                 // As JUCE's reader makes them: the samples in the high bits of 32-bit integers.
@@ -131,10 +145,11 @@ namespace
         static void failed (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* data)
         {
             auto& self = *static_cast<FlacDecoder*> (data);
-            self.fail (status == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC ? "its frames lose their sync"
-                       : status == FLAC__STREAM_DECODER_ERROR_STATUS_BAD_HEADER ? "a frame's header is damaged"
-                       : status == FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH ? "a frame fails its checksum"
-                                                                                          : "a frame cannot be decoded");
+            self.fail ((status == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC ? "its frames lose their sync"
+                        : status == FLAC__STREAM_DECODER_ERROR_STATUS_BAD_HEADER ? "a frame's header is damaged"
+                        : status == FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH ? "a frame fails its checksum"
+                                                                                           : "a frame cannot be decoded")
+                       + juce::String (" after ") + framesText (self.decoded));
         }
 
         FLAC__StreamDecoder* decoder = nullptr;
@@ -146,29 +161,51 @@ namespace
     };
 
     //==============================================================================
-    /** True when the file's last page ends its stream, as every whole Ogg stream's does:
-        a file cut short is found here, where the length its last page gives is no help. */
-    bool endsItsStream (const juce::File& file)
+    /** Why the file's Ogg stream stops short, or an empty text. It does where its last
+        complete page is followed by a page begun and never completed, or where that page's
+        last packet goes on to a page that never comes. A last page without the end-of-stream
+        flag ends its stream as well as one with it, and bytes after the last page that begin
+        no page (a tag, other data) are no part of it: decoders take both so. The whole file is
+        scanned, a piece at a time: what follows the last page may be of any length. */
+    juce::String whereItIsCut (const juce::File& file)
     {
-        // A page takes at most 65307 bytes: the last begins within the file's last 64 KB.
         juce::FileInputStream in (file);
-        const auto tail = juce::jmin (in.getTotalLength(), (juce::int64) 65536);
+        if (! in.openedOk())
+            return in.getStatus().getErrorMessage();
+
         ogg_sync_state sync;
         ogg_sync_init (&sync);
-        bool ends = false;
-        if (in.openedOk() && in.setPosition (in.getTotalLength() - tail))
+        juce::int64 scanned = 0;      // bytes the scan has passed: whole pages and bytes of none
+        bool packetGoesOn = false;    // the last complete page's last packet does
+        for (;;)
         {
-            auto* buffer = ogg_sync_buffer (&sync, (long) tail);
-            if (buffer != nullptr && in.read (buffer, (int) tail) == (int) tail && ogg_sync_wrote (&sync, (long) tail) == 0)
+            ogg_page page;
+            const auto got = ogg_sync_pageseek (&sync, &page);
+            if (got > 0)
             {
-                ogg_page page;
-                for (int got; (got = ogg_sync_pageout (&sync, &page)) != 0;)
-                    if (got > 0)
-                        ends = ogg_page_eos (&page) != 0;
+                const auto segments = page.header[26];
+                packetGoesOn = segments > 0 && page.header[27 + segments - 1] == 255;
             }
+            scanned += std::abs (got);
+            if (got != 0)
+                continue;
+
+            constexpr int piece = 1 << 16;
+            auto* buffer = ogg_sync_buffer (&sync, piece);
+            const auto read = buffer != nullptr ? in.read (buffer, piece) : -1;
+            if (read <= 0 || ogg_sync_wrote (&sync, read) != 0)
+                break;
         }
         ogg_sync_clear (&sync);
-        return ends;
+
+        // Where the scan stops for good, fewer bytes are left than a page's header, or a
+        // page begins there that the file does not hold whole.
+        char left[4] = {};
+        if (in.setPosition (scanned) && in.read (left, 4) == 4 && std::memcmp (left, "OggS", 4) == 0)
+            return "it ends inside a page: the file was cut short";
+        if (packetGoesOn)
+            return "it ends inside a packet: the file was cut short";
+        return {};
     }
 
     class OggDecoder final : public Decoder
@@ -192,8 +229,7 @@ namespace
                 return false;
             channels = info->channels;
             sampleRate = (double) info->rate;
-            if (! endsItsStream (f))
-                problem = "its stream has no end: the file was cut short";
+            problem = whereItIsCut (f);
             return true;
         }
 
@@ -215,9 +251,12 @@ namespace
                               + framesText (decoded);
                     return false;
                 }
-                if (const auto* info = ov_info (&file, link); info == nullptr || info->channels != channels)
+                // A chain of streams is read at the first one's rate and layout.
+                const auto* info = ov_info (&file, link);
+                if (info == nullptr || info->channels != channels || (double) info->rate != sampleRate)
                 {
-                    problem = "its number of channels changes after " + framesText (decoded);
+                    problem = (info != nullptr && info->channels == channels ? "its sample rate" : "its number of channels")
+                              + juce::String (" changes after ") + framesText (decoded);
                     return false;
                 }
                 for (int ch = 0; ch < channels; ++ch)

@@ -7,11 +7,20 @@
 namespace
 {
     constexpr int maxBlockSize = 65536;
+
+    /** A file named on the command line, its text kept as given (relative to the working
+        folder) for the kernel to resolve: "alias/../x.wav" leads where the link alias leads,
+        as it does for every other program, not to "x.wav" as a path edited as text would. */
+    juce::File givenFile (const juce::String& name)
+    {
+        return juce::File::createFileWithoutCheckingPath (
+            name.startsWithChar ('/') ? name : juce::File::addTrailingSeparator (juce::File::getCurrentWorkingDirectory().getFullPathName()) + name);
+    }
 }
 
 juce::String renderUsage()
 {
-    return "usage: etork-render [options] [INPUT]\n"
+    return "usage: etork-render [options] [--] [INPUT]\n"
            "Renders an audio file (WAV, FLAC or Ogg Vorbis), or a built-in demo signal when no\n"
            "INPUT is given, through e-tork as a plug-in host would.\n"
            "\n"
@@ -31,21 +40,38 @@ juce::String renderUsage()
            "      --rate HZ         demo signal: sample rate (default 48000)\n"
            "      --seconds S       demo signal: length (default 6)\n"
            "      --channels N      demo signal: 1 or 2 channels (default 2)\n"
-           "  -h, --help            show this text\n";
+           "  -h, --help            show this text\n"
+           "  --                    ends the options: INPUT may then begin with \"-\"\n";
 }
 
 ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
 {
     ParsedArguments parsed;
     auto& s = parsed.settings;
-    bool haveInput = false;
+    bool haveInput = false, optionsEnded = false;
 
     for (int i = 0; i < arguments.size() && parsed.error.isEmpty() && ! parsed.help; ++i)
     {
         auto option = arguments[i];
+        if (option == "--" && ! optionsEnded)
+        {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || ! option.startsWith ("-") || option == "-")
+        {
+            if (haveInput)
+                parsed.error = "only one input file can be given (\"" + option + "\" is extra)";
+            else if (option.isEmpty())
+                parsed.error = "the input file's name is empty";
+            else
+                s.input = givenFile (option);
+            haveInput = true;
+            continue;
+        }
+
         juce::String value;
         bool inlineValue = false;
-
         if (option.startsWith ("--") && option.containsChar ('='))
         {
             value = option.fromFirstOccurrenceOf ("=", false, false);
@@ -96,14 +122,22 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             return true;
         };
 
+        // A file's name: an empty one names none (not the working folder).
+        auto takeFile = [&] (juce::File& file)
+        {
+            if (! takeValue())
+                return;
+            if (value.isEmpty())
+                parsed.error = option + " needs a file name";
+            else
+                file = givenFile (value);
+        };
+
         double number = 0.0;
         if (option == "-h" || option == "--help")
             parsed.help = true;
         else if (option == "-o" || option == "--output")
-        {
-            if (takeValue())
-                s.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        }
+            takeFile (s.output);
         else if (option == "-b" || option == "--block")
             takeWholeNumber (1, maxBlockSize, s.blockSize);
         else if (option == "-s" || option == "--set")
@@ -116,15 +150,9 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             }
         }
         else if (option == "--state")
-        {
-            if (takeValue())
-                s.state = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        }
+            takeFile (s.state);
         else if (option == "--preset")
-        {
-            if (takeValue())
-                s.preset = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        }
+            takeFile (s.preset);
         else if (option == "--offline")
             s.offline = true;
         else if (option == "--no-compensate")
@@ -145,15 +173,8 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
         }
         else if (option == "--channels")
             takeWholeNumber (1, 2, s.demoChannels);
-        else if (option.startsWith ("-") && option != "-")
-            parsed.error = "unknown option " + option;
-        else if (haveInput)
-            parsed.error = "only one input file can be given (\"" + option + "\" is extra)";
         else
-        {
-            s.input = juce::File::getCurrentWorkingDirectory().getChildFile (option);
-            haveInput = true;
-        }
+            parsed.error = "unknown option " + option + " (a name that begins with \"-\" goes after \"--\")";
     }
 
     return parsed;

@@ -24,7 +24,10 @@ namespace
     {
         if (settings.input == juce::File())
             return juce::File::getCurrentWorkingDirectory().getChildFile ("etork-demo.wav");
-        return settings.input.getSiblingFile (settings.input.getFileNameWithoutExtension() + "-etork.wav");
+        // Beside the input in the folder its name leads to: the name's text is kept.
+        const auto path = settings.input.getFullPathName();
+        return juce::File::createFileWithoutCheckingPath (path.upToLastOccurrenceOf ("/", true, false)
+                                                          + settings.input.getFileNameWithoutExtension() + "-etork.wav");
     }
 
     juce::String layoutName (int channels)
@@ -210,9 +213,12 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     const auto length = demo ? demo->getLength() : file.getLength();
     const auto sampleRate = demo ? settings.demoRate : file.getSampleRate();
 
+    // The output's name is resolved once, here, and its new file made: nothing is rendered
+    // for a name that cannot be written.
     const auto output = settings.output != juce::File() ? settings.output : defaultOutput (settings);
+    AudioFiles::Output written;
     if (! settings.describeOnly)
-        if (auto error = AudioFiles::checkOutput (output, settings.input); error.isNotEmpty())
+        if (auto error = written.open (output, channels, sampleRate, settings.input); error.isNotEmpty())
             return failure (1, error);
 
     // The description pass a host makes before it inserts the plug-in.
@@ -268,10 +274,7 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
         return result;
     }
 
-    AudioFiles::Output written;
-    if (auto error = written.open (output, processor->getTotalNumOutputChannels(), sampleRate); error.isNotEmpty())
-        return failure (1, error);
-
+    jassert (processor->getTotalNumOutputChannels() == channels);
     BlockRenderer renderer;
     renderer.blockSize = settings.blockSize;
     renderer.latencyToRemove = settings.compensateLatency ? juce::jmax (0, result.latency) : 0;

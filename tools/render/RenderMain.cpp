@@ -11,7 +11,8 @@ PluginHooks makePluginHooks();
 
 int main (int argc, char** argv)
 {
-    // Ctrl+C, a hang-up, `timeout` or a file-size limit leave no unfinished output behind.
+    // Ctrl+C, Ctrl+\, a hang-up, `timeout` or a file-size limit leave no unfinished output
+    // behind, and say so in the status or a message.
     ReplacingFile::removeUnfinishedFileOnSignals();
     juce::ScopedJuceInitialiser_GUI juce;
 

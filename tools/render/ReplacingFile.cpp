@@ -7,49 +7,48 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
     //==============================================================================
-    // The named unfinished file that a signal deletes. One at a time: a program writes one
-    // output. `claimed` is taken before the name is written, `pending` set once it is.
-    char pendingName[PATH_MAX];
-    std::atomic<bool> claimed { false }, pending { false };
-    static_assert (std::atomic<bool>::is_always_lock_free, "read in a signal handler");
-
-    constexpr int stoppingSignals[] = { SIGINT, SIGTERM, SIGHUP, SIGXFSZ };
-
-    /** True when this file is the one a signal deletes now. */
-    bool registerPending (const juce::File& file)
+    // What a stopping signal does, for the one file a program writes at a time.
+    enum Stage : int
     {
-        const juce::String path = file.getFullPathName();
-        if ((size_t) path.getNumBytesAsUTF8() >= sizeof (pendingName) || claimed.exchange (true))
-            return false;
-        std::memcpy (pendingName, path.toRawUTF8(), path.getNumBytesAsUTF8() + 1);
-        pending.store (true);
-        return true;
-    }
+        nothingNamed, // it ends the program
+        named,        // it deletes pendingName in pendingFolder, then ends the program
+        placing,      // the file is going in place: it is held back in `deferred`
+        inPlace       // the output is there: it is ignored, and the program ends as it succeeded
+    };
 
-    void unregisterPending (bool& registered)
-    {
-        if (std::exchange (registered, false))
-        {
-            pending.store (false);
-            claimed.store (false);
-        }
-    }
+    std::atomic<bool> claimed { false };
+    std::atomic<int> stage { nothingNamed }, deferred { 0 };
+    int pendingFolder = -1;
+    char pendingName[32];
+    static_assert (std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
-    extern "C" void removePendingAndStop (int signal)
+    constexpr int stoppingSignals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT };
+
+    /** Ends the program as the signal does by default (from a handler: once it returns). */
+    void stopAs (int signal)
     {
-        if (pending.load())
-            ::unlink (pendingName);
-        // Ends the program as the signal would have: it is delivered again once this returns.
         ::signal (signal, SIG_DFL);
         ::raise (signal);
+    }
+
+    extern "C" void onStoppingSignal (int signal)
+    {
+        switch (stage.load())
+        {
+            case inPlace: return;
+            case placing: deferred.store (signal); return;
+            case named: ::unlinkat (pendingFolder, pendingName, 0); break;
+            default: break;
+        }
+        stopAs (signal);
     }
 
     /** The descriptor's name in /proc, through which a file without a name gets one. */
@@ -62,6 +61,69 @@ namespace
     juce::String describe (int error)
     {
         return juce::String (std::strerror (error));
+    }
+
+    /** A descriptor that closes itself. */
+    class Descriptor
+    {
+    public:
+        explicit Descriptor (int fd = -1) noexcept : fd (fd) {}
+        Descriptor (Descriptor&& other) noexcept : fd (other.release()) {}
+        Descriptor& operator= (Descriptor&& other) noexcept
+        {
+            reset (other.release());
+            return *this;
+        }
+        ~Descriptor() { reset(); }
+
+        operator int() const noexcept { return fd; }
+        int release() noexcept { return std::exchange (fd, -1); }
+        void reset (int to = -1) noexcept
+        {
+            if (fd >= 0)
+                ::close (fd);
+            fd = to;
+        }
+
+    private:
+        int fd;
+    };
+
+    /** Puts the steps of a path on a stack, its first step last. A path that ends in a
+        slash names a folder: it ends in ".". */
+    void pushSteps (std::vector<std::string>& steps, const std::string& path)
+    {
+        std::vector<std::string> forward;
+        for (size_t at = 0; at < path.size();)
+        {
+            const auto end = std::min (path.find ('/', at), path.size());
+            if (end > at)
+                forward.push_back (path.substr (at, end - at));
+            at = end + 1;
+        }
+        if (path.back() == '/')
+            forward.push_back (".");
+        steps.insert (steps.end(), forward.rbegin(), forward.rend());
+    }
+
+    /** The kernel's rule for links in a shared sticky folder (fs.protected_symlinks): only
+        links of this user or of the folder's owner are followed there. */
+    bool mayFollow (int folder, const struct stat& link)
+    {
+        struct stat in {};
+        if (link.st_uid == ::geteuid())
+            return true;
+        if (::fstat (folder, &in) != 0)
+            return false;
+        const bool shared = (in.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+        return ! shared || in.st_uid == link.st_uid;
+    }
+
+    juce::String tooLong (int folder)
+    {
+        const auto longest = ::fpathconf (folder, _PC_NAME_MAX);
+        return describe (ENAMETOOLONG)
+               + (longest > 0 ? " (its file system takes names of up to " + juce::String ((juce::int64) longest) + " bytes)" : juce::String());
     }
 
     /** Writes a descriptor through a buffer of its own, from the start of the file; the
@@ -150,54 +212,124 @@ namespace
 ReplacingFile::~ReplacingFile()
 {
     discard();
+    if (folder >= 0)
+        ::close (folder);
 }
 
-juce::String ReplacingFile::findTarget (const juce::File& name, juce::File& found)
-{
-    auto file = name;
-    for (int links = 0;; ++links)
-    {
-        struct stat info {};
-        if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
-        {
-            found = file; // a file yet to be made (or an error that creating it will report)
-            return {};
-        }
-        if (S_ISDIR (info.st_mode))
-            return "it is a folder";
-        if (S_ISREG (info.st_mode))
-        {
-            found = file;
-            return {};
-        }
-        if (! S_ISLNK (info.st_mode))
-            return "it is not a regular file (a device, a pipe or a socket)";
-        if (links == 40)
-            return "it is a symbolic link, and so is what it names, more than 40 times";
-
-        char text[PATH_MAX];
-        const auto length = ::readlink (file.getFullPathName().toRawUTF8(), text, sizeof (text));
-        if (length < 0 || length == (ssize_t) sizeof (text))
-            return "it is a symbolic link that cannot be read";
-        const auto to = juce::String::fromUTF8 (text, (int) length);
-        file = to.startsWithChar ('/') ? juce::File (to) : file.getParentDirectory().getChildFile (to);
-    }
-}
-
-juce::String ReplacingFile::open (const juce::File& name, bool mayBeUnnamed)
+juce::String ReplacingFile::find (const juce::File& file)
 {
     discard();
-    firstError = 0;
-    if (auto error = findTarget (name, target); error.isNotEmpty())
-        return error;
+    exists = false;
+    name.clear();
+    if (folder >= 0)
+        ::close (std::exchange (folder, -1));
 
-    struct stat existing {};
-    const bool replaces = ::stat (target.getFullPathName().toRawUTF8(), &existing) == 0;
+    // Step by step from the folder each step lies in, as the kernel walks a path: a link's
+    // "../" leads out of the folder the link really lies in, whatever names led there.
+    const auto path = file.getFullPathName().toStdString();
+    if (path.empty())
+        return "it has no name";
+    std::vector<std::string> steps;
+    pushSteps (steps, path);
+    Descriptor at (::open (path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (at < 0)
+        return describe (errno);
+
+    for (int links = 0; ! steps.empty();)
+    {
+        const auto step = std::move (steps.back());
+        steps.pop_back();
+        const bool last = steps.empty();
+
+        struct stat info {};
+        if (step == "." || step == "..")
+            info.st_mode = S_IFDIR;
+        else if (::fstatat (at, step.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            const int error = errno;
+            if (error == ENOENT && last)
+            {
+                // A file yet to be made, where its folder takes a name that long.
+                const auto longest = ::fpathconf (at, _PC_NAME_MAX);
+                if (longest > 0 && (long) step.size() > longest)
+                    return tooLong (at);
+                folder = at.release();
+                name = step;
+                return {};
+            }
+            return error == ENOENT || error == ENOTDIR ? "the folder does not exist"
+                   : error == ENAMETOOLONG            ? tooLong (at)
+                                                      : describe (error);
+        }
+
+        if (S_ISLNK (info.st_mode))
+        {
+            if (++links > 40)
+                return "it is a symbolic link, and so is what it names, more than 40 times";
+            if (! mayFollow (at, info))
+                return "it goes through a symbolic link that another user made in a shared folder (sticky and writable "
+                       "by all), which is not followed";
+            std::string to (PATH_MAX, '\0');
+            const auto length = ::readlinkat (at, step.c_str(), to.data(), to.size());
+            if (length <= 0 || length == (ssize_t) to.size())
+                return "it is a symbolic link that cannot be read";
+            to.resize ((size_t) length);
+            if (to.front() == '/')
+                at.reset (::open ("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            pushSteps (steps, to);
+            continue;
+        }
+
+        if (last)
+        {
+            if (S_ISDIR (info.st_mode))
+                return "it is a folder";
+            if (! S_ISREG (info.st_mode))
+                return "it is not a regular file (a device, a pipe or a socket)";
+            if (::faccessat (at, step.c_str(), W_OK, AT_EACCESS) != 0)
+                return "permission denied";
+            folder = at.release();
+            name = step;
+            exists = true;
+            target = info;
+            return {};
+        }
+
+        if (! S_ISDIR (info.st_mode))
+            return "the folder does not exist";
+        Descriptor next (::openat (at, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next < 0)
+            return describe (errno);
+        at = std::move (next);
+    }
+    return "it is a folder"; // "/", or a name ending in "/" or "."
+}
+
+bool ReplacingFile::isTarget (const juce::File& file) const
+{
+    struct stat info {};
+    return exists && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && info.st_dev == target.st_dev
+           && info.st_ino == target.st_ino;
+}
+
+juce::String ReplacingFile::open (const juce::File& file, bool mayBeUnnamed)
+{
+    if (auto error = find (file); error.isNotEmpty())
+        return error;
+    return create (mayBeUnnamed);
+}
+
+juce::String ReplacingFile::create (bool mayBeUnnamed)
+{
+    jassert (folder >= 0);
+    discard();
+    firstError = 0;
+    claimSignals();
 
     unnamed = false;
     if (mayBeUnnamed)
     {
-        descriptor = ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        descriptor = ::openat (folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         // It gets its name through /proc: without /proc, or where the file system has no
         // such files, it is made with a name.
         unnamed = descriptor >= 0 && ::access (ProcPath (descriptor).text, F_OK) == 0;
@@ -205,37 +337,69 @@ juce::String ReplacingFile::open (const juce::File& name, bool mayBeUnnamed)
             ::close (std::exchange (descriptor, -1));
     }
     if (! unnamed)
-        if (auto error = openNamed(); error.isNotEmpty())
+        if (auto error = createNamed(); error.isNotEmpty())
             return error;
 
-    if (replaces && ::fchmod (descriptor, existing.st_mode & 0777) != 0)
-        return fail ("cannot give the new file the permissions of the old", errno);
+    if (exists)
+    {
+        // Owner and group as far as this user may give them away; the mode where the file
+        // system keeps modes at all (a FAT file system through FUSE has none to set).
+        if (::fchown (descriptor, target.st_uid, target.st_gid) != 0)
+            (void) ::fchown (descriptor, (uid_t) -1, target.st_gid);
+        if (::fchmod (descriptor, target.st_mode & 0777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
+            return fail ("cannot give the new file the permissions of the old", errno);
+    }
     return {};
 }
 
-juce::String ReplacingFile::openNamed()
+void ReplacingFile::claimSignals()
+{
+    registered = ! claimed.exchange (true);
+    if (registered)
+    {
+        deferred.store (0);
+        stage.store (nothingNamed);
+        pendingFolder = folder;
+    }
+}
+
+void ReplacingFile::setStage (int next)
+{
+    if (! registered)
+        return;
+    stage.store (next);
+    if (next == inPlace)
+        deferred.store (0); // the program ends as it succeeded
+}
+
+juce::String ReplacingFile::createNamed()
+{
+    return nameTemporarily ([this] (const char* temporaryName)
+                            {
+                                descriptor = ::openat (folder, temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                                return descriptor >= 0;
+                            },
+                            "cannot create a file in its folder");
+}
+
+juce::String ReplacingFile::nameTemporarily (const std::function<bool (const char*)>& make, const char* failure)
 {
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        named = freshName();
+        std::snprintf (temporary, sizeof (temporary), "etork-render-%08x.tmp", (unsigned) juce::Random::getSystemRandom().nextInt());
         // Registered before it exists: a signal before it is made finds nothing to delete.
-        registered = registerPending (named);
-        descriptor = ::open (named.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0)
+        if (registered)
+            std::memcpy (pendingName, temporary, sizeof (temporary));
+        setStage (named);
+        if (make (temporary))
             return {};
         const int error = errno;
-        unregisterPending (registered);
-        named = juce::File();
+        temporary[0] = 0;
+        setStage (nothingNamed);
         if (error != EEXIST)
-            return fail ("cannot create a file in its folder", error);
+            return fail (failure, error);
     }
-    return fail ("cannot create a file in its folder", EEXIST);
-}
-
-juce::File ReplacingFile::freshName() const
-{
-    return target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp"
-                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + target.getFileExtension());
+    return fail (failure, EEXIST);
 }
 
 std::unique_ptr<juce::OutputStream> ReplacingFile::createStream()
@@ -257,39 +421,49 @@ juce::String ReplacingFile::commit()
     if (::fsync (descriptor) != 0)
         return fail ("cannot put it on the disk", errno);
 
+    // From here until the file is in place a stopping signal waits: then the program ends as
+    // it succeeded, or, when placing the file fails, as the signal asks.
     if (unnamed)
     {
-        // Named only now, beside the target, and moved over it as a named file is.
-        for (int attempt = 0; named == juce::File(); ++attempt)
+        // A file that replaces none is named as the target at once, so that no other name of
+        // it is ever seen: linkat makes no name that exists already.
+        if (! exists)
         {
-            const auto candidate = freshName();
-            registered = registerPending (candidate);
-            if (::linkat (AT_FDCWD, ProcPath (descriptor).text, AT_FDCWD, candidate.getFullPathName().toRawUTF8(), AT_SYMLINK_FOLLOW) == 0)
-                named = candidate;
-            else
-            {
-                const int error = errno;
-                unregisterPending (registered);
-                if (error != EEXIST || attempt == 100)
-                    return fail ("cannot give the new file a name", error);
-            }
+            setStage (placing);
+            if (::linkat (AT_FDCWD, ProcPath (descriptor).text, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return placed();
+            // Someone made the file meanwhile: it is replaced as any file is (unless a signal
+            // came meanwhile, which the failure lets through).
+            const int error = errno;
+            setStage (nothingNamed);
+            if (error != EEXIST || deferred.load() != 0)
+                return fail ("cannot give the new file its name", error);
         }
+        const auto linked = [this] (const char* temporaryName)
+        {
+            return ::linkat (AT_FDCWD, ProcPath (descriptor).text, folder, temporaryName, AT_SYMLINK_FOLLOW) == 0;
+        };
+        if (auto error = nameTemporarily (linked, "cannot give the new file a name"); error.isNotEmpty())
+            return error;
     }
 
     if (::close (std::exchange (descriptor, -1)) != 0 && errno != EINTR)
         return fail ("cannot put it on the disk", errno);
-    if (::rename (named.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    setStage (placing);
+    if (::renameat (folder, temporary, folder, name.c_str()) != 0)
         return fail ("cannot replace the file", errno);
-    named = juce::File();
-    unregisterPending (registered);
+    return placed();
+}
 
-    // The rename itself on the disk too, where the folder lets itself be synced.
-    const int folder = ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        ::fsync (folder);
-        ::close (folder);
-    }
+juce::String ReplacingFile::placed()
+{
+    setStage (inPlace);
+    temporary[0] = 0; // the name is the target's now
+
+    // The new name on the disk too, where the folder lets itself be synced.
+    if (const Descriptor synced (::openat (folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); synced >= 0)
+        ::fsync (synced);
+    discard();
     return {};
 }
 
@@ -303,16 +477,26 @@ void ReplacingFile::discard()
 {
     if (descriptor >= 0)
         ::close (std::exchange (descriptor, -1));
-    if (named != juce::File())
-        ::unlink (named.getFullPathName().toRawUTF8());
-    named = juce::File();
-    unregisterPending (registered);
+    if (temporary[0] != 0)
+        ::unlinkat (folder, temporary, 0);
+    temporary[0] = 0;
+
+    if (std::exchange (registered, false))
+    {
+        // A file in place keeps the signals from stopping the program after it; one held
+        // back while a file failed to go in place stops it now.
+        if (stage.load() != inPlace)
+            stage.store (nothingNamed);
+        claimed.store (false);
+        if (const int signal = deferred.exchange (0); signal != 0)
+            stopAs (signal);
+    }
 }
 
 void ReplacingFile::removeUnfinishedFileOnSignals()
 {
     struct sigaction action {};
-    action.sa_handler = removePendingAndStop;
+    action.sa_handler = onStoppingSignal;
     sigemptyset (&action.sa_mask);
     for (const int s : stoppingSignals)
         sigaddset (&action.sa_mask, s);
@@ -323,4 +507,5 @@ void ReplacingFile::removeUnfinishedFileOnSignals()
         if (::sigaction (s, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
             ::sigaction (s, &action, nullptr);
     }
+    ::signal (SIGXFSZ, SIG_IGN);
 }
