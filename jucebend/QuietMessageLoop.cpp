@@ -1,4 +1,5 @@
 #include "jucebend/QuietMessageLoop.h"
+#include "jucebend/XEventQueue.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -28,6 +29,9 @@ namespace jucebend
             uint64_t count = 0;
             [[maybe_unused]] const auto bytes = read (wakeUp, &count, sizeof (count));
             if (thread.threadShouldExit())
+                break;
+            // What the last message read while it waited for the X server would not wake it.
+            if (x11::readHeldEvents())
                 break;
             if (sleepUntilReady() && juce::dispatchNextMessageOnSystemQueue (true))
                 break;

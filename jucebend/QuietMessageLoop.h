@@ -17,6 +17,8 @@ namespace jucebend
         is ready. Posted messages (callAsync, async updates, the calls that lock the message
         thread), timers (JUCE's timer thread posts them) and X events all arrive on those
         descriptors, so each is handled as soon as it comes and an idle thread never wakes.
+        X events that Xlib read while JUCE waited for a reply are handed to JUCE before it
+        sleeps (x11::readHeldEvents): the connection's descriptor has nothing to say of them.
         Before it sleeps with no timer running, JUCE's timer thread is let go
         (timerThread::retireIfIdle), which would wake it ten times a second.
 

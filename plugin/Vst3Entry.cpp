@@ -10,6 +10,7 @@
 #include "plugin/HostCalls.h"
 #include "plugin/Vst3BlockPieces.h"
 #include "plugin/Vst3HostCalls.h"
+#include "jucebend/XEventQueue.h"
 
 #include <atomic>
 #include <map>
@@ -75,6 +76,33 @@ namespace listed
 
 namespace
 {
+    /** A call from a host whose run loop runs JUCE's messages on the calling thread: its
+        handlers for JUCE's descriptors, and the editor's calls. The host calls JUCE's reader
+        of the X connection only when the connection's descriptor is readable; what JUCE read
+        into Xlib's queue during the call while it waited for the server (the exposes for
+        where a menu of the host's was, closed meanwhile) is read when the outermost such
+        call on the thread returns, so that it does not wait there for the next event.
+        Calls the host makes inside one (a resizeView answered with onSize) leave it to the
+        outer one, so that no event is dispatched inside another's handling. */
+    class HostsTurn
+    {
+    public:
+        HostsTurn() noexcept { ++depth; }
+
+        ~HostsTurn()
+        {
+            if (depth == 1)
+                jucebend::x11::readHeldEvents();
+            --depth;
+        }
+
+        HostsTurn (const HostsTurn&) = delete;
+        HostsTurn& operator= (const HostsTurn&) = delete;
+
+    private:
+        static inline thread_local int depth = 0;
+    };
+
     /** What a host meets of the plug-in on its run loop: a handler the editor registered
         (JUCE's, for its X connection), held by the object the host is given. */
     struct EventHandlerForHost : Linux::IEventHandler
@@ -91,8 +119,11 @@ namespace
 
         void PLUGIN_API onFDIsSet (Linux::FileDescriptor fd) override
         {
-            if (auto* h = handler.load())
-                h->onFDIsSet (fd);
+            {
+                const HostsTurn turn;
+                if (auto* h = handler.load())
+                    h->onFDIsSet (fd);
+            }
             // JUCE's messages ran here, on the host's thread; the next may be a long way off.
             jucebend::timerThread::retireIfIdle();
         }
@@ -245,7 +276,8 @@ namespace
         that JUCE opens without Xlib's locks: the two would meet (a crash or a hang, a reply
         read by the other thread) wherever the host's thread is not JUCE's message thread.
         Where the host's run loop runs JUCE's messages on that thread, JUCE stops its own
-        thread when the editor is attached, and none is held. */
+        thread when the editor is attached, and none is held: the call is one of the host's
+        turns (HostsTurn) instead. */
     struct StillEditor : FramedEditor
     {
         using FramedEditor::FramedEditor;
@@ -254,7 +286,10 @@ namespace
         Result PLUGIN_API method parameters override \
         { \
             std::optional<MessageThreadLock> still; \
-            if (! hostThreadRunsMessages()) \
+            std::optional<HostsTurn> turn; \
+            if (hostThreadRunsMessages()) \
+                turn.emplace(); \
+            else \
                 still.emplace(); \
             return FramedEditor::method arguments; \
         }

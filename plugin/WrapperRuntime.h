@@ -9,6 +9,7 @@
 #include "frame/SkinImages.h"
 #include "jucebend/AtExit.h"
 #include "jucebend/QuietMessageLoop.h"
+#include "jucebend/XEventQueue.h"
 
 #include <algorithm>
 #include <chrono>
@@ -151,8 +152,10 @@ bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)
     auto* thread = dynamic_cast<MessageThread*> (Thread::getCurrentThread());
     if (thread != nullptr && returnIfNoPendingMessages)
         return etork::runtime::messageLoop().dispatchNext (*thread);
-    const bool dispatched = dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages);
-    if (! dispatched)
-        jucebend::timerThread::retireIfIdle(); // the host's thread has emptied the queue
-    return dispatched;
+    // The host's thread (an LV2 UI's idle) looks at the X connection's descriptor only, and
+    // returns to the host once nothing is left.
+    if (dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages) || jucebend::x11::readHeldEvents())
+        return true;
+    jucebend::timerThread::retireIfIdle(); // the host's thread has emptied the queue
+    return false;
 }

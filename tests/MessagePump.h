@@ -12,8 +12,9 @@ namespace juce
     async updates). Change messages coalesce, so tests ask whether one arrived, not how many. */
 namespace MessagePump
 {
-    /** Hands the windows the X events their display connections have already read but not
-        dispatched (JUCE's own, and a hosted plug-in's); true when JUCE's own held some. */
+    /** Hands JUCE's windows the X events its display connection has already read but not
+        dispatched (jucebend::x11::readHeldEvents, as the plug-in's loops do); true when
+        there were some. A hosted plug-in reads its own connection's. */
     bool dispatchHeldWindowEvents();
 
     /** Dispatches what is pending, waits until the X server has handled every request JUCE
@@ -24,12 +25,10 @@ namespace MessagePump
     /** One step of the message loop; false when nothing was waiting. */
     inline bool dispatchNext()
     {
-        // JUCE takes X events in only when its connection's socket is readable. Any other
-        // call that waits for the server's reply (a repaint checking whether its last image
-        // has arrived, a query of the pointer) reads the events that came before the reply
-        // into Xlib's queue and leaves the socket empty: a button release read that way
-        // would wait there until the next event arrives, which after a test's last
-        // click never does.
+        // JUCE's own loop takes X events in only when its connection's socket is readable,
+        // and a call that waited for the server's reply leaves the events that came before
+        // it in Xlib's queue: a button release read that way would wait there until the next
+        // event arrives, which after a test's last click never does.
         const bool dispatched = juce::dispatchNextMessageOnSystemQueue (true);
         return dispatchHeldWindowEvents() || dispatched;
     }

@@ -11,11 +11,13 @@ struct HostWindow
     {
         if (display == nullptr)
             return;
-        // Placed by the test: a window manager would wait for it to be placed by hand.
+        // Placed by the test: a window manager would wait for it to be placed by hand. Black,
+        // so that what shows in it is the editor's own drawing, not what was there before.
         XSetWindowAttributes attributes {};
         attributes.override_redirect = True;
+        attributes.background_pixel = BlackPixel (display, DefaultScreen (display));
         window = XCreateWindow (display, DefaultRootWindow (display), 0, 0, 1200, 800, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
         XMapWindow (display, window);
         XSync (display, False);
     }

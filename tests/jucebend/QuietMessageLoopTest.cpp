@@ -4,7 +4,7 @@
 // its own, so a wake-up it misses is never made up for: each wait below is for the event,
 // with a limit far above any wake-up's cost only so that a missed one fails instead of
 // hanging.
-#include "jucebend/QuietMessageLoop.h"
+#include "PluginMessageThread.h"
 #include "ThreadNames.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +12,17 @@
 #include <atomic>
 #include <fstream>
 #include <string>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
 {
     constexpr int eventLimitMs = 5000;
 
-    /** A message thread as the wrappers run it: the loop under test in place of JUCE's. */
-    class MessageThread : public juce::Thread
+    /** The thread under test, as the system sees it. */
+    class MessageThread : public PluginMessageThread
     {
     public:
-        explicit MessageThread (jucebend::QuietMessageLoop& l) : juce::Thread ("message thread under test"), loop (l) {}
-
-        void run() override
-        {
-            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-            id = (long) syscall (SYS_gettid);
-            started.signal();
-            while (! threadShouldExit())
-                if (! loop.dispatchNext (*this))
-                    juce::Thread::sleep (1); // what JUCE's loop does when nothing was there
-        }
+        using PluginMessageThread::PluginMessageThread;
 
         /** Its voluntary context switches so far: each one a wake-up after sleeping. */
         long wakeUps() const
@@ -53,17 +42,6 @@ namespace
             const auto name = line.rfind (')');
             return name != std::string::npos && line.compare (name, 3, ") S") == 0;
         }
-
-        juce::WaitableEvent started;
-
-    private:
-        std::string procFile (const char* name) const
-        {
-            return "/proc/self/task/" + std::to_string (id.load()) + "/" + name;
-        }
-
-        jucebend::QuietMessageLoop& loop;
-        std::atomic<long> id { 0 };
     };
 
     /** Signals `counted` at its `calls`-th call. */
@@ -84,32 +62,13 @@ namespace
     class QuietMessageLoop : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            loop.attach();
-            ASSERT_TRUE (thread.startThread());
-            ASSERT_TRUE (thread.started.wait (eventLimitMs));
-        }
-
-        void TearDown() override
-        {
-            // A message besides the request, so that the thread ends even where the request
-            // alone does not wake it (the last test asks for that).
-            thread.signalThreadShouldExit();
-            juce::MessageManager::callAsync ([] {});
-            EXPECT_TRUE (thread.waitForThreadToExit (eventLimitMs));
-            thread.stopThread (eventLimitMs);
-            loop.detach();
-            // The test runner's own thread is JUCE's message thread again.
-            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-        }
+        void SetUp() override { ASSERT_TRUE (thread.begin (eventLimitMs)); }
+        void TearDown() override { EXPECT_TRUE (thread.end (eventLimitMs)); }
 
         /** Waits until the thread has handled everything posted so far and sleeps. */
         bool idle()
         {
-            juce::WaitableEvent handled;
-            juce::MessageManager::callAsync ([&handled] { handled.signal(); });
-            if (! handled.wait (eventLimitMs))
+            if (! PluginMessageThread::call ([] {}, eventLimitMs))
                 return false;
             for (int ms = 0; ms < eventLimitMs; ++ms, juce::Thread::sleep (1))
                 if (thread.asleep())

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <poll.h>
 
 namespace vst3host
 {
@@ -74,24 +75,52 @@ namespace vst3host
         return kResultOk;
     }
 
-    tresult PLUGIN_API Frame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor)
+    tresult PLUGIN_API Frame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
     {
         const std::lock_guard<std::mutex> hold (lock);
-        if (std::find (handlers.begin(), handlers.end(), handler) == handlers.end())
-            handlers.push_back (handler);
+        handlers.emplace_back (handler, fd);
         return kResultTrue;
     }
 
     tresult PLUGIN_API Frame::unregisterEventHandler (Linux::IEventHandler* handler)
     {
         const std::lock_guard<std::mutex> hold (lock);
-        handlers.erase (std::remove (handlers.begin(), handlers.end(), handler), handlers.end());
+        handlers.erase (std::remove_if (handlers.begin(), handlers.end(), [handler] (const auto& h) { return h.first == handler; }),
+                        handlers.end());
         return kResultTrue;
     }
 
     std::vector<Linux::IEventHandler*> Frame::eventHandlers()
     {
         const std::lock_guard<std::mutex> hold (lock);
-        return handlers;
+        std::vector<Linux::IEventHandler*> each;
+        for (const auto& h : handlers)
+            if (std::find (each.begin(), each.end(), h.first) == each.end())
+                each.push_back (h.first);
+        return each;
+    }
+
+    void Frame::serve (int timeoutMs)
+    {
+        std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> now;
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            now = handlers;
+        }
+        std::vector<pollfd> descriptors;
+        for (const auto& h : now)
+            descriptors.push_back ({ h.second, POLLIN, 0 });
+        if (poll (descriptors.data(), (nfds_t) descriptors.size(), timeoutMs) <= 0)
+            return;
+        // A handler may unregister others (an editor refreshing its descriptors), which may
+        // be gone then: only those still registered are called.
+        const auto registered = [this] (const std::pair<Linux::IEventHandler*, Linux::FileDescriptor>& h)
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            return std::find (handlers.begin(), handlers.end(), h) != handlers.end();
+        };
+        for (size_t i = 0; i < now.size(); ++i)
+            if (descriptors[i].revents != 0 && registered (now[i]))
+                now[i].first->onFDIsSet (now[i].second);
     }
 }

@@ -64,8 +64,8 @@ namespace vst3host
         Instance makeInstance();
     };
 
-    /** A host's frame for an editor, with a run loop that keeps what the editor registers
-        (and runs nothing). */
+    /** A host's frame for an editor, with a run loop of its own that keeps what the editor
+        registers and runs it when asked (serve). */
     class Frame final : public IPlugFrame, public Linux::IRunLoop
     {
     public:
@@ -82,8 +82,13 @@ namespace vst3host
         /** The handlers registered now. */
         std::vector<Linux::IEventHandler*> eventHandlers();
 
+        /** One turn of the loop on the calling thread, as a host's GUI thread turns it: waits
+            up to `timeoutMs` for a registered descriptor to be readable and calls its
+            handler for each that is. */
+        void serve (int timeoutMs);
+
     private:
         std::mutex lock;
-        std::vector<Linux::IEventHandler*> handlers;
+        std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> handlers;
     };
 }

@@ -1,0 +1,28 @@
+// Reaches JUCE's window system, its table of Xlib's functions and its run loop's callbacks,
+// all internal to JUCE: JUCE gives no call that reads what Xlib holds.
+#include "jucebend/X11.h"
+#include "jucebend/XEventQueue.h"
+
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+bool jucebend::x11::readHeldEvents()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return false;
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return false;
+
+    int connection = -1;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock xLock;
+        auto* x = juce::X11Symbols::getInstance();
+        if (x->xEventsQueued (display, QueuedAlready) <= 0)
+            return false;
+        connection = x->xConnectionNumber (display);
+    }
+    // JUCE's reader reads until Xlib holds nothing more, taking the lock around each read.
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
+    return true;
+}
