@@ -1,7 +1,5 @@
 #include "model/AsyncFileChooser.h"
 
-#include "model/DialogRepaint.h"
-
 namespace
 {
     class NativeChooser : public AsyncFileChooser::Answerer
@@ -22,7 +20,6 @@ namespace
             {
                 const auto chosen = fc.getResult();
                 juce::MessageManager::callAsync ([chooser] { delete chooser; });
-                repaintAfterDialogCloses();
                 if (onChosen)
                     onChosen (chosen);
             });

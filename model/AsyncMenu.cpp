@@ -1,7 +1,5 @@
 #include "model/AsyncMenu.h"
 
-#include "model/DialogRepaint.h"
-
 namespace
 {
     class PopupMenuChooser : public AsyncMenu::Chooser
@@ -14,7 +12,6 @@ namespace
             juce::PopupMenu shown (menu);
             shown.showMenuAsync (options, [onResult] (int result)
                                  {
-                                     repaintAfterDialogCloses();
                                      if (onResult)
                                          onResult (result);
                                  });

@@ -1,7 +1,5 @@
 #include "model/OkCancelBox.h"
 
-#include "model/DialogRepaint.h"
-
 namespace
 {
     /** Gives the keyboard to the alert box once it shows, so that Return and Escape answer
@@ -44,7 +42,6 @@ namespace
             juce::AlertWindow::showOkCancelBox (icon, title, message, {}, {}, associated,
                                                 juce::ModalCallbackFunction::create ([onAnswer] (int result)
                                                 {
-                                                    repaintAfterDialogCloses();
                                                     if (onAnswer)
                                                         onAnswer (result == 1);
                                                 }));
@@ -54,8 +51,7 @@ namespace
         void tell (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                    juce::Component* associated) override
         {
-            juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, associated,
-                                                    juce::ModalCallbackFunction::create ([] (int) { repaintAfterDialogCloses(); }));
+            juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, associated);
             FocusOnceShown::attachToModalBox();
         }
     };

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include "PluginLoopWindow.h"
+
+#include <atomic>
 
 namespace
 {
@@ -90,46 +93,49 @@ namespace
                               ::testing::Values (KeyCase { "Return", XK_Return }, KeyCase { "Escape", XK_Escape }),
                               [] (const auto& info) { return std::string (info.param.name); });
 
-    /** A window of the plug-in's that counts its paints. */
-    struct PaintCounter : juce::Component
-    {
-        void paint (juce::Graphics& g) override
-        {
-            g.fillAll (TarnyLook::darkColour);
-            ++paints;
-        }
-        int paints = 0;
-    };
-
     // Without a compositor, what a closed dialog covered is drawn through expose events, which
-    // JUCE's run loop may leave unread (tests/MessagePump.h): every window of the plug-in's is
-    // drawn anew as its chooser closes, even one it did not cover, for which X sends none.
+    // JUCE reads into Xlib's queue as it waits for the server to destroy the dialog's window:
+    // the plug-in's message thread (its loop as the wrappers run it) must hand them to the
+    // editor beneath before it sleeps.
     TEST (AlertUnderXvfb, aClosingChooserHasThePluginsWindowsDrawnAnew)
     {
         if (juce::FileChooser::isPlatformDialogAvailable())
             GTEST_SKIP() << "zenity or kdialog is installed: JUCE's chooser is another program's here";
         juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
-        PaintCounter editor;
-        editor.setBounds (0, 0, 120, 80);
-        editor.addToDesktop (0);
-        editor.setVisible (true);
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor.isShowing() && editor.paints > 0; }, 10000));
-        MessagePump::syncWithDisplay();
-        editor.paints = 0;
+        PluginLoopWindow editor;
+        ASSERT_TRUE (editor.isRunning());
+        juce::Component::SafePointer<juce::Component> chooser;
+        const juce::ScopeGuard closeChooser { [&]
+        {
+            PluginMessageThread::call ([&]
+            {
+                if (chooser != nullptr)
+                    chooser->exitModalState (0);
+            });
+        } };
 
-        bool answered = false;
-        AsyncFileChooser::chooseFileToOpen ("open preset", juce::File::getSpecialLocation (juce::File::tempDirectory), {},
-                                            [&] (const juce::File&) { answered = true; });
-        const juce::Component::SafePointer<juce::Component> chooser (juce::Component::getCurrentlyModalComponent());
-        ASSERT_NE (chooser, nullptr);
-        ASSERT_FALSE (chooser->getScreenBounds().intersects (editor.getScreenBounds()));
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return chooser->isShowing(); }, 10000));
-        MessagePump::syncWithDisplay();
-        editor.paints = 0;
+        // As large as the screen, so that the chooser lies over it wherever it opens.
+        ScreenArea screen;
+        ASSERT_TRUE (PluginMessageThread::call ([&]
+        {
+            const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+            screen = { 0, 0, area.getWidth(), area.getHeight() };
+        }));
+        ASSERT_TRUE (editor.open (screen)) << "the editor was not drawn";
 
-        chooser->exitModalState (0);
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return answered; }, 10000));
-        EXPECT_TRUE (MessagePump::runUntil ([&] { return editor.paints > 0; }, 5000)) << "the plug-in's window was not drawn anew";
-        editor.removeFromDesktop();
+        std::atomic<bool> answered { false };
+        ASSERT_TRUE (PluginMessageThread::call ([&]
+        {
+            AsyncFileChooser::chooseFileToOpen ("open preset", juce::File::getSpecialLocation (juce::File::tempDirectory), {},
+                                                [&] (const juce::File&) { answered = true; });
+            chooser = juce::Component::getCurrentlyModalComponent();
+        }));
+        ASSERT_NE (chooser.getComponent(), nullptr);
+        ASSERT_TRUE (PluginMessageThread::waitUntil ([&] { return ! editor.drawnWhole(); }, 10000)) << "the chooser did not show";
+
+        ASSERT_TRUE (PluginMessageThread::call ([&] { chooser->exitModalState (0); }));
+        ASSERT_TRUE (PluginMessageThread::waitUntil ([&] { return answered.load(); }, 10000));
+        EXPECT_TRUE (PluginMessageThread::waitUntil ([&] { return editor.drawnWhole(); }))
+            << editor.pixelsNotDrawn() << " pixels of the editor still show the chooser";
     }
 }
