@@ -1,5 +1,7 @@
 #include "jucebend/QuietMessageLoop.h"
 
+#include "jucebend/BeforeSleep.h"
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -43,7 +45,7 @@ namespace jucebend
             descriptors.push_back ({ fd, POLLIN, 0 });
 
         // Between two messages, before the thread may sleep.
-        timerThread::retireIfIdle();
+        beforeMessageThreadSleeps();
 
         const int ready = poll (descriptors.data(), (nfds_t) descriptors.size(), -1);
         if (ready < 0 && errno != EINTR)

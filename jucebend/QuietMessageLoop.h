@@ -17,8 +17,9 @@ namespace jucebend
         is ready. Posted messages (callAsync, async updates, the calls that lock the message
         thread), timers (JUCE's timer thread posts them) and X events all arrive on those
         descriptors, so each is handled as soon as it comes and an idle thread never wakes.
-        Before it sleeps with no timer running, JUCE's timer thread is let go
-        (timerThread::retireIfIdle), which would wake it ten times a second.
+        Before it sleeps, the repaint timers of windows with nothing to paint rest, and with
+        no timer running JUCE's timer thread is let go (beforeMessageThreadSleeps): they
+        would wake it at the screen's rate and ten times a second.
 
         Registered descriptors are waited on for input, as JUCE registers all of its own.
         It hears of changes to them between attach() and detach(): JUCE's run loop keeps its

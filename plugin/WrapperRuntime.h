@@ -8,6 +8,7 @@
 #include "plugin/HostCalls.h"
 #include "frame/SkinImages.h"
 #include "jucebend/AtExit.h"
+#include "jucebend/BeforeSleep.h"
 #include "jucebend/QuietMessageLoop.h"
 
 #include <algorithm>
@@ -153,6 +154,6 @@ bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)
         return etork::runtime::messageLoop().dispatchNext (*thread);
     const bool dispatched = dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages);
     if (! dispatched)
-        jucebend::timerThread::retireIfIdle(); // the host's thread has emptied the queue
+        jucebend::beforeMessageThreadSleeps(); // the host's thread has emptied the queue
     return dispatched;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <poll.h>
 
 namespace vst3host
 {
@@ -74,24 +75,49 @@ namespace vst3host
         return kResultOk;
     }
 
-    tresult PLUGIN_API Frame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor)
+    tresult PLUGIN_API Frame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
     {
         const std::lock_guard<std::mutex> hold (lock);
-        if (std::find (handlers.begin(), handlers.end(), handler) == handlers.end())
-            handlers.push_back (handler);
+        registered.emplace_back (handler, fd);
         return kResultTrue;
     }
 
     tresult PLUGIN_API Frame::unregisterEventHandler (Linux::IEventHandler* handler)
     {
         const std::lock_guard<std::mutex> hold (lock);
-        handlers.erase (std::remove (handlers.begin(), handlers.end(), handler), handlers.end());
+        registered.erase (std::remove_if (registered.begin(), registered.end(), [handler] (const auto& r) { return r.first == handler; }),
+                          registered.end());
         return kResultTrue;
     }
 
     std::vector<Linux::IEventHandler*> Frame::eventHandlers()
     {
         const std::lock_guard<std::mutex> hold (lock);
+        std::vector<Linux::IEventHandler*> handlers;
+        for (const auto& r : registered)
+            if (std::find (handlers.begin(), handlers.end(), r.first) == handlers.end())
+                handlers.push_back (r.first);
         return handlers;
+    }
+
+    void Frame::serve (std::chrono::milliseconds timeout)
+    {
+        std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> now;
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            now = registered;
+        }
+        std::vector<pollfd> descriptors;
+        for (const auto& r : now)
+            descriptors.push_back ({ r.second, POLLIN, 0 });
+        if (poll (descriptors.data(), (nfds_t) descriptors.size(), (int) timeout.count()) <= 0)
+            return;
+        // A handler may unregister itself or another: each is called only while it is still there.
+        for (size_t i = 0; i < now.size(); ++i)
+        {
+            const auto handlers = eventHandlers();
+            if (descriptors[i].revents != 0 && std::find (handlers.begin(), handlers.end(), now[i].first) != handlers.end())
+                now[i].first->onFDIsSet (now[i].second);
+        }
     }
 }

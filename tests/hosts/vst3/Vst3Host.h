@@ -27,8 +27,10 @@
 #include "../HostWindow.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vst3host
@@ -65,7 +67,7 @@ namespace vst3host
     };
 
     /** A host's frame for an editor, with a run loop that keeps what the editor registers
-        (and runs nothing). */
+        and runs it only when the host calls serve(). */
     class Frame final : public IPlugFrame, public Linux::IRunLoop
     {
     public:
@@ -82,8 +84,12 @@ namespace vst3host
         /** The handlers registered now. */
         std::vector<Linux::IEventHandler*> eventHandlers();
 
+        /** One turn of the host's run loop: waits until one of the registered descriptors
+            is readable, or `timeout` has passed, and calls the handler of each that is. */
+        void serve (std::chrono::milliseconds timeout);
+
     private:
         std::mutex lock;
-        std::vector<Linux::IEventHandler*> handlers;
+        std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> registered;
     };
 }
