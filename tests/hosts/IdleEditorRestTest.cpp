@@ -20,6 +20,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -49,8 +50,8 @@ namespace
         virtual void changeThreshold() = 0;
     };
 
-    /** An LV2 host that calls the editor's idle 50 times a second, as jalv.gtk3 does at its
-        own rate, and runs the instance on the same thread. */
+    /** An LV2 host that calls the editor's idle 50 times a second (jalv.gtk3 and Ardour call
+        it at a rate of their own), and runs the instance on the same thread. */
     struct Lv2Host final : EditorHost
     {
         explicit Lv2Host (HostWindow& window)
