@@ -49,7 +49,7 @@ public:
     /** The clipper on one block at the oversampled rate; nothing while "bypass" is on. */
     void process (SSE2Buffer* block, Vec2d* state) noexcept override;
 
-    /** The gain-reduction meter ticks only while an editor is open. */
+    /** The gain-reduction meter ticks only while an editor is open and its gauge can move. */
     void setReadingsShown (bool shown) override { meter.setShown (shown); }
 
     /** The settings a block would use now (type, knee, gains, rate). */

@@ -2,7 +2,8 @@
 
 // Everything in this folder reaches into what JUCE keeps private or internal: members named
 // through Expose, renames around the plug-in wrappers' sources, the wrappers' own classes,
-// JUCE's events module compiled here with our access to its timer thread, the table of X11
+// JUCE's events module compiled here with our access to its timer thread, its GUI basics
+// module compiled here with our access to its windows' repaint timers, the table of X11
 // functions and the reader of the X connection, and the link's hook before static objects
 // are destroyed. None of it is part
 // of JUCE's interface, so each was written for, and checked against, one version of JUCE.

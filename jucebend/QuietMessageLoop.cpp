@@ -1,6 +1,8 @@
 #include "jucebend/QuietMessageLoop.h"
 #include "jucebend/XEventQueue.h"
 
+#include "jucebend/BeforeSleep.h"
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -47,7 +49,7 @@ namespace jucebend
             descriptors.push_back ({ fd, POLLIN, 0 });
 
         // Between two messages, before the thread may sleep.
-        timerThread::retireIfIdle();
+        beforeMessageThreadSleeps();
 
         const int ready = poll (descriptors.data(), (nfds_t) descriptors.size(), -1);
         if (ready < 0 && errno != EINTR)

@@ -19,8 +19,9 @@ namespace jucebend
         descriptors, so each is handled as soon as it comes and an idle thread never wakes.
         X events that Xlib read while JUCE waited for a reply are handed to JUCE before it
         sleeps (x11::readHeldEvents): the connection's descriptor has nothing to say of them.
-        Before it sleeps with no timer running, JUCE's timer thread is let go
-        (timerThread::retireIfIdle), which would wake it ten times a second.
+        Before it sleeps, the repaint timers of windows with nothing to paint rest, and with
+        no timer running JUCE's timer thread is let go (beforeMessageThreadSleeps): they
+        would wake it at the screen's rate and ten times a second.
 
         Registered descriptors are waited on for input, as JUCE registers all of its own.
         It hears of changes to them between attach() and detach(): JUCE's run loop keeps its

@@ -125,7 +125,7 @@ namespace
                     h->onFDIsSet (fd);
             }
             // JUCE's messages ran here, on the host's thread; the next may be a long way off.
-            jucebend::timerThread::retireIfIdle();
+            jucebend::beforeMessageThreadSleeps();
         }
 
         std::atomic<int> refCount { 1 };

@@ -8,6 +8,7 @@
 #include "plugin/HostCalls.h"
 #include "frame/SkinImages.h"
 #include "jucebend/AtExit.h"
+#include "jucebend/BeforeSleep.h"
 #include "jucebend/QuietMessageLoop.h"
 #include "jucebend/XEventQueue.h"
 
@@ -156,6 +157,6 @@ bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)
     // returns to the host once nothing is left.
     if (dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages) || jucebend::x11::readHeldEvents())
         return true;
-    jucebend::timerThread::retireIfIdle(); // the host's thread has emptied the queue
+    jucebend::beforeMessageThreadSleeps(); // the host's thread has emptied the queue
     return false;
 }

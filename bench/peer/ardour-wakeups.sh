@@ -13,7 +13,7 @@ shift 2
 
 vst3uid=ABCDEF019182FAEB5645584F4554524B
 settle=5
-work=$(mktemp -d)
+work=$(mktemp -d) && [ -d "$work" ] || { echo "FAILED: mktemp -d could not make a work folder"; exit 1; }
 ardour_pid=""
 cleanup() {
     [ -n "$ardour_pid" ] && kill -KILL "$ardour_pid" 2>/dev/null && wait "$ardour_pid" 2>/dev/null

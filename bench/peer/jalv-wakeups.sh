@@ -46,11 +46,7 @@ for round in $(seq "$rounds"); do
             jalv_pid=$!
             exec 3>"$work/commands"
         fi
-        for _ in $(seq 300); do
-            jack_lsp 2>/dev/null | grep -q "^$client:" && break
-            kill -0 "$jalv_pid" 2>/dev/null || fail "jalv quit"
-            sleep 0.1
-        done
+        wait_for_port "^$client:"
         sleep 5
         switches "$jalv_pid" >"$work/before"
         sleep "$seconds"

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace
 {
@@ -114,4 +118,105 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Peaks, MeterBallisticsAfterABurst,
                               ::testing::Values (std::numeric_limits<double>::infinity(), 1.0e300, 1.0e30));
+
+    // A rest must not freeze a display that would still have moved, and the peak that ends
+    // it must be taken up as after ticking all along. Each case ticks two meters with the
+    // same feed: one rests whenever it may and misses its ticks, the other ticks through.
+    // While the one rests, the other's display stays within the rest's margin of it; the
+    // louder peak that ends the rest then moves both alike, to the last bit.
+    struct RestCase
+    {
+        const char* name;
+        double clip;      // dB raised before each tick of the first 30 (0 and below: none)
+        double feed;      // raised before every later tick (0: nothing, as when bypassed)
+        double floor;     // dB, the gauges' bottom
+        int restsWithin;  // ticks after the clip
+        int missed;       // ticks the rest lasts
+        double lane1;     // what the peak that ends it raises in lane 1 (lane 0: 40 dB)
+    };
+
+    void PrintTo (const RestCase& c, std::ostream* os) { *os << c.name; }
+
+    class MeterBallisticsRest : public ::testing::TestWithParam<RestCase> {};
+
+    TEST_P (MeterBallisticsRest, FreezesNothingThatWouldMoveAndTakesUpTheNextPeakAsIfItHadTicked)
+    {
+        const auto& c = GetParam();
+        MeterBallistics ticking, resting;
+        const auto both = [&] (double value)
+        {
+            ticking.raise (value);
+            resting.raise (value);
+        };
+        const auto display = [&] (const MeterBallistics& m, int lane) { return std::max (m.getHeld (lane), c.floor); };
+
+        // As an editor opens: the construction's tick, then a clip, then the feed.
+        ticking.tick();
+        resting.tick();
+        for (int t = 0; t < 30 && c.clip > 0.0; ++t)
+        {
+            both (std::pow (10.0, c.clip / 20.0));
+            ticking.tick();
+            resting.tick();
+        }
+        int ticks = 0;
+        for (; ticks <= c.restsWithin && ! resting.isResting(); ++ticks)
+        {
+            if (c.feed > 0.0)
+                both (c.feed);
+            ticking.tick();
+            resting.tick();
+            resting.rest (c.floor, c.floor);
+        }
+        ASSERT_TRUE (resting.isResting()) << "not at rest " << ticks << " ticks after the clip";
+
+        for (int t = 0; t < c.missed; ++t)
+        {
+            if (c.feed > 0.0)
+            {
+                EXPECT_FALSE (resting.raise (c.feed)) << "the feed ended the rest";
+                ticking.raise (c.feed);
+            }
+            ticking.tick();
+            for (int lane = 0; lane < 2; ++lane)
+                ASSERT_NEAR (display (ticking, lane), display (resting, lane), MeterBallistics::restMargin) << "tick " << t;
+        }
+
+        ticking.raise (100.0, c.lane1);
+        EXPECT_TRUE (resting.raise (100.0, c.lane1));
+        EXPECT_FALSE (resting.raise (100.0, c.lane1)); // once is enough
+        resting.wake (c.missed);
+        EXPECT_FALSE (resting.isResting());
+        for (int t = 0; t < 60; ++t)
+        {
+            const double value = t < 10 ? 100.0 : c.feed;
+            ticking.tick();
+            resting.tick();
+            for (int lane = 0; lane < 2; ++lane)
+                ASSERT_EQ (ticking.getHeld (lane), resting.getHeld (lane)) << "lane " << lane << ", tick " << t;
+            if (value > 0.0)
+                both (value);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Cases, MeterBallisticsRest, ::testing::Values (
+        // A host playing silence: the clipper feeds ratios of exactly 1, its gauges show 0 … 24 dB.
+        RestCase { "silence as the editor opens", 0.0, 1.0, 0.0, 1, 500, 100.0 },
+        RestCase { "silence after a clip", 12.0, 1.0, 0.0, 200, 3000, 100.0 },
+        RestCase { "silence for an hour after a clip", 12.0, 1.0, 0.0, 200, 180000, 100.0 },
+        // Bypassed, or a host that stopped running the plug-in: nothing at all comes in.
+        RestCase { "nothing after a clip", 12.0, 0.0, 0.0, 500, 300, 100.0 },
+        RestCase { "nothing as the editor opens", 0.0, 0.0, 0.0, 1, 2000, 100.0 },
+        // Gauges of the meter's own range, fed below its bottom; one lane woken alone.
+        RestCase { "a feed below a floor of -128 dB", 0.0, 1.0e-7, -128.0, 60, 1000, 1.0e-7 },
+        RestCase { "one lane woken", 12.0, 1.0, 0.0, 200, 700, 1.0 },
+        // A display whose floor is above the clip: the feed hides under the accumulator
+        // while it falls from the clip, and must be waited for.
+        RestCase { "a feed hidden under a falling peak", 12.0, 0.1, 20.0, 60, 500, 100.0 }),
+        [] (const auto& info)
+        {
+            auto name = std::string (info.param.name);
+            std::replace_if (name.begin(), name.end(), [] (char ch) { return ! std::isalnum ((unsigned char) ch); }, '_');
+            return name;
+        });
 }

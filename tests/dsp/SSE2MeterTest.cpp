@@ -1,9 +1,11 @@
 #include "dsp/SSE2Meter.h"
+#include "AllocationCounter.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -60,5 +62,47 @@ namespace
         meter.raise (2.0);
         MessagePump::run (60);
         EXPECT_EQ (meter.gain1.getValue(), hidden);
+    }
+
+    // The clipper's gauges (0 … 24 dB) fed ratios of exactly 1, as a host playing silence
+    // feeds them: once they have settled the timer stops, and the raise that ends the rest
+    // (on another thread, as the audio thread makes it) neither allocates nor waits, and
+    // gets the timer going again through the message loop.
+    TEST (SSE2Meter, ShownWithSilenceComingInItStopsUntilALouderPeakStartsItAgain)
+    {
+        SSE2Meter meter;
+        for (auto* gauge : { &meter.gain1, &meter.gain2 })
+        {
+            gauge->setMinimum (0.0);
+            gauge->setMaximum (24.0);
+        }
+        meter.setShown (true);
+        ASSERT_TRUE (MessagePump::runUntil ([&]
+        {
+            meter.raise (1.0);
+            return ! meter.isTimerRunning();
+        })) << "the timer still runs with the gauges settled at 0 dB";
+
+        // Silence goes on: nothing is posted, so everything pending is soon dispatched.
+        for (int block = 0; block < 100; ++block)
+            meter.raise (1.0);
+        while (MessagePump::dispatchNext()) {}
+        EXPECT_FALSE (meter.isTimerRunning());
+        EXPECT_EQ (meter.gain1.getValue(), 0.0);
+
+        long allocations = -1;
+        std::thread audio ([&]
+        {
+            AllocationCounter counter;
+            meter.raise (4.0); // a ratio of 4: 12 dB of reduction
+            allocations = counter.count();
+        });
+        audio.join();
+        EXPECT_EQ (allocations, 0);
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return meter.isTimerRunning() && meter.gain1.getValue() > 0.0; }));
+
+        // Hidden, it does not rest: it starts from the loudest peak since once shown again.
+        meter.setShown (false);
+        EXPECT_FALSE (meter.isTimerRunning());
     }
 }

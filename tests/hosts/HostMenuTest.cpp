@@ -119,7 +119,7 @@ namespace
         void serve() override
         {
             for (auto& editor : editors)
-                editor.frame->serve (16 / (int) editors.size());
+                editor.frame->serve (std::chrono::milliseconds (16 / (int) editors.size()));
         }
 
         vst3host::Plugin plugin;

@@ -5,6 +5,10 @@
 #                           ($jalv_pid) and the server ($jackd_pid) are asked to quit
 #                           (made to after five seconds) and $work goes
 #   start_dummy_jack        starts the server and waits until it answers
+#   jack_ports [ARGS]       jack_lsp that gives up after five seconds (a server that has
+#                           stopped answering would hold it, and the check, for good)
+#   wait_for_port REGEX     until jack_ports lists a port matching REGEX: fails when jalv
+#                           ($jalv_pid) has quit, or after 30 seconds
 #   stop PID                asks a process to quit, and makes it after five seconds
 #   fail TEXT               prints TEXT, the logs named by $logs (default: jackd.log and
 #                           jalv.log) from $work and what the check's show_more prints, if
@@ -14,7 +18,8 @@ begin_jack_check() {
     export JACK_NO_AUDIO_RESERVATION=1
     export JACK_NO_START_SERVER=1
     export JACK_DEFAULT_SERVER="$1-$$"
-    work=$(mktemp -d)
+    # Without a folder of its own every log and list below would land in /.
+    work=$(mktemp -d) && [ -d "$work" ] || { echo "FAILED: mktemp -d could not make a work folder"; exit 1; }
     jackd_pid="" jalv_pid=""
     trap end_jack_check EXIT
 }
@@ -53,10 +58,25 @@ start_dummy_jack() {
     flock -w 120 9 || fail "another JACK check kept the machine for two minutes"
     jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 9>&- &
     jackd_pid=$!
-    for _ in $(seq 100); do
-        jack_lsp >/dev/null 2>&1 && return 0
+    local deadline=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        jack_ports >/dev/null && return 0
         kill -0 "$jackd_pid" 2>/dev/null || fail "jackd did not start"
         sleep 0.1
     done
-    fail "jackd did not answer"
+    fail "jackd did not answer within 30 s"
+}
+
+jack_ports() {
+    timeout -k 1 5 jack_lsp "$@" 2>/dev/null
+}
+
+wait_for_port() {
+    local deadline=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        jack_ports | grep -q "$1" && return 0
+        kill -0 "$jalv_pid" 2>/dev/null || fail "jalv quit before its port $1 appeared"
+        sleep 0.1
+    done
+    fail "no port $1 within 30 s"
 }

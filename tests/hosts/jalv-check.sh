@@ -35,11 +35,11 @@ exec 3>"$work/commands"
 # While it runs: its ports must be there and take connections. jalv registers them one by
 # one: wait for the last one.
 for _ in $(seq 300); do
-    jack_lsp 2>/dev/null | grep -q "^$client:audio_out_2\$" && break
+    jack_ports | grep -q "^$client:audio_out_2\$" && break
     kill -0 "$jalv_pid" 2>/dev/null || break
     sleep 0.1
 done
-jack_lsp 2>/dev/null >"$work/ports.txt"
+jack_ports >"$work/ports.txt"
 jack_connect system:capture_1 "$client:audio_in_1" || fail "cannot connect to the plug-in's input"
 jack_connect "$client:audio_out_1" system:playback_1 || fail "cannot connect the plug-in's output"
 

@@ -78,49 +78,46 @@ namespace vst3host
     tresult PLUGIN_API Frame::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
     {
         const std::lock_guard<std::mutex> hold (lock);
-        handlers.emplace_back (handler, fd);
+        registered.emplace_back (handler, fd);
         return kResultTrue;
     }
 
     tresult PLUGIN_API Frame::unregisterEventHandler (Linux::IEventHandler* handler)
     {
         const std::lock_guard<std::mutex> hold (lock);
-        handlers.erase (std::remove_if (handlers.begin(), handlers.end(), [handler] (const auto& h) { return h.first == handler; }),
-                        handlers.end());
+        registered.erase (std::remove_if (registered.begin(), registered.end(), [handler] (const auto& r) { return r.first == handler; }),
+                          registered.end());
         return kResultTrue;
     }
 
     std::vector<Linux::IEventHandler*> Frame::eventHandlers()
     {
         const std::lock_guard<std::mutex> hold (lock);
-        std::vector<Linux::IEventHandler*> each;
-        for (const auto& h : handlers)
-            if (std::find (each.begin(), each.end(), h.first) == each.end())
-                each.push_back (h.first);
-        return each;
+        std::vector<Linux::IEventHandler*> handlers;
+        for (const auto& r : registered)
+            if (std::find (handlers.begin(), handlers.end(), r.first) == handlers.end())
+                handlers.push_back (r.first);
+        return handlers;
     }
 
-    void Frame::serve (int timeoutMs)
+    void Frame::serve (std::chrono::milliseconds timeout)
     {
         std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> now;
         {
             const std::lock_guard<std::mutex> hold (lock);
-            now = handlers;
+            now = registered;
         }
         std::vector<pollfd> descriptors;
-        for (const auto& h : now)
-            descriptors.push_back ({ h.second, POLLIN, 0 });
-        if (poll (descriptors.data(), (nfds_t) descriptors.size(), timeoutMs) <= 0)
+        for (const auto& r : now)
+            descriptors.push_back ({ r.second, POLLIN, 0 });
+        if (poll (descriptors.data(), (nfds_t) descriptors.size(), (int) timeout.count()) <= 0)
             return;
-        // A handler may unregister others (an editor refreshing its descriptors), which may
-        // be gone then: only those still registered are called.
-        const auto registered = [this] (const std::pair<Linux::IEventHandler*, Linux::FileDescriptor>& h)
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            return std::find (handlers.begin(), handlers.end(), h) != handlers.end();
-        };
+        // A handler may unregister itself or another: each is called only while it is still there.
         for (size_t i = 0; i < now.size(); ++i)
-            if (descriptors[i].revents != 0 && registered (now[i]))
+        {
+            const auto handlers = eventHandlers();
+            if (descriptors[i].revents != 0 && std::find (handlers.begin(), handlers.end(), now[i].first) != handlers.end())
                 now[i].first->onFDIsSet (now[i].second);
+        }
     }
 }

@@ -27,8 +27,10 @@
 #include "../HostWindow.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vst3host
@@ -64,8 +66,8 @@ namespace vst3host
         Instance makeInstance();
     };
 
-    /** A host's frame for an editor, with a run loop of its own that keeps what the editor
-        registers and runs it when asked (serve). */
+    /** A host's frame for an editor, with a run loop that keeps what the editor registers
+        and runs it only when the host calls serve(). */
     class Frame final : public IPlugFrame, public Linux::IRunLoop
     {
     public:
@@ -82,13 +84,12 @@ namespace vst3host
         /** The handlers registered now. */
         std::vector<Linux::IEventHandler*> eventHandlers();
 
-        /** One turn of the loop on the calling thread, as a host's GUI thread turns it: waits
-            up to `timeoutMs` for a registered descriptor to be readable and calls its
-            handler for each that is. */
-        void serve (int timeoutMs);
+        /** One turn of the host's run loop: waits until one of the registered descriptors
+            is readable, or `timeout` has passed, and calls the handler of each that is. */
+        void serve (std::chrono::milliseconds timeout);
 
     private:
         std::mutex lock;
-        std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> handlers;
+        std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> registered;
     };
 }
