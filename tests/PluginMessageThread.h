@@ -5,6 +5,7 @@
 #include "jucebend/QuietMessageLoop.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include <sys/syscall.h>
@@ -51,11 +52,12 @@ public:
     /** Runs `call` on the thread and waits until it has returned, `timeoutMs` at most;
         false when it had not by then. */
     template <typename Call>
-    static bool call (Call&& call, int timeoutMs = 5000)
+    static bool call (Call call, int timeoutMs = 5000)
     {
-        juce::WaitableEvent done;
-        juce::MessageManager::callAsync ([&] { call(); done.signal(); });
-        return done.wait (timeoutMs);
+        // Owned by the message too: a call that comes after the wait gave up finds both.
+        auto done = std::make_shared<juce::WaitableEvent>();
+        juce::MessageManager::callAsync ([call = std::move (call), done]() mutable { call(); done->signal(); });
+        return done->wait (timeoutMs);
     }
 
     /** Polls `condition` on the calling thread, which is not JUCE's message thread while
