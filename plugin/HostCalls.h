@@ -17,10 +17,10 @@ namespace etork
         process() aside: those neither wait nor count.
 
         Before the first of the library's static objects is destroyed, whether the process
-        exits or the library is unloaded, refuseFromNowOn() runs (Exit.cpp): calls coming
-        later return at once, and the calls inside on other threads are waited for. A call
-        must then return at once with a harmless result (nothing made, nothing stored or
-        changed).
+        exits or the library is unloaded, refuseFromNowOn() runs (WrapperRuntime.h): calls
+        coming later return at once, and the calls inside on other threads are waited for. A
+        call must then return at once with a harmless result (nothing made, nothing stored
+        or changed).
 
         Costs two atomic operations and never waits: hosts may call on any thread. */
     class HostCall
