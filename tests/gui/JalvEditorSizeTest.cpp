@@ -242,7 +242,8 @@ namespace
             ASSERT_NE (display, nullptr);
             // A window may go between reading the tree and asking for its attributes (jalv's
             // come and go as it starts): Xlib's own handler would end the program there.
-            // JUCE's, once it connects, ignores errors as well.
+            // It is the handler of the twin editor's connection too: JUCE installs none in a
+            // program that is not a standalone application.
             XSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
             // Where jalv answers a ping.
             XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
