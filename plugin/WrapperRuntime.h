@@ -6,6 +6,7 @@
 // plug-in message thread, which that source defines.
 #include "plugin/WrapperLayer.h"
 #include "plugin/HostCalls.h"
+#include "plugin/OwnXErrors.h"
 #include "frame/SkinImages.h"
 #include "jucebend/AtExit.h"
 #include "jucebend/BeforeSleep.h"
@@ -145,6 +146,7 @@ void jucebend::beforeStaticObjectsGo() noexcept
     // destructor that holds the message thread still then waits for none.
     if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
         manager->setCurrentThreadAsMessageThread();
+    OwnXErrors::giveBack();
 }
 
 bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)

@@ -1,12 +1,10 @@
 // The tests that need real windows: they run on a private X display with a window manager,
 // which this program starts before JUCE connects and ends afterwards.
 #include "VirtualDisplay.h"
+#include "plugin/OwnXErrors.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-
-// After JUCE's and GoogleTest's headers: Xlib defines names they use.
-#include <X11/Xlib.h>
 
 namespace
 {
@@ -16,14 +14,12 @@ namespace
         void SetUp() override
         {
             ASSERT_TRUE (display.start()) << display.getError();
-            // This program is the plug-in's host, and X errors are the host's to handle: JUCE
-            // installs a handler only in a standalone application. Xlib's own ends the
-            // program, while JUCE asks about windows in several requests (whether its box
-            // holds the focus walks up from the focused window), and a window can go
-            // between two of them as twm frames and unframes the boxes. GTK's hosts ignore
-            // errors on connections they did not open; so does this one, on every connection.
-            XSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
             juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+            // JUCE's connection errs as the plug-in's does in a host (twm's frame of a closing
+            // box may go while JUCE walks up from the focused window): the plug-in takes its
+            // errors as an editor opens; these tests make JUCE's windows themselves. The
+            // program's own connections keep Xlib's handler.
+            OwnXErrors::keep();
         }
 
         void TearDown() override

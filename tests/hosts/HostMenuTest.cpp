@@ -1,3 +1,6 @@
+// The plug-in's editor among a host's X windows, in the hosts that run the plug-in's X events
+// on their own thread (below).
+//
 // A host's drop-down menu closes over the plug-in's editor while the plug-in waits for a reply
 // of the X server: here another of its editors closes, which waits for the server to destroy
 // its window. Without a compositor the server asks the editor to draw what the menu covered;
@@ -22,8 +25,11 @@
 #include "HostWindow.h"
 #include "../XWindowTree.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -193,6 +199,79 @@ TEST_P (HostMenuOverEditor, whatItCoveredIsDrawnAnewWhenItClosesWhileThePluginWa
     EXPECT_TRUE (serveUntil (*editors, [&] { return menu.pixelsShown() == 0; }, 5000))
         << menu.pixelsShown() << " pixels of the menu are left on the editor";
 }
+
+namespace
+{
+    /** The X error handler of a host that ends on any error of any connection, as GTK 2's
+        does (Ardour 7): here it counts those of connections that are not the host's own,
+        which Xlib hands to the one handler of the process all the same. Set before the
+        plug-in's editor opens, as a host sets it as it starts. */
+    struct StrictHostHandler
+    {
+        StrictHostHandler() { previous = XSetErrorHandler (count); }
+        ~StrictHostHandler() { XSetErrorHandler (previous); }
+
+        static void isHosts (Display* display)
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            hosts.push_back (display);
+        }
+
+        static int count (Display* display, XErrorEvent*)
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            ++(std::find (hosts.begin(), hosts.end(), display) == hosts.end() ? othersErrors : hostsErrors);
+            return 0;
+        }
+
+        static inline std::mutex lock;
+        static inline std::vector<Display*> hosts;
+        static inline std::atomic<int> othersErrors { 0 };
+        static inline std::atomic<int> hostsErrors { 0 };
+        int (*previous) (Display*, XErrorEvent*) = nullptr;
+    };
+
+    class HostErrorHandler : public ::testing::TestWithParam<Format> {};
+}
+
+// The host's window goes with the editor still in it (the host's connection closes), and the
+// editor's requests about its own window fail as it closes: errors of the plug-in's own
+// connection, which are the plug-in's to handle and must not reach the host's handler. Those
+// of the host's connections still do.
+TEST_P (HostErrorHandler, hearsNothingOfThePluginsOwnConnection)
+{
+    const StrictHostHandler handler;
+    HostWindow otherHost;
+    std::optional<HostWindow> host;
+    host.emplace();
+    ASSERT_NE (otherHost.display, nullptr) << "no X display";
+    StrictHostHandler::isHosts (otherHost.display);
+    StrictHostHandler::isHosts (host->display);
+    const auto editors = editorsOf (GetParam());
+
+    ASSERT_TRUE (editors->open (otherHost.window));
+    ASSERT_TRUE (editors->open (host->window));
+    ASSERT_TRUE (serveUntil (*editors, [&] { return drawn (otherHost) && drawn (*host); })) << "the editors were not drawn";
+    StrictHostHandler::othersErrors = 0;
+
+    host.reset();
+    editors->close (1); // JUCE destroys its window, already gone, and waits for the server's word
+    const auto editor = editorArea (otherHost);
+    const ScreenArea covered { editor.x + 40, editor.y + 40, editor.width - 80, 120 };
+    HostMenu menu (otherHost.display, covered);
+    menu.close();
+    ASSERT_TRUE (serveUntil (*editors, [&] { return menu.pixelsShown() == 0; }, 5000)) << "the other editor was not drawn anew";
+    EXPECT_EQ (StrictHostHandler::othersErrors.load(), 0) << "the host's handler heard of errors on the plug-in's connection";
+
+    // The host's own still reach it: a window that was never made.
+    const auto hostsBefore = StrictHostHandler::hostsErrors.load();
+    XDestroyWindow (otherHost.display, XAllocID (otherHost.display));
+    XSync (otherHost.display, False);
+    EXPECT_EQ (StrictHostHandler::hostsErrors.load(), hostsBefore + 1) << "the host's handler no longer hears of its own errors";
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostErrorHandler, ::testing::Values (Format::lv2, Format::vst3),
+                          [] (const auto& info) { return std::string (info.param == Format::lv2 ? "LV2" : "VST3"); });
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostMenuOverEditor, ::testing::Values (Format::lv2, Format::vst3),
                           [] (const auto& info) { return std::string (info.param == Format::lv2 ? "LV2" : "VST3"); });
