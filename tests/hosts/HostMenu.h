@@ -4,14 +4,9 @@
 // of the host's own connection, placed by the host (override-redirect), in a colour no skin
 // has; and the screen read back where it is or was. Xlib's header defines names GoogleTest
 // uses: include this after GoogleTest.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "HostWindow.h"
 
-/** An area of the screen, in its pixels. */
-struct ScreenArea
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
+#include <X11/Xutil.h>
 
 /** How many pixels of the screen's `area` show `colour` (0xRRGGBB on a 24-bit screen); -1
     when the screen cannot be read there. */

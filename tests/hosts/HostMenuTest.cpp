@@ -23,7 +23,6 @@
 // After GoogleTest: Xlib defines names it uses.
 #include "HostMenu.h"
 #include "HostWindow.h"
-#include "../XWindowTree.h"
 
 #include <algorithm>
 #include <atomic>
@@ -149,25 +148,11 @@ namespace
         return condition();
     }
 
-    /** The plug-in's window in the host's: its mapped child, in the screen's pixels (host
-        windows lie at the screen's origin). */
-    ScreenArea editorArea (const HostWindow& host)
-    {
-        ScreenArea found;
-        xtree::forEachWindowBelow (host.display, host.window, [&] (::Window, const XWindowAttributes& a, int left, int top, int)
-        {
-            if (a.map_state == IsViewable && a.width > 1 && a.height > 1)
-                found = { left, top, a.width, a.height };
-            return false;
-        });
-        return found;
-    }
-
     /** Whether the host's window shows an editor that has drawn itself: nothing of the
         window's black is left where it lies. */
     bool drawn (const HostWindow& host)
     {
-        const auto editor = editorArea (host);
+        const auto editor = host.editorArea();
         return editor.width > 200 && editor.height > 200 && countPixels (host.display, editor, 0) == 0;
     }
 
@@ -190,7 +175,7 @@ TEST_P (HostMenuOverEditor, whatItCoveredIsDrawnAnewWhenItClosesWhileThePluginWa
     ASSERT_TRUE (editors->open (host->window));
     ASSERT_TRUE (serveUntil (*editors, [&] { return drawn (*host); })) << "the editor was not drawn";
 
-    const auto editor = editorArea (*host);
+    const auto editor = host->editorArea();
     const ScreenArea covered { editor.x + 40, editor.y + 40, editor.width - 80, 120 };
     HostMenu menu (host->display, covered);
     ASSERT_EQ (menu.pixelsShown(), covered.width * covered.height);
@@ -256,7 +241,7 @@ TEST_P (HostErrorHandler, hearsNothingOfThePluginsOwnConnection)
 
     host.reset();
     editors->close (1); // JUCE destroys its window, already gone, and waits for the server's word
-    const auto editor = editorArea (otherHost);
+    const auto editor = otherHost.editorArea();
     const ScreenArea covered { editor.x + 40, editor.y + 40, editor.width - 80, 120 };
     HostMenu menu (otherHost.display, covered);
     menu.close();

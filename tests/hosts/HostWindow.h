@@ -5,6 +5,14 @@
 // defines names GoogleTest uses: include this after GoogleTest.
 #include <X11/Xlib.h>
 
+#include "../XWindowTree.h"
+
+/** An area of the screen, in its pixels. */
+struct ScreenArea
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct HostWindow
 {
     HostWindow() : display (XOpenDisplay (nullptr))
@@ -31,24 +39,22 @@ struct HostWindow
     HostWindow (const HostWindow&) = delete;
     HostWindow& operator= (const HostWindow&) = delete;
 
-    /** Whether a window of the editor shows inside it. */
-    bool showsAnEditor() const
+    /** The editor's window in it, in the screen's pixels (the host's window lies at the
+        screen's top left corner): its first child that shows; empty until one does. */
+    ScreenArea editorArea() const
     {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        bool shows = false;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
+        ScreenArea found;
+        xtree::forEachWindowBelow (display, window, [&found] (::Window, const XWindowAttributes& a, int left, int top, int)
         {
-            for (unsigned int i = 0; i < count && ! shows; ++i)
-            {
-                XWindowAttributes attributes;
-                shows = XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
-            }
-            if (children != nullptr)
-                XFree (children);
-        }
-        return shows;
+            if (found.width == 0 && a.map_state == IsViewable)
+                found = { left, top, a.width, a.height };
+            return false;
+        });
+        return found;
     }
+
+    /** Whether a window of the editor shows inside it. */
+    bool showsAnEditor() const { return editorArea().width > 0; }
 
     Display* display;
     ::Window window = 0;

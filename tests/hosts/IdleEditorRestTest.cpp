@@ -17,15 +17,14 @@
 #include <lv2/patch/patch.h>
 // After GoogleTest: Xlib defines names it uses.
 #include "vst3/Vst3Host.h"
+#include "HostMenu.h"
 
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,33 +179,8 @@ namespace
         IPlugView* view = nullptr;
     };
 
-    struct Area
-    {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-
-    /** Where the editor's window is on the screen (the host's window is at the screen's top
-        left corner); none until it shows. */
-    std::optional<Area> editorArea (const HostWindow& host)
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        std::optional<Area> found;
-        if (XQueryTree (host.display, host.window, &root, &parent, &children, &count) == 0)
-            return found;
-        for (unsigned int i = 0; i < count && ! found; ++i)
-        {
-            XWindowAttributes a;
-            if (XGetWindowAttributes (host.display, children[i], &a) != 0 && a.map_state == IsViewable)
-                found = Area { a.x, a.y, a.width, a.height };
-        }
-        if (children != nullptr)
-            XFree (children);
-        return found;
-    }
-
     /** The pixels of `area` as the screen shows them now, row by row. */
-    std::vector<unsigned long> screen (Display* display, Area area)
+    std::vector<unsigned long> screen (Display* display, ScreenArea area)
     {
         std::vector<unsigned long> pixels;
         XImage* image = XGetImage (display, DefaultRootWindow (display), area.x, area.y, (unsigned) area.width,
@@ -218,27 +192,6 @@ namespace
                 pixels.push_back (XGetPixel (image, x, y) & 0xffffff);
         XDestroyImage (image);
         return pixels;
-    }
-
-    /** A window of the host's over `area`, in a colour no editor shows, taken away again at
-        once. */
-    void coverAndUncover (Display* display, Area area, unsigned long colour)
-    {
-        XSetWindowAttributes attributes {};
-        attributes.override_redirect = True;
-        attributes.background_pixel = colour;
-        const auto cover = XCreateWindow (display, DefaultRootWindow (display), area.x, area.y, (unsigned) area.width,
-                                          (unsigned) area.height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                          CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised (display, cover);
-        XSync (display, False);
-        XDestroyWindow (display, cover);
-        XSync (display, False);
-    }
-
-    long countOf (const std::vector<unsigned long>& pixels, unsigned long colour)
-    {
-        return std::count (pixels.begin(), pixels.end(), colour);
     }
 
     struct HostKind
@@ -291,28 +244,27 @@ namespace
 TEST_P (IdleEditor, RestsOnceSettledAndStillShowsWhatChangesMeanwhile)
 {
     // JUCE starts a window's repaint timer with the window.
-    std::optional<Area> editor;
-    ASSERT_TRUE (turnUntil ([&] { return (editor = editorArea (window)) && hostexit::countThreadsNamed (timerThread) > 0; }, 20s))
+    ScreenArea editor;
+    ASSERT_TRUE (turnUntil ([&] { return (editor = window.editorArea()).width > 0 && hostexit::countThreadsNamed (timerThread) > 0; }, 20s))
         << "the editor never showed with JUCE's timer thread running";
 
     ASSERT_TRUE (turnUntil (resting, 30s)) << restless() << " with the editor open and nothing changing";
 
     // A change from the host: the knob and its value on the screen follow.
-    const auto settled = screen (window.display, *editor);
+    const auto settled = screen (window.display, editor);
     host->changeThreshold();
-    EXPECT_TRUE (turnUntil ([&] { return screen (window.display, *editor) != settled; }, 10s))
+    EXPECT_TRUE (turnUntil ([&] { return screen (window.display, editor) != settled; }, 10s))
         << "the editor's picture stayed as it was after the host changed the threshold";
     EXPECT_TRUE (turnUntil (resting, 20s)) << restless() << " after the editor showed the change";
 
     // A window over the middle of the editor comes and goes.
-    const Area middle { editor->x + editor->width / 4, editor->y + editor->height / 4, editor->width / 2, editor->height / 2 };
-    const unsigned long magenta = 0xff00ff;
-    ASSERT_EQ (countOf (screen (window.display, middle), magenta), 0) << "the editor shows the cover's colour itself";
-    coverAndUncover (window.display, middle, magenta);
-    if (countOf (screen (window.display, middle), magenta) == 0)
+    const ScreenArea middle { editor.x + editor.width / 4, editor.y + editor.height / 4, editor.width / 2, editor.height / 2 };
+    ASSERT_EQ (countPixels (window.display, middle, HostMenu::colour), 0) << "the editor shows the cover's colour itself";
+    HostMenu (window.display, middle).close();
+    if (countPixels (window.display, middle, HostMenu::colour) == 0)
         GTEST_SKIP() << "this X server kept what the cover hid (backing store): there is nothing for the editor to paint again";
-    EXPECT_TRUE (turnUntil ([&] { return countOf (screen (window.display, middle), magenta) == 0; }, 10s))
-        << countOf (screen (window.display, middle), magenta) << " of " << middle.width * middle.height
+    EXPECT_TRUE (turnUntil ([&] { return countPixels (window.display, middle, HostMenu::colour) == 0; }, 10s))
+        << countPixels (window.display, middle, HostMenu::colour) << " of " << middle.width * middle.height
         << " pixels still show the window that covered the editor";
     EXPECT_TRUE (turnUntil (resting, 20s)) << restless() << " after the editor painted the place again";
 }
