@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("no/such/out.wav"); } },
         FailureCase { "outputFormatUnknown", 1, ".wav, .flac or .ogg",
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("out.mp3"); } },
+        FailureCase { "outputNameEndsInASlash", 1, "its name ends in \"/\", so it names a folder",
+                      [] (RenderSettings& s, const juce::File& f)
+                      { s.output = juce::File::createFileWithoutCheckingPath (f.getFullPathName() + "/out.wav/"); } },
+        FailureCase { "outputFolderIsAFile", 1, "\"in.wav\" is not a folder",
+                      [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("in.wav/out.wav"); } },
         FailureCase { "outputLinksToADevice", 1, "it is not a regular file",
                       [] (RenderSettings& s, const juce::File& f)
                       {

@@ -133,7 +133,10 @@ AudioFiles::Output::~Output() = default; // an unfinished file is deleted
 
 juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, double sampleRate, const juce::File& input)
 {
+    // What the name leads to first: "x.wav/" names a folder, whatever its last letters.
     file = f;
+    if (auto why = destination.find (file); why.isNotEmpty())
+        return cannotWrite (why);
     const auto kind = formatForExtension (file);
     std::unique_ptr<juce::AudioFormat> format;
     int bits = 32, quality = 0;
@@ -146,8 +149,6 @@ juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, dou
     else
         return cannotWrite ("the name must end in .wav, .flac or .ogg");
 
-    if (auto why = destination.find (file); why.isNotEmpty())
-        return cannotWrite (why);
     if (input != juce::File() && destination.isTarget (input))
         return "refusing to write \"" + file.getFullPathName() + "\": it is the input file";
     if (auto why = destination.create(); why.isNotEmpty())
