@@ -464,10 +464,9 @@ class RenderArgumentsTest : public ::testing::TestWithParam<ArgumentCase>
 
 TEST_P (RenderArgumentsTest, ParsesOrSaysWhatIsWrong)
 {
-    juce::StringArray arguments;
-    for (auto* a : GetParam().arguments)
-        arguments.add (a);
-    const auto parsed = parseRenderArguments (arguments);
+    std::vector<const char*> commandLine { "etork-render" };
+    commandLine.insert (commandLine.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const auto parsed = parseCommandLine ((int) commandLine.size(), commandLine.data());
     if (*GetParam().errorPart == 0)
     {
         EXPECT_TRUE (parsed.error.isEmpty()) << parsed.error;
@@ -498,7 +497,9 @@ INSTANTIATE_TEST_SUITE_P (
                        ArgumentCase { "inputThatLooksLikeAnOption", { "-x.wav" }, "unknown option -x.wav (a name that begins with \"-\" goes after \"--\")" },
                        ArgumentCase { "outputNameEmpty", { "-o", "" }, "-o needs a file name" },
                        ArgumentCase { "stateNameEmpty", { "--state=" }, "--state needs a file name" },
-                       ArgumentCase { "inputNameEmpty", { "" }, "the input file's name is empty" }),
+                       ArgumentCase { "inputNameEmpty", { "" }, "the input file's name is empty" },
+                       ArgumentCase { "outputNameNotUtf8", { "-o", "\xff.wav" }, "\"\\xff.wav\" is not UTF-8 text" },
+                       ArgumentCase { "inputNameUtf8", { "caf\xc3\xa9.wav" }, "" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (RenderArguments, ReadsValuesIntoSettings)

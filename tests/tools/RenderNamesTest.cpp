@@ -1,5 +1,6 @@
-// Where etork-render's names lead: links in /proc as the kernel follows them, and an earlier
-// file that the kernel would not let it replace, found before the render.
+// Where etork-render's names lead: relative ones from the working folder itself (and nowhere
+// once it is deleted), links in /proc as the kernel follows them, and an earlier file that
+// the kernel would not let it replace, found before the render.
 #include "RenderJobFixture.h"
 
 #include <algorithm>
@@ -14,6 +15,121 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace
+{
+    /** Makes a folder the working folder for the object's life. */
+    class ScopedWorkingFolder
+    {
+    public:
+        explicit ScopedWorkingFolder (const juce::File& folder) : previous (open (".", O_PATH | O_DIRECTORY | O_CLOEXEC))
+        {
+            EXPECT_EQ (chdir (folder.getFullPathName().toRawUTF8()), 0);
+        }
+
+        ~ScopedWorkingFolder()
+        {
+            EXPECT_EQ (fchdir (previous), 0);
+            close (previous);
+        }
+
+    private:
+        const int previous;
+    };
+
+    /** The command line's arguments, "@" in them standing for `folder`'s path. */
+    ParsedArguments parse (const std::vector<const char*>& arguments, const juce::File& folder)
+    {
+        juce::StringArray list;
+        for (auto* a : arguments)
+            list.add (juce::String (a).replace ("@", folder.getFullPathName()));
+        return parseRenderArguments (list);
+    }
+
+    struct GoneCase
+    {
+        const char* name;
+        std::vector<const char*> arguments; // given in the deleted folder "gone"
+        const char* named;                  // the name the refusal quotes
+        const char* written;                // the file rendered; empty: refused
+    };
+
+    void PrintTo (const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+    class FromADeletedWorkingFolder : public RenderJobTest, public ::testing::WithParamInterface<GoneCase>
+    {
+    };
+}
+
+TEST_P (FromADeletedWorkingFolder, RelativeNamesAreRefusedBeforeTheRender)
+{
+    // The folder's path is gone with it: its relative names once led to the root's.
+    const auto& c = GetParam();
+    writeImpulse ("in.wav", 1000, 10, 0.5f);
+    const auto gone = folder.getChildFile ("gone");
+    ASSERT_TRUE (gone.createDirectory());
+
+    RenderResult result;
+    std::map<std::string, std::string> before;
+    {
+        const ScopedWorkingFolder inside (gone);
+        ASSERT_EQ (rmdir (gone.getFullPathName().toRawUTF8()), 0);
+        before = treeOf (folder);
+        auto parsed = parse (c.arguments, folder);
+        ASSERT_EQ (parsed.error, "");
+        parsed.settings.demoSeconds = 0.1;
+        result = runRender (parsed.settings, hooks);
+    }
+
+    auto after = treeOf (folder);
+    if (*c.written == 0)
+    {
+        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_EQ (result.error, juce::String ("cannot use \"") + c.named + "\": the working folder (where etork-render was "
+                                     "started) has been deleted; start it in a folder that exists, or give the full name");
+        EXPECT_EQ (created, 0) << "refused before anything is rendered";
+        EXPECT_EQ (after, before);
+        return;
+    }
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+    EXPECT_EQ (readBack (folder.getChildFile (c.written)).samples.getNumSamples(), 1000);
+    after.erase (c.written);
+    EXPECT_EQ (after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Names, FromADeletedWorkingFolder,
+    ::testing::Values (GoneCase { "demoToItsDefaultName", {}, "etork-demo.wav", "" },
+                       GoneCase { "output", { "-o", "x.wav" }, "x.wav", "" },
+                       GoneCase { "outputInTheFolderAbove", { "-o", "../y.wav" }, "../y.wav", "" },
+                       GoneCase { "inputInTheFolderAbove", { "../in.wav", "-o", "@/out.wav" }, "../in.wav", "" },
+                       GoneCase { "inputAndItsDefaultOutput", { "../in.wav" }, "../in.wav", "" },
+                       GoneCase { "state", { "--state", "../state.xml", "-o", "@/out.wav" }, "../state.xml", "" },
+                       GoneCase { "preset", { "--preset", "drum bus", "-o", "@/out.wav" }, "drum bus", "" },
+                       GoneCase { "fullNames", { "@/in.wav", "-o", "@/out.wav" }, "", "out.wav" },
+                       GoneCase { "fullInputBesideWhichItsOutputGoes", { "@/in.wav" }, "", "in-etork.wav" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (RenderJobTest, RelativeNamesLeadFromTheWorkingFolderItselfNotFromItsPath)
+{
+    // The folder is renamed between the start and the render: the names lead on from it, and
+    // the messages show its path as it is now.
+    const auto before = folder.getChildFile ("before"), now = folder.getChildFile ("now");
+    ASSERT_TRUE (before.createDirectory());
+    writeImpulse ("before/in.wav", 1000, 10, 0.5f);
+    const ScopedWorkingFolder inside (before);
+    const auto parsed = parse ({ "in.wav", "-o", "out.wav" }, folder);
+    ASSERT_EQ (parsed.error, "");
+    ASSERT_TRUE (before.moveFileTo (now));
+
+    const auto result = runRender (parsed.settings, hooks);
+    ASSERT_EQ (result.exitCode, 0) << result.error;
+    EXPECT_EQ (readBack (now.getChildFile ("out.wav")).samples.getNumSamples(), 1000);
+    const auto said = describeResult (parsed.settings, result);
+    EXPECT_TRUE (said.contains ("rendered " + now.getChildFile ("in.wav").getFullPathName() + " (")) << said;
+    EXPECT_TRUE (said.contains ("wrote " + now.getChildFile ("out.wav").getFullPathName() + " (")) << said;
+}
+
+//==============================================================================
 namespace
 {
     /** What a descriptor the link /proc/self/fd/N stands for is open on. */
