@@ -80,13 +80,34 @@ namespace
         static AsyncFileChooser::Answerer* answerer = nullptr;
         return answerer;
     }
+
+    juce::ListenerList<AsyncFileChooser::Listener>& listeners()
+    {
+        static juce::ListenerList<AsyncFileChooser::Listener> list;
+        return list;
+    }
 }
 
 void AsyncFileChooser::ask (const Request& request, Callback onChosen)
 {
     static NativeChooser native;
     auto* answerer = installedAnswerer();
-    (answerer != nullptr ? *answerer : static_cast<Answerer&> (native)).choose (request, std::move (onChosen));
+    (answerer != nullptr ? *answerer : static_cast<Answerer&> (native)).choose (request, [onChosen] (const juce::File& chosen)
+    {
+        listeners().call ([] (Listener& l) { l.chooserClosed(); });
+        if (onChosen)
+            onChosen (chosen);
+    });
+}
+
+void AsyncFileChooser::addListener (Listener* listener)
+{
+    listeners().add (listener);
+}
+
+void AsyncFileChooser::removeListener (Listener* listener)
+{
+    listeners().remove (listener);
 }
 
 void AsyncFileChooser::chooseFileToSave (const juce::String& title, const juce::File& initial,

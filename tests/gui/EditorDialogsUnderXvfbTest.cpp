@@ -1,6 +1,7 @@
-// A click that closes a menu, or lands beside a chooser, with the real pointer on the editor
-// of a new user's instance (the default skin): it closes what was open and changes nothing
-// else, neither the control under it nor the one that opened the menu.
+// Menus and choosers over the editor of a new user's instance (the default skin), with the
+// real pointer: a click that closes a menu, or lands beside a chooser, closes what was open
+// and changes nothing else, neither the control under it nor the one that opened the menu;
+// a chooser that closes leaves no help line of the button that opened it.
 #include "ScreenPointer.h"
 
 #include "../MessagePump.h"
@@ -12,6 +13,7 @@
 #include "views/MultiFxToolbar.h"
 #include "views/PresetListGUI.h"
 #include "views/SkinGUI.h"
+#include "views/StatusBar.h"
 #include "views/VEXOFrameGUI.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,18 @@ namespace
         ShippedInstance instance;
         std::unique_ptr<VEXOFrameGUI> editor;
     };
+
+    /** The first of the component and its descendants, depth first, that `is` accepts. */
+    template <typename Test>
+    juce::Component* findWithin (juce::Component& c, Test is)
+    {
+        if (is (c))
+            return &c;
+        for (auto* child : c.getChildren())
+            if (auto* found = findWithin (*child, is))
+                return found;
+        return nullptr;
+    }
 
     /** What is open on the screen over the editor: a menu or a chooser, or nothing. */
     juce::Component* openDialog()
@@ -186,5 +200,40 @@ namespace
             open->exitModalState (0);
         EXPECT_TRUE (MessagePump::runUntil ([] { return juce::Component::getNumCurrentlyModalComponents() == 0; }, 10000))
             << "something stays modal and keeps the pointer and the keys from the editor";
+    }
+
+    // The pointer rests on "open preset" until the status bar explains it, opens the chooser
+    // and cancels it with its button, outside the editor: what the bar said about "open
+    // preset" no longer fits once the chooser has gone, with the pointer elsewhere.
+    TEST (EditorDialogsUnderXvfb, aCancelledChooserLeavesNoHelpLineBehind)
+    {
+        if (juce::FileChooser::isPlatformDialogAvailable())
+            GTEST_SKIP() << "zenity or kdialog is installed: JUCE's chooser is another program's here";
+        EditorOnScreen screen;
+        ASSERT_TRUE (screen.isReady());
+        ScreenPointer pointer;
+        ASSERT_TRUE (pointer.isConnected());
+        auto& bar = *screen.editor->getStatusBar();
+        auto& load = *screen.toolbar().getPresetBar()->findChildWithID ("PresetLoad");
+
+        ASSERT_TRUE (pointer.pointAt (load));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return bar.getHelpText().isNotEmpty(); }, 10000));
+        ASSERT_TRUE (click (pointer));
+        ASSERT_TRUE (MessagePump::runUntil ([] { return openDialog() != nullptr; }, 10000)) << "no chooser opened";
+        const juce::Component::SafePointer<juce::Component> chooser (openDialog());
+        auto* cancel = dynamic_cast<juce::Button*> (findWithin (*chooser, [] (juce::Component& c)
+        {
+            auto* b = dynamic_cast<juce::Button*> (&c);
+            return b != nullptr && b->getButtonText() == "Cancel";
+        }));
+        ASSERT_NE (cancel, nullptr);
+        ASSERT_FALSE (screen.editor->getScreenBounds().contains (cancel->getScreenBounds().getCentre()))
+            << "the chooser's Cancel lies over the editor";
+
+        ASSERT_TRUE (pointer.pointAt (*cancel));
+        ASSERT_TRUE (click (pointer));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return chooser == nullptr; }, 10000)) << "the chooser stays";
+        EXPECT_TRUE (MessagePump::runUntil ([&] { return bar.getHelpText().isEmpty(); }, 5000))
+            << "the status bar still reads \"" << bar.getHelpText() << "\"";
     }
 }
