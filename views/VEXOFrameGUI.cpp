@@ -69,6 +69,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
     juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
 
     f.addChangeListener (this);
+    AsyncFileChooser::addListener (this);
 
     addChildComponent (*aboutBox);
     addChildComponent (resizer);
@@ -116,6 +117,7 @@ VEXOFrameGUI::~VEXOFrameGUI()
         f->removeChangeListener (this);
     }
     removeMouseListener (this);
+    AsyncFileChooser::removeListener (this);
 
     helpBubble.reset();
     bubbleText.reset();
@@ -279,6 +281,12 @@ void VEXOFrameGUI::mouseExit (const juce::MouseEvent& e)
     // altogether is handled here.
     if (statusBar != nullptr && ! getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
         forgetHelpLeftBehind (nullptr);
+}
+
+void VEXOFrameGUI::chooserClosed()
+{
+    if (statusBar != nullptr)
+        forgetHelpLeftBehind (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse());
 }
 
 void VEXOFrameGUI::mouseMove (const juce::MouseEvent& e)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/ProductSource.h"
+#include "model/AsyncFileChooser.h"
 #include "model/ContextEditorManager.h"
 #include "model/HelpRenderer.h"
 #include "model/HistorySource.h"
@@ -56,7 +57,8 @@ class VEXOFrameGUI : public juce::AudioProcessorEditor,
                      public HelpRenderer,
                      public ContextEditorManager::Source,
                      public UIStateSource,
-                     public ProductSource
+                     public ProductSource,
+                     public AsyncFileChooser::Listener
 {
 public:
     /** The slot the product's view is registered under. */
@@ -98,6 +100,9 @@ public:
     void mouseEnter (const juce::MouseEvent& e) override;
     /** The pointer leaving the editor clears the status bar as leaving a control does. */
     void mouseExit (const juce::MouseEvent& e) override;
+    /** A chooser has closed: help for the control that opened it goes unless the pointer is
+        still there (while a chooser is open, JUCE tells nobody the pointer left). */
+    void chooserClosed() override;
     /** While "showHelp" is on, or Ctrl and Alt are held, the help bubble explains the
         control under the mouse; it never takes the keyboard focus. */
     void mouseMove (const juce::MouseEvent& e) override;
