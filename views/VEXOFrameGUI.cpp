@@ -455,6 +455,8 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     // The window the host gives is the wrapper's the editor sits in. Both it and the size
     // asked are at (0, 0).
     const auto given = host->getLocalBounds();
+    if (windowOpened.isEmpty())
+        windowOpened = given;
     if (asked.isEmpty())
     {
         noteGiven (windowsGiven, given);
@@ -474,11 +476,12 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     }
 
     // A window the host has given since the user last resized it (the one it had when the
-    // editor asked, the largest, the one it opened with), with room for the size asked: the
-    // host keeps or hands back a window of its own (jalv and Ardour never shrink theirs;
-    // Ardour gives its VST3 windows the size asked and then the size they opened with). The
+    // editor asked, the largest), or the one it opened with, with room for the size asked:
+    // the host keeps or hands back a window of its own (jalv and Ardour never shrink theirs;
+    // Ardour gives its VST3 windows the size asked and then the size they opened with, also
+    // after the user dragged the editor's border through more sizes than are noted). The
     // skin stays at the scale chosen, in the window's top left corner.
-    if (windowsGiven.contains (given) && given.contains (asked))
+    if ((windowsGiven.contains (given) || given == windowOpened) && given.contains (asked))
         return asked;
 
     // Another size, or a window smaller than the size asked (the host did not grow it): the
@@ -559,7 +562,11 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
     const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
     asked = { v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()) };
     if (auto* host = getParentComponent(); host != nullptr && ! askingHost)
+    {
+        if (windowOpened.isEmpty())
+            windowOpened = host->getLocalBounds();
         noteGiven (windowsGiven, host->getLocalBounds());
+    }
     const juce::ScopedValueSetter<bool> asking (askingHost, true);
     setSize (asked.getWidth(), asked.getHeight());
 }
@@ -579,7 +586,12 @@ void VEXOFrameGUI::roomOnScreenChanged()
     if (skin == nullptr || skin->getWidth() <= 0 || skin->getHeight() <= 0)
         return;
     if (const auto room = getRoomOnScreen(); ! room.isEmpty())
-        skin->setRoomFromHere (getPageRoomIn (room, *skin));
+    {
+        // No room beside the bars leaves the page a pixel: the smallest scale (an empty
+        // room would be none at all).
+        const auto page = getPageRoomIn (room, *skin);
+        skin->setRoomFromHere (page.isEmpty() ? page.withSize (1, 1) : page);
+    }
 }
 
 void VEXOFrameGUI::Constrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& old,
@@ -609,11 +621,18 @@ juce::Rectangle<int> VEXOFrameGUI::getRoomOnScreen() const
     if (area.isEmpty() || ! isShowing())
         return area;
 
-    const auto at = getScreenPosition();
-    const auto fromHere = area.withLeft (juce::jlimit (area.getX(), area.getRight(), at.x))
-                              .withTop (juce::jlimit (area.getY(), area.getBottom(), at.y));
-    return fromHere.withSize (juce::jlimit (fromHere.getWidth(), area.getWidth(), getWidth()),
-                              juce::jlimit (fromHere.getHeight(), area.getHeight(), getHeight()));
+    return getRoomFrom (area, getScreenPosition());
+}
+
+juce::Rectangle<int> VEXOFrameGUI::getRoomFrom (juce::Rectangle<int> workArea, juce::Point<int> topLeft)
+{
+    // The window the host keeps may be larger than the editor needs, and reach past the
+    // edge already: only the screen from here on is room. A pixel at least, so that an
+    // editor at the very edge still has a room, the smallest scale's.
+    if (workArea.isEmpty())
+        return {};
+    return workArea.withLeft (juce::jlimit (workArea.getX(), workArea.getRight() - 1, topLeft.x))
+                   .withTop (juce::jlimit (workArea.getY(), workArea.getBottom() - 1, topLeft.y));
 }
 
 Skin* VEXOFrameGUI::getPageSkin() const

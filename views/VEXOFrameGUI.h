@@ -149,10 +149,14 @@ public:
     juce::Rectangle<int> getScreenWorkArea() const;
     /** Where the editor may grow: a host grows its window to the right and downwards, so on
         a screen that is the work area from the editor's top left corner to the area's right
-        and bottom edges, but never less than the editor has now (a window the user moved
-        near an edge keeps its size) nor more than the whole work area. The whole work area
-        while the editor shows on no screen. */
+        and bottom edges (at least a pixel), whatever size the host's window has: a window
+        the host keeps larger than the editor needs is no room, and may reach past the edge
+        already. What shows keeps its size when the window moves; the scales chosen from
+        then on fit the room. The whole work area while the editor shows on no screen. */
     juce::Rectangle<int> getRoomOnScreen() const;
+    /** The room of an editor whose top left corner is at `topLeft` on a screen with that work
+        area (getRoomOnScreen); empty without a work area. */
+    static juce::Rectangle<int> getRoomFrom (juce::Rectangle<int> workArea, juce::Point<int> topLeft);
     /** The editor may have moved on the screen (its window did): the scales the user chooses
         for the skin and the border's limits follow the room it has now; what shows keeps
         its size. JUCE learns where an editor in a host's window lies when the pointer
@@ -205,9 +209,10 @@ private:
         takes at the largest scale that fits, until that width no longer changes them. */
     juce::Rectangle<int> getPageRoomIn (juce::Rectangle<int> area, const Skin& skin) const;
     /** The area to lay the editor out in: the whole editor, or the size it asked for while
-        the host gives a window it has given since the user last resized it that is at
-        least as large. Reads the host's answer to the last size asked for from the window
-        it gives; any other window is the user's resize, which the skin follows. */
+        the host gives a window at least as large that it has given since the user last
+        resized it, or the one it opened with. Reads the host's answer to the last size
+        asked for from the window it gives; any other window is the user's resize, which
+        the skin follows. */
     juce::Rectangle<int> readHostsAnswer();
     /** The pointer is over `underPointer` (null: outside the editor): help shown or pending
         for a control it has left goes. */
@@ -248,6 +253,7 @@ private:
     juce::Rectangle<int> pageLaidOut;   // where resized() last put the product's view
     juce::Rectangle<int> asked;         // the size last asked of the host, until the host gives another
     juce::Array<juce::Rectangle<int>> windowsGiven;   // the host's windows (the wrapper's sizes) since the user's last resize
+    juce::Rectangle<int> windowOpened;  // the first window the host gave, which Ardour hands back whatever the user did since
     bool askingHost = false;            // set while the editor sizes itself to what it asks
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrameGUI)
