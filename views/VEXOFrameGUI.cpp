@@ -557,10 +557,14 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
     if (layingOut && v == pageLaidOut)
         return;
 
-    // The page sized itself (its scale changed): the editor asks the host for that size,
-    // noting the window the host has now.
+    // The page sized itself (its scale changed): the editor asks the host for that size.
     const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
-    asked = { v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()) };
+    askHost (getBounds().withSize (v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth())));
+}
+
+void VEXOFrameGUI::askHost (juce::Rectangle<int> bounds)
+{
+    asked = bounds.withZeroOrigin();
     if (auto* host = getParentComponent(); host != nullptr && ! askingHost)
     {
         if (windowOpened.isEmpty())
@@ -568,13 +572,11 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
         noteGiven (windowsGiven, host->getLocalBounds());
     }
     const juce::ScopedValueSetter<bool> asking (askingHost, true);
-    setSize (asked.getWidth(), asked.getHeight());
+    setBounds (bounds);
 }
 
-void VEXOFrameGUI::mouseDown (const juce::MouseEvent& e)
+void VEXOFrameGUI::mouseDown (const juce::MouseEvent&)
 {
-    if (e.eventComponent == &resizer)
-        asked = {};
     roomOnScreenChanged();
 }
 
@@ -598,13 +600,32 @@ void VEXOFrameGUI::Constrainer::checkBounds (juce::Rectangle<int>& bounds, const
                                              const juce::Rectangle<int>& limits, bool stretchingTop, bool stretchingLeft,
                                              bool stretchingBottom, bool stretchingRight)
 {
-    if (dragging || editor.getParentComponent() == nullptr)
+    if (fromBorder || editor.getParentComponent() == nullptr)
     {
         juce::ComponentBoundsConstrainer::checkBounds (bounds, old, limits, stretchingTop, stretchingLeft,
                                                        stretchingBottom, stretchingRight);
         return;
     }
     bounds.setSize (juce::jmax (bounds.getWidth(), getMinimumWidth()), juce::jmax (bounds.getHeight(), getMinimumHeight()));
+}
+
+void VEXOFrameGUI::Border::mouseDrag (const juce::MouseEvent& e)
+{
+    // Only the sizes the border gives: a host's window given meanwhile (JUCE's LV2 wrapper
+    // passes it through the limits too) is the host's answer.
+    const juce::ScopedValueSetter<bool> dragged (constrainer.fromBorder, true);
+    juce::ResizableBorderComponent::mouseDrag (e);
+}
+
+void VEXOFrameGUI::Constrainer::applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds)
+{
+    // A host that keeps its window while the border shrinks the editor (jalv) gives that
+    // window back: read as the answer to a size asked, the skin stays at the size dragged to
+    // instead of growing back to the window.
+    if (fromBorder && &component == &editor && editor.getParentComponent() != nullptr)
+        editor.askHost (bounds);
+    else
+        juce::ComponentBoundsConstrainer::applyBoundsToComponent (component, bounds);
 }
 
 juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const

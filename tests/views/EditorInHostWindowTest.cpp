@@ -488,41 +488,56 @@ INSTANTIATE_TEST_SUITE_P (Hosts, ScaleRowInHostWindow,
 
 // The user drags the editor's own border from the smallest scale to one larger than the editor
 // opened at, in steps as a pointer's moves come, more of them than the editor notes windows
-// of its host; then chooses the smallest scale again. Ardour's VST3 windows give the size
-// asked and then the window they opened with: the skin stays at the scale chosen, as it
-// does in every other host.
+// of its host; then back in a little; then chooses the smallest scale again. The skin follows
+// the border both ways, also where the host keeps its window when the border shrinks the
+// editor (jalv: the window comes back, and the skin stays at the size dragged to in it), and
+// the scale chosen after is shown: Ardour's VST3 windows give the size asked and then the
+// window they opened with.
 using BorderDragInHostWindow = EditorInHostWindow;
 
-TEST_P (BorderDragInHostWindow, leavesALaterChosenScaleShown)
+TEST_P (BorderDragInHostWindow, isFollowedBothWaysAndLeavesALaterChosenScaleShown)
 {
     ASSERT_NE (page, nullptr);
+    // As JUCE's LV2 wrapper gives its host's windows, for the hosts of LV2 editors.
+    window->throughConstrainer = GetParam() == Host::neverShrinks || GetParam() == Host::keepsThenGivesAsked;
     const auto opened = window->getLocalBounds();
     chooseScale (Skin::minScale);
     expectShownAt (Skin::minScale);
 
     // Its handlers are protected in the border's class, public in the component's.
     juce::Component& resizer = editor->getResizer();
-    const auto press = juce::Point<float> ((float) resizer.getWidth() - 2.0f, (float) resizer.getHeight() - 2.0f);
-    const auto event = [&resizer, press] (juce::Point<float> at)
+    const auto drag = [&] (juce::Point<float> step, int steps)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
-                                 0.0f, &resizer, &resizer, now, press, now - juce::RelativeTime::seconds (1.0), 1, at != press);
+        const auto press = juce::Point<float> ((float) resizer.getWidth() - 2.0f, (float) resizer.getHeight() - 2.0f);
+        const auto event = [&resizer, press] (juce::Point<float> at)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &resizer, &resizer, now, press, now - juce::RelativeTime::seconds (1.0), 1, at != press);
+        };
+        // As JUCE delivers it: to the border, then to the editor, which listens to its children.
+        resizer.mouseDown (event (press));
+        editor->mouseDown (event (press));
+        for (int i = 1; i <= steps; ++i)
+        {
+            resizer.mouseDrag (event (press + step * (float) i));
+            pump();
+        }
+        resizer.mouseUp (event (press + step * (float) steps));
+        settle();
     };
-    // As JUCE delivers it: to the border, then to the editor, which listens to its children.
-    resizer.mouseDown (event (press));
-    editor->mouseDown (event (press));
-    constexpr int steps = 100;
-    for (int step = 1; step <= steps; ++step)
-    {
-        resizer.mouseDrag (event (press.translated (7.0f * (float) step, 3.0f * (float) step)));
-        pump();
-    }
-    resizer.mouseUp (event (press.translated (7.0f * steps, 3.0f * steps)));
-    settle();
+
+    drag ({ 7.0f, 3.0f }, 100);
     ASSERT_GT (editor->getWidth(), opened.getWidth()) << "the border took the editor past the size it opened at";
-    EXPECT_NEAR (skin().getScaleToFit (page->getBounds()), skin().getScale(), 0.01) << "the skin follows the border";
+    const double dragged = skin().getScale();
+    expectShownAt (dragged);
+    EXPECT_GE (page->getWidth(), window->getWidth() - 2) << "the skin fills the window the border gave";
+
+    drag ({ -5.0f, -2.0f }, 30);
+    EXPECT_LT (skin().getScale(), dragged - 0.05) << "the skin follows the border in";
+    expectShownAt (skin().getScale());
+    EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor fills the host's window";
 
     chooseScale (Skin::minScale);
     expectShownAt (Skin::minScale);
