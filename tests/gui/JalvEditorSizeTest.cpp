@@ -318,6 +318,17 @@ namespace
             resetButton = twin->getLocalArea (button, button->getLocalBounds());
         }
 
+        /** Opens the settings panel as the user does, with the gear: the twin's panel, laid
+            out at the editor's width now, is what jalv's shows. */
+        void openSettings()
+        {
+            auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
+            const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
+            layTwinOut (twin->getWidth());
+            ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
+                << "the panel does not show where the twin has it; the screen: " << keep (last);
+        }
+
         int screenWidth() const { return DisplayWidth (display, DefaultScreen (display)); }
         int screenHeight() const { return DisplayHeight (display, DefaultScreen (display)); }
 
@@ -500,12 +511,9 @@ TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStil
     const auto where = [&] { return juce::String (shown) + " wide in the editor's window " + windows.pluginArea.toString()
                                     + ", jalv's " + windows.socketArea.toString() + "; the screen: " + keep (last); };
 
-    // The settings, as the user opens them: the twin's panel is what jalv's shows.
-    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
-    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
-    layTwinOut (opened.getWidth());
-    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-        << "the panel does not show where the twin has it; the screen: " << keep (last);
+    openSettings();
+    if (HasFatalFailure())
+        return;
 
     // "scale" dragged up: jalv grows its window, the skin fills it.
     ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() / 2, [&]
@@ -565,11 +573,9 @@ TEST_F (JalvEditor, theScaleRowFollowsCoarsePointerStepsBothWays)
     juce::Image last;
     int shown = 0;
 
-    layTwinOut (twin->getWidth());
-    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
-    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
-    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-        << "the panel does not show where the twin has it; the screen: " << keep (last);
+    openSettings();
+    if (HasFatalFailure())
+        return;
 
     double value = opened;
     // Up as far as jalv's window can grow on this screen, then down.
@@ -630,11 +636,9 @@ TEST_F (JalvEditor, theScaleRowGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWin
     const auto opened = twin->getBounds();
     placeWindowAt (82);
 
-    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
-    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
-    layTwinOut (opened.getWidth());
-    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-        << "the panel does not show where the twin has it; the screen: " << keep (last);
+    openSettings();
+    if (HasFatalFailure())
+        return;
 
     // The row dragged past its end: the largest scale there is room for from here.
     ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() * 2, [&]
@@ -685,12 +689,16 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     const auto where = [&] { return juce::String (shown) + " × " + juce::String (tall) + " of editor in jalv's window "
                                     + windows.socketArea.toString() + "; the screen: " + keep (last); };
 
-    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
-    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
-    layTwinOut (opened.getWidth());
-    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-        << "the panel does not show where the twin has it; the screen: " << keep (last);
-    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() / 2, [&]
+    // Grown near the screen's top, as far as there is room for from 100 pixels in: less than
+    // the row's largest scale, so that the row dragged to its end later is a change.
+    XMoveWindow (display, windows.top, 100, 20);
+    XSync (display, False);
+    ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getX() >= 100; }))
+        << "jalv's window did not move: " << windows.socketArea.toString();
+    openSettings();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth(), [&]
     {
         last = shot();
         return windows.pluginArea.getWidth() > opened.getWidth() + 200 && windows.pluginArea == windows.socketArea
