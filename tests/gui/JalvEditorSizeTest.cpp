@@ -755,7 +755,7 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
             pointer.typeKey (key);
         pointer.typeKey (XK_Return);
     };
-    /** Drags the editor's right border by `distance`. */
+    // Drags the editor's right border by `distance`.
     const auto dragBorder = [&] (int distance)
     {
         const auto border = juce::Point<int> (windows.pluginArea.getWidth() - 2, 100);
