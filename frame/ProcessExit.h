@@ -21,8 +21,9 @@ namespace processexit
         take note. Points: "editor: making" and "editor: going" as an editor's
         constructor and destructor begin (inside a host's call that makes or takes down
         the editor), "decode" before each picture a decoder reads, and at exit "exit: every
-        thread stopped" or "exit: static objects left" (something of the plug-in still ran
-        at the deadline). */
+        thread stopped" or "exit: static objects left", after an "exit: still inside: ..."
+        for each of what still ran at the deadline (a host call, a decoder, the message
+        thread, the timer thread). */
     void testPoint (const char* where) noexcept;
 
     /** Takes `lock` if it can be had before `deadline`; false else. */

@@ -131,14 +131,21 @@ bool jucebend::beforeStaticObjectsGo() noexcept
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
     processexit::begin();
-    bool everyoneLeft = etork::HostCall::refuseFromNowOn (deadline);
+    bool everyoneLeft = true;
+    const auto left = [&everyoneLeft] (bool done, const char* stillInside)
+    {
+        if (! done)
+            processexit::testPoint (stillInside);
+        everyoneLeft = everyoneLeft && done;
+    };
+    left (etork::HostCall::refuseFromNowOn (deadline), "exit: still inside: a host call");
 
     // A forked process has none of the threads: they stayed with the parent.
     if (! etork::HostCall::inForkedProcess())
     {
-        everyoneLeft = SkinImages::stopEveryDecoder (deadline) && everyoneLeft;
-        everyoneLeft = etork::runtime::stopMessageThread (deadline) && everyoneLeft;
-        everyoneLeft = jucebend::timerThread::stopForGood (deadline) && everyoneLeft;
+        left (SkinImages::stopEveryDecoder (deadline), "exit: still inside: a decoder");
+        left (etork::runtime::stopMessageThread (deadline), "exit: still inside: the message thread");
+        left (jucebend::timerThread::stopForGood (deadline), "exit: still inside: the timer thread");
     }
 
     // The host's handler goes back either way: at an unload the code of ours goes.

@@ -11,7 +11,7 @@ namespace
 {
     std::atomic<const char*> heldPoint { nullptr };
     std::atomic<bool> waitForTheCall { false };
-    std::atomic<bool> held { false }, released { false }, wentOn { false }, returned { false };
+    std::atomic<bool> held { false }, released { false }, wentOn { false }, returned { false }, objectsLeft { false };
 
     template <typename Condition>
     bool waitUpTo20s (Condition&& happened)
@@ -39,6 +39,8 @@ extern "C" __attribute__ ((visibility ("default"))) void etork_test_point (const
 {
     if (std::strncmp (where, "exit: ", 6) == 0)
         std::fprintf (stderr, "%s\n", where);
+    if (std::strcmp (where, "exit: static objects left") == 0)
+        objectsLeft = true;
 
     const char* point = heldPoint.load();
     if (point == nullptr || std::strcmp (where, point) != 0 || held.exchange (true))
@@ -63,4 +65,9 @@ bool exithold::holding()
 void exithold::callReturned()
 {
     returned = true;
+}
+
+bool exithold::staticObjectsLeft()
+{
+    return objectsLeft.load();
 }

@@ -18,4 +18,8 @@ namespace exithold
 
     /** Said by the host's thread once the call that was held returned. */
     void callReturned();
+
+    /** Whether the exit has left the library's static objects in place (something of the
+        plug-in still ran at its deadline). */
+    bool staticObjectsLeft();
 }

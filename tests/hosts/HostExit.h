@@ -88,12 +88,16 @@ namespace hostexit
         static objects are gone: none of the plug-in's own threads may run then (its message
         thread, JUCE's timer thread, the skin's decoders). They are waited for before the
         first of those objects goes; the system lists a thread that ended a moment longer.
-        Exits with code 3 when one is left. Says how long the exit took until then. */
+        Exits with code 3 when one is left. Says how long the exit took until then. A
+        machine slowed to a crawl may keep one past the exit's deadline: the objects then
+        stay in place for it (ExitHold.h says so), and it may run. */
     inline void failIfAPluginThreadRunsAtExit()
     {
         std::fprintf (stderr, "the exit took %lld ms\n",
                       (long long) std::chrono::duration_cast<std::chrono::milliseconds> (
                           std::chrono::steady_clock::now() - exitBegan.load()).count());
+        if (exithold::staticObjectsLeft())
+            return;
         for (const char* name : { "JUCE Plugin Mes", "JUCE Timer", "skinloader" })
         {
             int ms = 0;
