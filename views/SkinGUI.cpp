@@ -74,8 +74,10 @@ void SkinGUI::rebuildCompViews()
 
 void SkinGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    // Each decoded picture sends one, and sizing the page asks the X server where it shows,
+    // which a busy machine may keep answering for seconds: an exiting host waits for none.
     auto* s = skin.get();
-    if (s == nullptr)
+    if (s == nullptr || processexit::hasBegun())
         return;
 
     if (source == &s->getCompList() && s->getCompList().size() > 0)
