@@ -1,5 +1,6 @@
 #include "views/VEXOFrameGUI.h"
 
+#include "frame/ProcessExit.h"
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
 #include "model/DocTool.h"
@@ -64,6 +65,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
       frame (&f),
       aboutBox (std::make_unique<AboutBox> (f))
 {
+    processexit::testPoint ("editor: making");
     setComponentID ("UI");
     addEditorCommands();
     juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
@@ -107,6 +109,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
 
 VEXOFrameGUI::~VEXOFrameGUI()
 {
+    processexit::testPoint ("editor: going");
     // The render thread paints these components: it must stop before any of them goes.
     openGLContext.detach();
 
