@@ -33,12 +33,21 @@ skin="$prefix/lib/lv2/e-tork.lv2/resources/e-tork/skins/default/skin.vexoskin"
 readout=$(grep -o "<comp id=\"$parameter\"[^>]*" "$skin" | grep -o 'readoutarea="[^"]*"' | grep -o '[0-9,]*')
 [ -n "$readout" ] || fail "the default skin has no value field for $parameter"
 
-# xtrace stands between jalv and the display on a display number of its own.
+# xtrace stands between jalv and the display on a display number of its own, taken as the
+# test displays' servers take theirs (scripts/with-xvfb): under the number's lock file,
+# which names this script until it exits. The lock goes in whole, through a link: a server
+# takes a lock file it reads in part for a stale one. A socket left at a number whose lock
+# was free is a stale one too.
+lock=$(mktemp /tmp/.etork-lock.XXXXXX)
+printf '%10d\n' $$ >"$lock" && chmod 444 "$lock"
 fake=""
-for n in $(seq $((200 + $$ % 300)) 599); do
-    [ -e "/tmp/.X11-unix/X$n" ] || { fake=$n; break; }
+for n in $(shuf -i 100-899 -n 50); do
+    ln "$lock" "/tmp/.X$n-lock" 2>/dev/null && { fake=$n; break; }
 done
+rm -f "$lock"
 [ -n "$fake" ] || fail "no free display number for xtrace"
+trap 'end_jack_check; rm -f "/tmp/.X$fake-lock" "/tmp/.X11-unix/X$fake"' EXIT
+rm -f "/tmp/.X11-unix/X$fake"
 
 start_dummy_jack
 
