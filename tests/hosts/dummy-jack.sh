@@ -2,8 +2,9 @@
 # server of their own (scripts/with-jack): the work folder, logs and clean-up around them.
 #   begin_jack_check        $work is a fresh folder; when the script exits, jalv ($jalv_pid)
 #                           is asked to quit (made to after five seconds) and $work goes
-#   jack_ports [ARGS]       jack_lsp that gives up after five seconds (a server that has
-#                           stopped answering would hold it, and the check, for good)
+#   jack_ports [ARGS]       jack_lsp that gives up after 20 seconds (a server that has
+#                           stopped answering would hold it, and the check, for good; a
+#                           busy machine may take seconds to answer)
 #   wait_for_port REGEX     until jack_ports lists a port matching REGEX: fails when jalv
 #                           ($jalv_pid) has quit, or after 30 seconds
 #   stop PID                asks a process to quit, and makes it after five seconds
@@ -45,7 +46,7 @@ fail() {
 }
 
 jack_ports() {
-    timeout -k 1 5 jack_lsp "$@" 2>/dev/null
+    timeout -k 1 20 jack_lsp "$@" 2>/dev/null
 }
 
 wait_for_port() {

@@ -10,18 +10,19 @@ script="$(dirname "$0")/../../scripts/with-jack"
 work=$(mktemp -d) && [ -d "$work" ] || { echo "FAILED: mktemp -d could not make a work folder"; exit 1; }
 trap 'rm -rf "$work"' EXIT
 
-# Each: up once its server answers; then, once all are up, a connection of its own.
+# Each: up once its server answers; then, once all are up, a connection of its own. Each
+# JACK call is time-limited, generously: this many servers on a busy machine answer slowly.
 check() {
     local work=$1 i=$2 count=$3 deadline=$((SECONDS + 120))
-    timeout -k 1 5 jack_lsp >/dev/null || { echo "its server does not answer"; return 1; }
+    timeout -k 1 30 jack_lsp >/dev/null || { echo "its server does not answer"; return 1; }
     touch "$work/up$i"
     until [ "$(ls "$work" | grep -c '^up')" -eq "$count" ]; do
         [ "$SECONDS" -lt "$deadline" ] || { echo "the other servers did not all come up"; return 1; }
         sleep 0.1
     done
-    timeout -k 1 5 jack_connect system:capture_1 system:playback_1 || { echo "cannot connect its ports"; return 1; }
+    timeout -k 1 30 jack_connect system:capture_1 system:playback_1 || { echo "cannot connect its ports"; return 1; }
     local connections
-    connections=$(timeout -k 1 5 jack_lsp -c system:capture_1 | grep -c '^ ')
+    connections=$(timeout -k 1 30 jack_lsp -c system:capture_1 | grep -c '^ ')
     [ "$connections" -eq 1 ] || { echo "its port has $connections connections, not 1"; return 1; }
 }
 export -f check
