@@ -1,7 +1,6 @@
 #include "VirtualDisplay.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
