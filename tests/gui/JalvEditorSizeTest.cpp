@@ -5,8 +5,8 @@
 // "scale" row dragged in coarse steps shows the value of the pointer's travel while the
 // window keeps its size, and the skin takes that value once the button is let go.
 //
-// Run by tests/hosts/jalv-editor-size.sh, which starts a JACK server for jalv and names the
-// plug-in (ETORK_JALV_URI). This program starts an X display of its own at 1280 × 800, as
+// Run by ctest with a JACK server of its own for jalv (scripts/with-jack), and the plug-in
+// named in ETORK_JALV_URI. This program starts an X display of its own at 1280 × 800, as
 // the user's in the report. It drives the real pointer through XTest and reads the screen.
 // Where to point comes from a twin: an editor of an instance of this program, with the
 // same skin, laid out at the size jalv's shows: its rows are found by their component ids.
@@ -249,7 +249,7 @@ namespace
         {
             const char* uri = std::getenv ("ETORK_JALV_URI");
             if (uri == nullptr)
-                GTEST_SKIP() << "run by tests/hosts/jalv-editor-size.sh";
+                GTEST_SKIP() << "run by ctest, which names the plug-in in ETORK_JALV_URI";
             ASSERT_TRUE (pointer.isConnected());
             display = XOpenDisplay (nullptr);
             ASSERT_NE (display, nullptr);
