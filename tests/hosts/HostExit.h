@@ -209,7 +209,8 @@ namespace hostexit
         host's call that makes the editor), a control painting, a decoder reading a
         picture. The exit comes once one thread is held, or once every thread named
         `threads` is: the decoders, so that none is between its check and its step as the
-        exit begins, and the pictures that none of them has begun are left. */
+        exit begins, and pictures none of them has begun are left for one that does not
+        stop. */
     struct Step
     {
         const char* name;
