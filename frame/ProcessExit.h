@@ -20,10 +20,12 @@ namespace processexit
         The shipped plug-in behaves the same either way: a host's function may only wait or
         take note. Points: "editor: making" and "editor: going" as an editor's
         constructor and destructor begin (inside a host's call that makes or takes down
-        the editor), "decode" before each picture a decoder reads, and at exit "exit: every
-        thread stopped" or "exit: static objects left", after an "exit: still inside: ..."
-        for each of what still ran at the deadline (a host call, a decoder, the message
-        thread, the timer thread). */
+        the editor); the steps of the editor's work: "skin: control made" after each
+        control a skin page makes, "paint: control" as a control paints, "decode" before
+        each picture a decoder reads; and at exit "exit: begun" once the steps stop, then
+        "exit: every thread stopped" or "exit: static objects left", after an "exit: still
+        inside: ..." for each of what still ran at the deadline (a host call, a decoder,
+        the message thread, the timer thread). */
     void testPoint (const char* where) noexcept;
 
     /** Takes `lock` if it can be had before `deadline`; false else. */

@@ -191,8 +191,10 @@ void SkinImages::decodeNext()
 {
     for (;;)
     {
+        // An exit sets the stop flag once the host's calls have left: no picture is begun
+        // from the moment it starts.
         const auto i = next.fetch_add (1);
-        if (i >= order.size() || stop.load())
+        if (i >= order.size() || stop.load() || processexit::hasBegun())
             return;
 
         processexit::testPoint ("decode");

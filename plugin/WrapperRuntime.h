@@ -131,6 +131,7 @@ bool jucebend::beforeStaticObjectsGo() noexcept
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
     processexit::begin();
+    processexit::testPoint ("exit: begun");
     bool everyoneLeft = true;
     const auto left = [&everyoneLeft] (bool done, const char* stillInside)
     {

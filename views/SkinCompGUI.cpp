@@ -88,6 +88,7 @@ void SkinCompGUI::paint (juce::Graphics& g)
     auto* c = comp.get();
     if (c == nullptr || processexit::hasBegun())
         return;
+    processexit::testPoint ("paint: control");
 
     // A control shows as soon as its own strip is decoded; until then, the background
     // beneath it, or black before the background too.

@@ -67,6 +67,7 @@ void SkinGUI::rebuildCompViews()
         auto* input = compControls.add (new SkinCompControll (comp));
         addAndMakeVisible (picture);
         addAndMakeVisible (input);
+        processexit::testPoint ("skin: control made");
     }
 
     updateSize();

@@ -12,6 +12,25 @@ namespace
     std::atomic<const char*> heldPoint { nullptr };
     std::atomic<bool> waitForTheCall { false };
     std::atomic<bool> held { false }, released { false }, wentOn { false }, returned { false }, objectsLeft { false };
+    // Holds until the exit begins: every thread that reaches the point is held, each in a slot of its own.
+    std::atomic<bool> releaseAsTheExitBegins { false };
+    constexpr int slots = 16;
+    std::atomic<std::thread::id> heldThreads[slots];
+    std::atomic<int> slotsTaken { 0 }, threadsHeld { 0 }, stepsAfterTheExitBegan { 0 };
+
+    bool wasHeld (std::thread::id thread)
+    {
+        for (int i = 0, n = threadsHeld.load(); i < n; ++i)
+            if (heldThreads[i].load() == thread)
+                return true;
+        return false;
+    }
+
+    void holdUntilReleased()
+    {
+        while (! released)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
 
     template <typename Condition>
     bool waitUpTo20s (Condition&& happened)
@@ -41,12 +60,39 @@ extern "C" __attribute__ ((visibility ("default"))) void etork_test_point (const
         std::fprintf (stderr, "%s\n", where);
     if (std::strcmp (where, "exit: static objects left") == 0)
         objectsLeft = true;
+    if (releaseAsTheExitBegins)
+    {
+        if (std::strcmp (where, "exit: begun") == 0)
+            released = true;
+        // The exit has waited for every thread of the plug-in, or given up on them.
+        if (threadsHeld > 0 && (std::strcmp (where, "exit: every thread stopped") == 0 || std::strcmp (where, "exit: static objects left") == 0))
+            std::fprintf (stderr, "the held threads took %d steps after the exit began\n", stepsAfterTheExitBegan.load());
+    }
 
     const char* point = heldPoint.load();
-    if (point == nullptr || std::strcmp (where, point) != 0 || held.exchange (true))
+    if (point == nullptr || std::strcmp (where, point) != 0)
         return;
-    while (! released)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+    if (releaseAsTheExitBegins)
+    {
+        if (released)
+        {
+            if (wasHeld (std::this_thread::get_id()))
+                ++stepsAfterTheExitBegan;
+            return;
+        }
+        const int slot = slotsTaken++;
+        if (slot >= slots)
+            std::abort(); // more threads than a check of this program makes
+        heldThreads[slot] = std::this_thread::get_id();
+        ++threadsHeld;
+        holdUntilReleased();
+        return;
+    }
+
+    if (held.exchange (true))
+        return;
+    holdUntilReleased();
     wentOn = true;
 }
 
@@ -57,9 +103,20 @@ void exithold::holdAt (const char* point, bool aCallReturns)
     std::atexit (release);
 }
 
+void exithold::holdUntilTheExitBegins (const char* point)
+{
+    releaseAsTheExitBegins = true;
+    heldPoint = point;
+}
+
 bool exithold::holding()
 {
-    return held.load();
+    return held.load() || threadsHeld.load() > 0;
+}
+
+int exithold::threadsHeldUntilTheExitBegins()
+{
+    return threadsHeld.load();
 }
 
 void exithold::callReturned()

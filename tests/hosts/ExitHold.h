@@ -2,8 +2,8 @@
 
 // The plug-in's test points (frame/ProcessExit.h) as the exit checks' hosts define them: a
 // check holds the first thread of the plug-in that reaches one point until the exit has gone
-// past its deadline, and the standard error says what the exit did ("exit: ..."), that the
-// held thread went on once let go, and that the call it was inside returned.
+// past its deadline, or until the exit has begun, and the standard error says what the exit
+// did ("exit: ..."), that the held thread went on once let go, and what it did then.
 namespace exithold
 {
     /** From now on holds the first thread that reaches `point` there, until the library's
@@ -12,6 +12,16 @@ namespace exithold
         waits up to 20 s for it to leave the point and, when `aCallReturns`, for the host's
         thread to say its call returned. */
     void holdAt (const char* point, bool aCallReturns);
+
+    /** From now on holds every thread that reaches `point` there until the exit begins
+        ("exit: begun"), then counts the times those threads reach `point` again: at the
+        end of the exit hook the standard error says "the held threads took N steps after
+        the exit began". A step checks whether the exit has begun before its point, so that
+        a thread that stops between its steps takes none. */
+    void holdUntilTheExitBegins (const char* point);
+
+    /** The number of threads held by holdUntilTheExitBegins. */
+    int threadsHeldUntilTheExitBegins();
 
     /** Whether a thread is held now. */
     bool holding();

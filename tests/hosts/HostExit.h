@@ -204,6 +204,58 @@ namespace hostexit
         exitNow();
     }
 
+    /** A step of the editor's work, where the threads of the plug-in that reach it are
+        held until the exit begins (ExitHold.h): a skin page making its controls (in the
+        host's call that makes the editor), a control painting, a decoder reading a
+        picture. The exit comes once one thread is held, or once every thread named
+        `threads` is: the decoders, so that none is between its check and its step as the
+        exit begins, and pictures none of them has begun are left for one that does not
+        stop. */
+    struct Step
+    {
+        const char* name;
+        const char* point;
+        const char* threads;
+    };
+
+    inline const Step steps[] = {
+        { "building", "skin: control made", nullptr },
+        { "painting", "paint: control", nullptr },
+        { "decoding", "decode", "skinloader" },
+    };
+
+    inline void PrintTo (const Step& step, std::ostream* out)
+    {
+        *out << step.name;
+    }
+
+    /** What the standard error says of an exit whose held thread stopped at its next step,
+        and that waited for every thread of the plug-in rather than for its deadline. */
+    inline const char* const stoppedAtTheNextStep =
+        "exit: begun.*exit: every thread stopped.*the held threads took 0 steps after the exit began";
+
+    /** Holds the plug-in's threads that reach `step.point` until the exit begins: `load`
+        loads the plug-in once the hold is set and gives what a host thread then does (open
+        the editor, and keep it going as the host does); the main thread exits once they are
+        held. */
+    [[noreturn]] inline void exitAtAStepOfTheEditor (const Step& step, const std::function<std::function<void()>()>& load)
+    {
+        std::atexit (failIfAPluginThreadRunsAtExit);
+        exithold::holdUntilTheExitBegins (step.point);
+        std::thread ([openEditor = load()]
+        {
+            openEditor();
+            for (;;)
+                pause();
+        }).detach();
+        waitFor ([threads = step.threads]
+        {
+            const int held = exithold::threadsHeldUntilTheExitBegins();
+            return held > 0 && (threads == nullptr || held == countThreadsNamed (threads));
+        });
+        exitNow();
+    }
+
     /** One child per round, `child (call, exitDelay (round))`: each must exit with code 0. */
     inline void expectEveryRoundToExitCleanly (Call call, void (*child) (Call, std::chrono::microseconds))
     {

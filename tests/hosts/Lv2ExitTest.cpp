@@ -278,15 +278,19 @@ namespace
         });
     }
 
-    [[noreturn]] void exitAsTheEditorOpens()
+    [[noreturn]] void exitAtAStepOfTheEditor (const hostexit::Step& step)
     {
-        std::atexit (hostexit::failIfAPluginThreadRunsAtExit);
-        auto& host = anEditorHost();
-        auto ui = host.open();
-        if (! ui->isValid())
-            std::_Exit (hostexit::notSetUp);
-        ui.release();
-        hostexit::exitNow();
+        hostexit::exitAtAStepOfTheEditor (step, []
+        {
+            auto& host = anEditorHost();
+            return [&host]
+            {
+                // The host's UI thread, calling idle (which paints) until the plug-in refuses.
+                const auto ui = host.open();
+                while (ui->isValid() && ui->idle())
+                    std::this_thread::sleep_for (1ms);
+            };
+        });
     }
 }
 
@@ -301,8 +305,13 @@ TEST_P (Lv2ExitPastTheDeadline, leavesTheStaticObjectsInPlaceAndEndsCleanly)
 INSTANTIATE_TEST_SUITE_P (Holds, Lv2ExitPastTheDeadline, ::testing::ValuesIn (hostexit::holds),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-TEST (Lv2EditorExitAsItOpens, stopsEveryThreadBeforeTheDeadline)
+class Lv2ExitAtAStepOfTheEditor : public ::testing::TestWithParam<hostexit::Step> {};
+
+TEST_P (Lv2ExitAtAStepOfTheEditor, stopsItsWorkAtTheNextStepAndWaitsForNoDeadline)
 {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
-    EXPECT_EXIT (exitAsTheEditorOpens(), ::testing::ExitedWithCode (0), "exit: every thread stopped");
+    EXPECT_EXIT (exitAtAStepOfTheEditor (GetParam()), ::testing::ExitedWithCode (0), hostexit::stoppedAtTheNextStep);
 }
+
+INSTANTIATE_TEST_SUITE_P (Steps, Lv2ExitAtAStepOfTheEditor, ::testing::ValuesIn (hostexit::steps),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -179,13 +179,13 @@ namespace
         });
     }
 
-    [[noreturn]] void exitAsTheEditorOpens()
+    [[noreturn]] void exitAtAStepOfTheEditor (const hostexit::Step& step)
     {
-        std::atexit (hostexit::failIfAPluginThreadRunsAtExit);
-        auto& host = aHost();
-        if (host.openEditor() == nullptr)
-            std::_Exit (hostexit::notSetUp);
-        hostexit::exitNow();
+        hostexit::exitAtAStepOfTheEditor (step, []
+        {
+            auto& host = aHost();
+            return [&host] { host.openEditor(); };
+        });
     }
 }
 
@@ -200,8 +200,13 @@ TEST_P (Vst3ExitPastTheDeadline, leavesTheStaticObjectsInPlaceAndEndsCleanly)
 INSTANTIATE_TEST_SUITE_P (Holds, Vst3ExitPastTheDeadline, ::testing::ValuesIn (hostexit::holds),
                           [] (const auto& info) { return std::string (info.param.name); });
 
-TEST (Vst3EditorExitAsItOpens, stopsEveryThreadBeforeTheDeadline)
+class Vst3ExitAtAStepOfTheEditor : public ::testing::TestWithParam<hostexit::Step> {};
+
+TEST_P (Vst3ExitAtAStepOfTheEditor, stopsItsWorkAtTheNextStepAndWaitsForNoDeadline)
 {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
-    EXPECT_EXIT (exitAsTheEditorOpens(), ::testing::ExitedWithCode (0), "exit: every thread stopped");
+    EXPECT_EXIT (exitAtAStepOfTheEditor (GetParam()), ::testing::ExitedWithCode (0), hostexit::stoppedAtTheNextStep);
 }
+
+INSTANTIATE_TEST_SUITE_P (Steps, Vst3ExitAtAStepOfTheEditor, ::testing::ValuesIn (hostexit::steps),
+                          [] (const auto& info) { return std::string (info.param.name); });
