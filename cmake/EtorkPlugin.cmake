@@ -65,6 +65,8 @@ function(etork_add_plugin target)
         JucePlugin_LV2URI="${ARG_LV2URI}"
         JUCE_VST3_CAN_REPLACE_VST2=0)
     target_link_libraries(${target} PRIVATE ${ARG_ENTRY} etork_core)
+    # JUCE's plug-in client sources, and its program that writes the LV2 description.
+    etork_juce_sources_unwarned(${target})
 
     if(ETORK_SANITIZE)
         # clang links the sanitizer runtime into executables only: the host provides it,

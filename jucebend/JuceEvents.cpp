@@ -1,6 +1,7 @@
-// JUCE's events module, compiled here in place of JUCE's own juce_events.cpp (a JUCE module
-// source must come first in its file), followed by what JuceEvents.h hands out of it.
-#include <juce_events/juce_events.cpp>
+// JUCE's events module, compiled here in place of JUCE's own juce_events.cpp (first in the
+// file: jucebend/ModuleSource.h), followed by what JuceEvents.h hands out of it.
+#define JUCEBEND_MODULE_SOURCE <juce_events/juce_events.cpp>
+#include "jucebend/ModuleSource.h"
 
 #include "jucebend/Expose.h"
 #include "jucebend/JuceEvents.h"

@@ -1,6 +1,7 @@
-// JUCE's GUI basics module, compiled here in place of JUCE's own juce_gui_basics.cpp (a JUCE
-// module source must come first in its file), followed by what JuceGuiBasics.h hands out of it.
-#include <juce_gui_basics/juce_gui_basics.cpp>
+// JUCE's GUI basics module, compiled here in place of JUCE's own juce_gui_basics.cpp (first in
+// the file: jucebend/ModuleSource.h), followed by what JuceGuiBasics.h hands out of it.
+#define JUCEBEND_MODULE_SOURCE <juce_gui_basics/juce_gui_basics.cpp>
+#include "jucebend/ModuleSource.h"
 
 #undef Expose // Xlib's name for an event, which JUCE's source brings in
 

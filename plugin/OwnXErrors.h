@@ -10,14 +10,22 @@
     closing chooser in between: the server answers BadWindow, and the host went with it.
     Errors of the plug-in's connection are the plug-in's, and it passes over them, as JUCE
     does in an application of its own; those of any other connection still go to the host's
-    handler. */
+    handler.
+
+    Xlib keeps one handler, and each handler calls the one it found: whatever a host or another
+    copy of the plug-in (the LV2 build beside the VST3 one, a bundle from two paths) puts in
+    front of ours holds ours and may call it at any later time. So once ours is installed the
+    library stays mapped until the process ends, whatever the host unloads; its instances,
+    threads and JUCE still go with the host's last instance. */
 namespace OwnXErrors
 {
     /** Takes the errors of JUCE's present connection. Message thread; call whenever an
-        editor's window is shown (JUCE connects anew after its last instance has gone). */
+        editor's window is shown (JUCE connects anew after its last instance has gone). Does
+        nothing where the library cannot be kept mapped. */
     void keep();
 
-    /** Gives the host its handler back, if nobody has put another in place since: the
-        handler must not outlive the library. Before the library's static objects go. */
+    /** Passes every error on from now, and gives the host its handler back when ours stands
+        in front. Done as JUCE closes its connection, and before the library's static objects
+        go with an editor open. */
     void giveBack() noexcept;
 }

@@ -41,7 +41,7 @@ using namespace Steinberg;
 // A class of every method its tables list, doing nothing: abstract, and this fails to
 // compile, when a table misses one of its interface's methods.
 #define ETORK_VST3_STUB(kind, Interface, Result, method, parameters, arguments, refused) \
-    Result PLUGIN_API method parameters override { return etork::vst3::nothing<Result>(); }
+    Result PLUGIN_API method parameters override { return etork::vst3::nothing<Result> arguments; }
 #define ETORK_VST3_EVERY_METHOD_LISTED(Name, Interface, TABLE) \
     struct Name final : Interface \
     { \
@@ -108,6 +108,8 @@ namespace
     struct EventHandlerForHost : Linux::IEventHandler
     {
         explicit EventHandlerForHost (Linux::IEventHandler& h) : handler (&h) {}
+        // release() deletes the held handler (HeldEventHandler below) through this class.
+        virtual ~EventHandlerForHost() = default;
 
         JUCE_DECLARE_VST3_COM_REF_METHODS
 

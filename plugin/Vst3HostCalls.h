@@ -23,9 +23,9 @@ namespace etork::vst3
         return result;
     }
 
-    /** A value-initialised Result, or nothing for void. */
-    template <typename Result>
-    Result nothing() noexcept
+    /** A value-initialised Result, or nothing for void, whatever a call was given. */
+    template <typename Result, typename... Arguments>
+    Result nothing (const Arguments&...) noexcept
     {
         if constexpr (! std::is_void_v<Result>)
             return Result {};

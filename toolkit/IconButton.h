@@ -33,6 +33,9 @@ public:
     /** Recolours from the toggle state: accent when on, else white. */
     void buttonStateChanged (juce::Button*) override;
 
+protected:
+    using juce::ShapeButton::buttonStateChanged; // the button's own, which the listener's would hide
+
 private:
     void setIconShape();
 

@@ -122,8 +122,12 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
         EXPECT_GE (editor->getHeight(), page.getHeight() - 4 + minimumBars) << "page " << page.toString();
         EXPECT_LE (editor->getHeight(), page.getHeight() + maximumBars) << "page " << page.toString();
         for (auto* child : editor->getChildren())
+        {
             if (child->isVisible())
+            {
                 EXPECT_TRUE (editor->getLocalBounds().contains (child->getBounds())) << child->getBounds().toString();
+            }
+        }
 
         // Every window that shows must lie inside the editor, and the plug-in's must be the
         // editor's whole size.

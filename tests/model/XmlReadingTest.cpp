@@ -51,8 +51,12 @@ TEST_P (XmlReadingBypass, NoDeepElementsReachJucesParser)
     // Either refused, or read as it is: the nested tags are no elements of the document.
     const auto text = juce::String (GetParam().before) + nested (100000) + GetParam().after;
     for (const auto& xml : { XmlReading::parseText (text), XmlReading::parseRootElement (text) })
+    {
         if (xml != nullptr)
+        {
             EXPECT_EQ (xml->getNumChildElements(), 0);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (XmlReading, XmlReadingBypass, ::testing::Values (

@@ -9,19 +9,20 @@
 
 namespace vst3host
 {
-    Plugin::Plugin()
+    Plugin::Plugin() : Plugin (std::getenv ("ETORK_VST3_BINARY")) {}
+
+    Plugin::Plugin (const char* path)
     {
-        const char* path = std::getenv ("ETORK_VST3_BINARY");
         if (path == nullptr || (library = dlopen (path, RTLD_NOW | RTLD_LOCAL)) == nullptr)
         {
-            problem = std::string ("cannot load ETORK_VST3_BINARY: ") + (path == nullptr ? "unset" : dlerror());
+            problem = std::string ("cannot load the VST3 binary: ") + (path == nullptr ? "ETORK_VST3_BINARY unset" : dlerror());
             return;
         }
         module.GetPluginFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (library, "GetPluginFactory"));
         module.ModuleEntry = reinterpret_cast<bool (*) (void*)> (dlsym (library, "ModuleEntry"));
         module.ModuleExit = reinterpret_cast<bool (*)()> (dlsym (library, "ModuleExit"));
         if (module.GetPluginFactory == nullptr || module.ModuleEntry == nullptr || module.ModuleExit == nullptr
-            || ! module.ModuleEntry (library) || (factory = module.GetPluginFactory()) == nullptr)
+            || ! (entered = module.ModuleEntry (library)) || (factory = module.GetPluginFactory()) == nullptr)
         {
             problem = "the module's functions are missing or refused";
             return;
@@ -46,19 +47,65 @@ namespace vst3host
         TUID controllerClass;
         Vst::IConnectionPoint* componentPoint = nullptr;
         Vst::IConnectionPoint* controllerPoint = nullptr;
-        if (factory->createInstance (componentClass, Vst::IComponent::iid, (void**) &made.component) != kResultOk
-            || made.component->initialize (nullptr) != kResultOk
-            || made.component->getControllerClassId (controllerClass) != kResultOk
-            || factory->createInstance (controllerClass, Vst::IEditController::iid, (void**) &made.controller) != kResultOk
-            || made.controller->initialize (nullptr) != kResultOk
-            || made.component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint) != kResultOk
-            || made.controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint) != kResultOk
-            || componentPoint->connect (controllerPoint) != kResultOk || controllerPoint->connect (componentPoint) != kResultOk)
+        const bool connected =
+            factory->createInstance (componentClass, Vst::IComponent::iid, (void**) &made.component) == kResultOk
+            && made.component->initialize (nullptr) == kResultOk
+            && made.component->getControllerClassId (controllerClass) == kResultOk
+            && factory->createInstance (controllerClass, Vst::IEditController::iid, (void**) &made.controller) == kResultOk
+            && made.controller->initialize (nullptr) == kResultOk
+            && made.component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint) == kResultOk
+            && made.controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint) == kResultOk
+            && componentPoint->connect (controllerPoint) == kResultOk && controllerPoint->connect (componentPoint) == kResultOk;
+        // Each holds the other while connected: the references asked for here are not kept.
+        for (auto* point : { componentPoint, controllerPoint })
+            if (point != nullptr)
+                point->release();
+        if (! connected)
         {
             problem = "the component and controller were not made and connected";
             return {};
         }
         return made;
+    }
+
+    void Plugin::release (Instance& instance)
+    {
+        Vst::IConnectionPoint* componentPoint = nullptr;
+        Vst::IConnectionPoint* controllerPoint = nullptr;
+        if (instance.component != nullptr && instance.controller != nullptr
+            && instance.component->queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint) == kResultOk
+            && instance.controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &controllerPoint) == kResultOk)
+        {
+            componentPoint->disconnect (controllerPoint);
+            controllerPoint->disconnect (componentPoint);
+        }
+        for (auto* point : { componentPoint, controllerPoint })
+            if (point != nullptr)
+                point->release();
+        if (instance.controller != nullptr)
+        {
+            instance.controller->terminate();
+            instance.controller->release();
+        }
+        if (instance.component != nullptr)
+        {
+            instance.component->terminate();
+            instance.component->release();
+        }
+        instance = {};
+    }
+
+    void Plugin::unload()
+    {
+        if (factory != nullptr)
+            factory->release();
+        if (entered)
+            module.ModuleExit();
+        if (library != nullptr)
+            dlclose (library);
+        factory = nullptr;
+        entered = false;
+        library = nullptr;
     }
 
     tresult PLUGIN_API Frame::queryInterface (const TUID iid, void** object)

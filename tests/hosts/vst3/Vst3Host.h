@@ -48,11 +48,14 @@ namespace vst3host
     /** The binary, loaded and entered, and its factory. Empty `problem` when all went well. */
     struct Plugin
     {
+        /** The installed binary (ETORK_VST3_BINARY). */
         Plugin();
+        explicit Plugin (const char* binary);
 
         std::string problem;
         void* library = nullptr;
         Module module;
+        bool entered = false; // ModuleEntry said yes
         IPluginFactory* factory = nullptr;
         TUID componentClass {};
 
@@ -64,6 +67,14 @@ namespace vst3host
             Vst::IEditController* controller = nullptr;
         };
         Instance makeInstance();
+
+        /** Disconnects, terminates and releases what makeInstance made, as a host closes an
+            instance. */
+        static void release (Instance& instance);
+
+        /** Releases the factory, leaves the module and unloads the binary, as a host that is
+            done with the plug-in: every instance and editor released first. */
+        void unload();
     };
 
     /** A host's frame for an editor, with a run loop that keeps what the editor registers
