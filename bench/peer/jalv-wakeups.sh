@@ -4,7 +4,7 @@
 # read from /proc twice, SECONDS apart, once it has settled. "gtk3" runs jalv.gtk3 with the
 # plug-in's own editor, on the X server of DISPLAY (scripts/with-xvfb); "console" runs jalv,
 # no editor and no display. The plug-ins alternate, each round a fresh jalv; LV2_PATH names
-# where they are.
+# where they are. Run with a JACK server of its own (scripts/with-jack).
 #   jalv-wakeups.sh gtk3|console ROUNDS SECONDS URI...
 # Besides the total, the three busiest threads with their names (JUCE's threads but its
 # timer's go by the program's name: Linux keeps 15 characters of a name, JUCE's are longer).
@@ -13,7 +13,7 @@ kind=$1 rounds=$2 seconds=$3
 shift 3
 
 source "$(dirname "$0")/../../tests/hosts/dummy-jack.sh"
-begin_jack_check etork-wakeups
+begin_jack_check
 
 # "TID NAME SWITCHES" for every thread of a process.
 switches() {
@@ -22,8 +22,6 @@ switches() {
             "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)"
     done
 }
-
-start_dummy_jack
 
 if [ "$kind" = gtk3 ]; then
     echo "# jalv.gtk3 with the plug-in's editor, a silent dummy JACK server (48 kHz, periods of 512); counted over $seconds s after 5 s"
@@ -36,13 +34,13 @@ for round in $(seq "$rounds"); do
     for uri in "$@"; do
         client="wakeups-$round"
         if [ "$kind" = gtk3 ]; then
-            jalv.gtk3 -n "$client" "$uri" >"$work/jalv.log" 2>&1 9>&- &
+            jalv.gtk3 -n "$client" "$uri" >"$work/jalv.log" 2>&1 &
             jalv_pid=$!
         else
             # jalv quits at the end of its input: kept open (descriptor 3) while it runs.
             rm -f "$work/commands"
             mkfifo "$work/commands"
-            jalv -n "$client" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 9>&- &
+            jalv -n "$client" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
             jalv_pid=$!
             exec 3>"$work/commands"
         fi
