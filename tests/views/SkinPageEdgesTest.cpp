@@ -35,6 +35,8 @@ namespace
         bool fullSizePictures;   // else the pictures are shrunk to the page's scale, as an editor has them
     };
 
+    void PrintTo (const EdgeCase& c, std::ostream* os) { *os << c.label; }
+
     /** A skin of 200 × 120 pixels whose background is one colour but for its two controls'
         areas, which hold what the skin draws for them: "level" (a strip that covers its area)
         at its default, and "on" (seen through a round mask) on a colour of its own. */
@@ -152,6 +154,8 @@ namespace
         int screenWidth, screenHeight;
         double scale;   // 0: the default for the screen
     };
+
+    void PrintTo (const CurveCase& c, std::ostream* os) { *os << c.label; }
 
     /** The editor of a new instance with the shipped skin, on a screen of the case's size,
         in a window that repaints only what the editor asks for, as a host's window does. */
