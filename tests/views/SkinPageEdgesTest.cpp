@@ -37,25 +37,50 @@ namespace
 
     void PrintTo (const EdgeCase& c, std::ostream* os) { *os << c.label; }
 
-    /** A skin of 200 × 120 pixels whose background is one colour but for its two controls'
-        areas, which hold what the skin draws for them: "level" (a strip that covers its area)
-        at its default, and "on" (seen through a round mask) on a colour of its own. */
+    /** Writes a skin of 200 × 120 pixels whose background is `colour` but for its two
+        controls' areas, which hold what the skin draws for them: "level" (a strip that covers
+        its area) at its default, and "on" (seen through a round mask) on a colour of its own. */
+    juce::File writeTwoControlSkin (const SkinFolder& folder, juce::Colour colour)
+    {
+        auto background = paint::filled (200, 120, colour);
+        background.clear ({ 61, 23, 50, 70 }, defaultDrawn);
+        background.clear ({ 115, 25, 80, 80 }, beneathMask);
+        SkinFolder::writePng (folder.folder.getChildFile ("background.jpg"), background);
+        folder.writeStrip ("level", 50, 70, 2);
+        folder.writeStrip ("on", 80, 80, 1);
+        return folder.writeSkinFile (
+            "<skin name='test' screenRatio='0.5' bounds='0,0,200,120'><comps>"
+            "<comp id='level' type='1' start='0' end='1' graphicarea='61,23,50,70'/>"
+            "<comp id='on' type='1' start='0' end='0' clip='1' graphicarea='115,25,80,80'/>"
+            "</comps></skin>");
+    }
+
+    /** The pixels of the page's picture, beside "level" and away from the masked "on", that
+        are not `colour`; the first of them in `first`. */
+    int strayBeside (SkinGUI& page, const juce::Image& shown, juce::Colour colour, juce::String& first)
+    {
+        auto* control = pictureOf (page, "level");
+        auto* masked = pictureOf (page, "on");
+        if (control == nullptr || masked == nullptr)
+            return -1;
+
+        // Beside the masked control the page draws what the skin holds there, blended.
+        const auto maskedArea = masked->getBounds().expanded (2);
+        int stray = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                if (! control->getBounds().contains (x, y) && ! maskedArea.contains (x, y)
+                    && ! paint::near (shown.getPixelAt (x, y), colour, 2) && stray++ == 0)
+                    first << x << "," << y << ": " << shown.getPixelAt (x, y).toDisplayString (false)
+                          << " beside " << control->getBounds().toString();
+        return stray;
+    }
+
     struct BesideAControl : ::testing::TestWithParam<EdgeCase>
     {
         BesideAControl()
         {
-            auto background = paint::filled (200, 120, panel);
-            background.clear ({ 61, 23, 50, 70 }, defaultDrawn);
-            background.clear ({ 115, 25, 80, 80 }, beneathMask);
-            SkinFolder::writePng (folder.folder.getChildFile ("background.jpg"), background);
-            folder.writeStrip ("level", 50, 70, 2);
-            folder.writeStrip ("on", 80, 80, 1);
-            const auto file = folder.writeSkinFile (
-                "<skin name='test' screenRatio='0.5' bounds='0,0,200,120'><comps>"
-                "<comp id='level' type='1' start='0' end='1' graphicarea='61,23,50,70'/>"
-                "<comp id='on' type='1' start='0' end='0' clip='1' graphicarea='115,25,80,80'/>"
-                "</comps></skin>");
-            EXPECT_TRUE (skin.loadFromFile (file));
+            EXPECT_TRUE (skin.loadFromFile (writeTwoControlSkin (folder, panel)));
             skin.bindParameters ({ &level, &on });
         }
 
@@ -84,20 +109,8 @@ namespace
         ASSERT_NE (control, nullptr);
         ASSERT_NE (masked, nullptr);
         const auto shown = page.createComponentSnapshot (page.getLocalBounds(), true, 1.0f);
-
-        // Beside the masked control the page draws what the skin holds there, blended.
-        const auto maskedArea = masked->getBounds().expanded (2);
-        int stray = 0;
         juce::String first;
-        for (int y = 0; y < shown.getHeight(); ++y)
-            for (int x = 0; x < shown.getWidth(); ++x)
-                if (! control->getBounds().contains (x, y) && ! maskedArea.contains (x, y)
-                    && ! paint::near (shown.getPixelAt (x, y), panel, 2))
-                {
-                    if (stray++ == 0)
-                        first << x << "," << y << ": " << shown.getPixelAt (x, y).toDisplayString (false);
-                }
-        EXPECT_EQ (stray, 0) << "pixels beside " << control->getBounds().toString() << " that are not the panel, first " << first;
+        EXPECT_EQ (strayBeside (page, shown, panel, first), 0) << "first " << first;
 
         // The control's own frame fills its view; through the mask's corner the background
         // shows as the skin drew it (blended a little with the panel beside).
@@ -119,6 +132,42 @@ namespace
                            EdgeCase { "grown", 1.3, true },
                            EdgeCase { "twice", 2.0, true }),
         [] (const auto& info) { return std::string (info.param.label); });
+
+    TEST (SkinPageOfAnotherSkin, drawsTheNewBackgroundWithNothingOfItsControlsBeside)
+    {
+        SkinFolder first, second;
+        SimpleParameter level { "level", 0.0, 1.0, 1.0 }, on { "on", 0.0, 1.0, 0.0 };
+        VEXOSkin skin;
+        ASSERT_TRUE (skin.loadFromFile (writeTwoControlSkin (first, panel)));
+        skin.bindParameters ({ &level, &on });
+        const auto scale = 1363.0 / 1800.0;
+        SkinGUI page (&skin, scale);
+        // Decoded for the scale, and the page's views are the skin's controls'.
+        const auto shows = [&] (juce::Colour colour)
+        {
+            return MessagePump::runUntil ([&]
+            {
+                const auto* background = skin.getBackground();
+                auto* view = pictureOf (page, "level");
+                return skin.getLoaderProgress() == 1.0 && background != nullptr
+                    && background->scale == Skin::imageScaleFor (scale)
+                    && paint::near (background->image.getPixelAt (0, 0), colour, 2)
+                    && view != nullptr && view->getComp() == skin.findComp ("level");
+            }, 10000);
+        };
+        ASSERT_TRUE (shows (panel));
+        juce::String stray;
+        ASSERT_EQ (strayBeside (page, page.createComponentSnapshot (page.getLocalBounds(), true, 1.0f), panel, stray), 0) << stray;
+
+        // The same controls on another panel, at the same scale: the areas stay, the
+        // background is new.
+        const juce::Colour otherPanel (0xff903028);
+        ASSERT_TRUE (skin.loadFromFile (writeTwoControlSkin (second, otherPanel)));
+        skin.bindParameters ({ &level, &on });
+        skin.setScale (scale, true);
+        ASSERT_TRUE (shows (otherPanel));
+        EXPECT_EQ (strayBeside (page, page.createComponentSnapshot (page.getLocalBounds(), true, 1.0f), otherPanel, stray), 0) << stray;
+    }
 
     //==============================================================================
     /** Stands for the window: hears which areas the editor asks to repaint. */
