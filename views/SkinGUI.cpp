@@ -3,6 +3,45 @@
 #include "frame/ProcessExit.h"
 #include "model/Identifiers.h"
 
+#include <climits>
+#include <cstring>
+
+namespace
+{
+    /** Gives every pixel of the area the colour of the nearest pixel beside it, taken from
+        the sides of the area that lie inside the image. */
+    void fillFromBeside (juce::Image& image, juce::Rectangle<int> area)
+    {
+        const auto bounds = image.getBounds();
+        area = area.getIntersection (bounds);
+        const bool left = area.getX() > 0, right = area.getRight() < bounds.getRight();
+        const bool top = area.getY() > 0, bottom = area.getBottom() < bounds.getBottom();
+        if (area.isEmpty() || ! (left || right || top || bottom))
+            return;
+
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                int distance = INT_MAX, fromX = x, fromY = y;
+                const auto consider = [&] (bool side, int d, int sx, int sy)
+                {
+                    if (side && d < distance)
+                    {
+                        distance = d;
+                        fromX = sx;
+                        fromY = sy;
+                    }
+                };
+                consider (left, x - area.getX() + 1, area.getX() - 1, y);
+                consider (right, area.getRight() - x, area.getRight(), y);
+                consider (top, y - area.getY() + 1, x, area.getY() - 1);
+                consider (bottom, area.getBottom() - y, x, area.getBottom());
+                std::memcpy (pixels.getPixelPointer (x, y), pixels.getPixelPointer (fromX, fromY), (size_t) pixels.pixelStride);
+            }
+    }
+}
+
 SkinGUI::SkinGUI (Skin* s, double scale, SkinChoice skinChoice)
     : SkinViewComp (s),
       fileChooser ("skin file", s != nullptr ? s->getFile() : juce::File(), false, false, false,
@@ -227,8 +266,54 @@ void SkinGUI::paint (juce::Graphics& g)
     if (background == nullptr)
         return;
 
-    const auto& image = background->image;
+    const auto& image = getBackgroundToDraw (*background);
     g.drawImage (image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
+}
+
+juce::Array<juce::Rectangle<int>> SkinGUI::getHiddenAreas (const SkinImages::Picture& background) const
+{
+    juce::Array<juce::Rectangle<int>> areas;
+    auto* s = skin.get();
+    const auto& image = background.image;
+    if (s == nullptr || s->getWidth() <= 0 || s->getHeight() <= 0)
+        return areas;
+
+    // The page stretches the background over the skin's bounds.
+    const double sx = image.getWidth() / (double) s->getWidth(), sy = image.getHeight() / (double) s->getHeight();
+    for (auto* view : compGUIs)
+    {
+        auto* comp = view->getComp();
+        if (comp == nullptr || ! view->isOpaque())
+            continue;
+        const auto area = (comp->getGraphicArea().getBounds() + SkinPlacement::offsetOf (comp)).toDouble();
+        auto pixels = juce::Rectangle<double> (area.getX() * sx, area.getY() * sy, area.getWidth() * sx, area.getHeight() * sy)
+                          .getSmallestIntegerContainer();
+        if (background.scale < 1.0)
+            pixels = pixels.expanded (1);
+        if (! (pixels = pixels.getIntersection (image.getBounds())).isEmpty())
+            areas.add (pixels);
+    }
+    return areas;
+}
+
+const juce::Image& SkinGUI::getBackgroundToDraw (const SkinImages::Picture& background)
+{
+    auto areas = getHiddenAreas (background);
+    if (areas.isEmpty())
+    {
+        backgroundDrawn = backgroundDrawnFrom = {};
+        return background.image;
+    }
+
+    if (backgroundDrawnFrom != background.image || backgroundDrawnAreas != areas)
+    {
+        backgroundDrawn = background.image.createCopy();
+        for (const auto& area : areas)
+            fillFromBeside (backgroundDrawn, area);
+        backgroundDrawnFrom = background.image;
+        backgroundDrawnAreas = std::move (areas);
+    }
+    return backgroundDrawn;
 }
 
 void SkinGUI::paintOverChildren (juce::Graphics& g)

@@ -38,7 +38,14 @@ protected:
     the page's skin choice, which takes only skins of the skins folder, by folder name.
     Controls inside it show readouts as the skin's setting says. Once the process begins to
     exit (processexit::hasBegun) it makes no more controls, takes in no change and paints
-    nothing: an exiting host waits for none of it. Message thread only. */
+    nothing: an exiting host waits for none of it.
+
+    A skin's background usually shows its controls at their defaults. Stretched over the
+    page, the pixels just outside a control take a share of what lies inside its area, so
+    beside a control showing another value a faint edge of its default would stay. Around
+    every control whose picture covers its area the page therefore draws the background as
+    if it held there what lies beside the area; beneath a control seen through a mask it
+    stays as the skin drew it. Message thread only. */
 class SkinGUI : public SkinViewComp,
                 public juce::FilenameComponentListener,
                 public ParameterGroup,
@@ -97,6 +104,13 @@ public:
 
 private:
     void rebuildCompViews();
+    /** The background's pixels that the controls covering their areas hide: their areas in
+        the picture's pixels, widened by one where the picture was shrunk (its pixels there
+        mix the area's edge with what lies beside it). */
+    juce::Array<juce::Rectangle<int>> getHiddenAreas (const SkinImages::Picture& background) const;
+    /** The background as the page draws it (see the class comment); made again only when
+        the picture or the controls' areas change. */
+    const juce::Image& getBackgroundToDraw (const SkinImages::Picture& background);
     /** Tells the skin the density the page shows its pictures at. */
     void updateImageUse();
     /** Takes the size of the scale a given size has just set, so that the page settles at
@@ -108,6 +122,8 @@ private:
     juce::FilenameComponent fileChooser;
     SkinChoice choice;
     std::unique_ptr<Skin::ImageUse> imageUse;
+    juce::Image backgroundDrawn, backgroundDrawnFrom;
+    juce::Array<juce::Rectangle<int>> backgroundDrawnAreas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinGUI)
 };
