@@ -583,7 +583,13 @@ void VEXOFrameGUI::askHost (juce::Rectangle<int> bounds)
         noteGiven (windowsGiven, host->getLocalBounds());
     }
     const juce::ScopedValueSetter<bool> asking (askingHost, true);
-    setBounds (bounds);
+    // A page grown back to the whole window the host kept (the scale that grew the window,
+    // chosen again after "reset ui size" or a smaller one) asks for the size the editor has
+    // already: nothing resizes it, yet the bars must follow the page to its new width.
+    if (bounds == getBounds())
+        resized();
+    else
+        setBounds (bounds);
 }
 
 void VEXOFrameGUI::mouseDown (const juce::MouseEvent&)

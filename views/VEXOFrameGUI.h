@@ -221,7 +221,8 @@ private:
         the skin follows. */
     juce::Rectangle<int> readHostsAnswer();
     /** Takes `bounds` (in the host's window), asking the host for that size: the host's
-        window now is noted, and the size the editor takes meanwhile is no answer. */
+        window now is noted, and the size the editor takes meanwhile is no answer. Bounds
+        it has already lay it out again, so that the bars follow the page. */
     void askHost (juce::Rectangle<int> bounds);
     /** The pointer is over `underPointer` (null: outside the editor): help shown or pending
         for a control it has left goes. */

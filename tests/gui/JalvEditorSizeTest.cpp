@@ -803,6 +803,50 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     EXPECT_TRUE (jalv->isRunning()) << jalv->output();
 }
 
+// The "scale" row dragged to its end grows jalv's window as far as there is room for; "reset
+// ui size" then shows the skin at its own size in the window jalv keeps, the editor's
+// background around it; the row dragged to its end again asks for the whole window jalv
+// kept, the size the editor has already, and the bars follow the skin to the window's edge.
+TEST_F (JalvEditor, aResetAndTheScaleThatGrewTheWindowChosenAgainEachFillIt)
+{
+    const auto opened = twin->getBounds();
+    const int toolbarRow = 3;
+    int shown = 0;
+    const auto where = [&] { return juce::String (shown) + " wide in jalv's window " + windows.socketArea.toString()
+                                    + ", the editor's " + windows.pluginArea.toString() + "; the screen: " + keep (last); };
+    // How wide the content shows in jalv's whole window: where jalv's own colour shows beside
+    // the editor, that is the window's width.
+    const auto shownInHostWindow = [&]
+    {
+        last = shotOfHostWindow();
+        shown = last.isValid() ? contentWidth (last, windows.socketArea.getWidth(), toolbarRow) : 0;
+        return shown;
+    };
+
+    openSettings();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() * 2, [&]
+    {
+        return shownInHostWindow() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea
+            && shown == windows.socketArea.getWidth();
+    })) << "the skin does not grow: " << where();
+    const auto kept = windows.socketArea;
+
+    layTwinOut (kept.getWidth());
+    ASSERT_TRUE (click (resetButton, [&]
+    {
+        return std::abs (shownInHostWindow() - opened.getWidth()) <= 1 && filledBeyond (last, shown, opened.getHeight());
+    })) << "reset: " << where();
+    EXPECT_EQ (windows.socketArea, kept) << "jalv keeps its window";
+
+    layTwinOut (opened.getWidth());
+    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() * 2, [&] { return shownInHostWindow() == kept.getWidth(); }))
+        << "the bars do not follow the skin to the window's edge: " << where();
+    EXPECT_EQ (windows.socketArea, kept);
+    EXPECT_TRUE (jalv->isRunning()) << jalv->output();
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);

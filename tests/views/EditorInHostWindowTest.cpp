@@ -362,17 +362,28 @@ TEST_P (EditorInLv2Window, fillsTheWindowTheHostKeeps)
 {
     ASSERT_NE (page, nullptr);
     window->throughConstrainer = true;
+    const double opened = skin().getScale();
     chooseScale (skin().getLargestScale());
     const auto large = window->getLocalBounds();
+    const auto fills = [&]
+    {
+        ASSERT_EQ (window->getLocalBounds(), large) << "the host kept its window";
+        EXPECT_EQ (editor->getBounds(), large) << "the editor fills the window";
+        const auto painted = window->createComponentSnapshot (large, true, 1.0f);
+        for (const auto& at : { juce::Point<int> (large.getWidth() - 30, large.getHeight() / 2),
+                                juce::Point<int> (large.getWidth() / 2, large.getHeight() - 30) })
+            EXPECT_TRUE (paint::near (painted.getPixelAt (at.x, at.y), TarnyLook::darkColour, 2)) << "at " << at.toString() << " of " << large.toString();
+    };
+
     chooseScale (Skin::minScale);
     expectShownAt (Skin::minScale);
-    ASSERT_EQ (window->getLocalBounds(), large) << "the host kept its window";
+    fills();
 
-    EXPECT_EQ (editor->getBounds(), large) << "the editor fills the window";
-    const auto painted = window->createComponentSnapshot (large, true, 1.0f);
-    for (const auto& at : { juce::Point<int> (large.getWidth() - 30, large.getHeight() / 2),
-                            juce::Point<int> (large.getWidth() / 2, large.getHeight() - 30) })
-        EXPECT_TRUE (paint::near (painted.getPixelAt (at.x, at.y), TarnyLook::darkColour, 2)) << "at " << at.toString() << " of " << large.toString();
+    // "reset ui size" from the largest scale: the skin's own size, in the window kept.
+    chooseScale (skin().getLargestScale());
+    resetSize();
+    expectShownAt (opened);
+    fills();
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, EditorInLv2Window, ::testing::Values (Host::neverShrinks),
@@ -399,20 +410,27 @@ TEST_P (LayoutInHostWindow, theSkinAndTheBarsLieInsideTheWindowTheHostGives)
         EXPECT_GE (page->getHeight(), (int) (skin().getHeight() * skin().getScale()));
     };
 
-    chooseScale (opened * 1.3);
-    laidOutInside ("larger");
-    if (GetParam() == Host::neverGrows)
+    const auto larger = [&] (const char* after)
     {
-        EXPECT_LE (skin().getScale(), opened + 0.01) << "the skin fits the window the host kept";
-        EXPECT_GE (page->getWidth(), window->getWidth() - 2) << "and fills it";
-    }
-    else
-    {
-        EXPECT_NEAR (skin().getScale(), opened * 1.3, 1e-9);
-    }
+        chooseScale (opened * 1.3);
+        laidOutInside (after);
+        if (GetParam() == Host::neverGrows)
+        {
+            EXPECT_LE (skin().getScale(), opened + 0.01) << "the skin fits the window the host kept";
+            EXPECT_GE (page->getWidth(), window->getWidth() - 2) << "and fills it";
+        }
+        else
+        {
+            expectShownAt (opened * 1.3);
+        }
+    };
 
+    larger ("larger");
     resetSize();
     laidOutInside ("reset");
+    // The page grows back to the whole window a host kept: the editor already has the size
+    // it asks for, and the bars still follow the page.
+    larger ("larger again");
     chooseScale (opened * 0.7);
     laidOutInside ("smaller");
     EXPECT_NEAR (skin().getScale(), opened * 0.7, 1e-9);
