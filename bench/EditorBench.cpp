@@ -102,5 +102,6 @@ namespace
     }
 }
 
-BENCHMARK (OpenAndPaintEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (OpenSkinnedEditor)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+// CPU time of the whole process: the skin's pictures are decoded on threads of their own.
+BENCHMARK (OpenAndPaintEditor)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK (OpenSkinnedEditor)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -42,8 +42,16 @@ namespace peer
         closed   // opened as above, closed again after a few seconds
     };
 
+    /** Where the wake-ups are counted from. */
+    struct WakeupsCount
+    {
+        double seconds = 10.0;    // counted over
+        double settle = 3.0;      // after the instance is made, the editor opened or closed
+        int pointerX = -1, pointerY = -1; // with an editor, the pointer is moved there first (-1: left in the screen's middle)
+    };
+
     /** Holds a silent instance of the case, its editor as `editor` says, and once it has
-        settled prints how often the process's threads woke per second over `seconds`: all
-        of them, the host's own thread and the others. 0 on success. */
-    int measureWakeups (const char* caseText, double seconds, Editor editor);
+        settled prints how often the process's threads woke per second: all of them, the
+        host's own thread and the others. 0 on success. */
+    int measureWakeups (const char* caseText, Editor editor, const WakeupsCount& count);
 }
