@@ -18,7 +18,7 @@
 
 function isNumber(text) { return text ~ /^-?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?$/ }
 
-function figure(v) { return sprintf("%." digits "g", v) }
+function figure(v) { return v >= 10 ^ digits || -v >= 10 ^ digits ? sprintf("%.0f", v) : sprintf("%." digits "g", v) }
 
 # "min / median / max" of the values in list (separated by spaces).
 function spread(list,    v, k, i, j, t, median) {
@@ -93,8 +93,7 @@ END {
             for (round in roundSeen)
                 if (((a, round, i) in at) && ((b, round, i) in at) && at[b, round, i] + 0 != 0)
                     list = list " " at[a, round, i] / at[b, round, i]
-            if (list != "")
-                printf "    %-" width "s  %s\n", name[i], spread(list)
+            printf "    %-" width "s  %s\n", name[i], list != "" ? spread(list) : "- (no round with both figures, the second not 0)"
         }
     }
 }
