@@ -39,7 +39,7 @@ namespace peer
     {
         none,    // never opened
         open,    // open in a window on the X display, idled 30 times a second
-        closed   // opened as above, closed again after a few seconds
+        closed   // opened as above, closed again after ten seconds
     };
 
     /** Where the wake-ups are counted from. */

@@ -34,7 +34,9 @@ namespace
 {
     // jalv.gtk3's rate when it cannot read the screen's (as on Xvfb).
     constexpr auto idlePeriod = std::chrono::microseconds (1000000 / 30);
-    constexpr auto shownBeforeClosing = std::chrono::seconds (3);
+    // Long enough for a skin's pictures to be decoded on a loaded machine: an editor closed
+    // before they are complete leaves none to keep.
+    constexpr auto shownBeforeClosing = std::chrono::seconds (10);
 
     /** The voluntary context switches so far of every thread of this process, by id. */
     std::map<long, long> readTasks()

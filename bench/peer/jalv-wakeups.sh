@@ -6,15 +6,16 @@
 # had work: these grow with the machine's load) and the wake-ups of JUCE's timer thread.
 #   gtk3      jalv.gtk3 with the plug-in's own editor, on the X server of DISPLAY
 #             (scripts/with-xvfb). The count starts SETTLE seconds after the window shows
-#             and, while silence comes in, not before JUCE's timer thread has gone (that is,
-#             e-tork's editor has come to rest: three seconds after its last paint, which
-#             on a loaded machine comes seconds after the window), a minute later at most;
-#             a plug-in without JUCE has no such thread.
+#             and, while silence comes in and the pointer is off the window, not before
+#             JUCE's timer thread has gone (that is, e-tork's editor has come to rest: three
+#             seconds after its last paint, which on a loaded machine comes seconds after
+#             the window), a minute later at most; a plug-in without JUCE has no such thread.
 #   console   jalv, no editor and no display; the count starts SETTLE seconds after its ports.
 #   --playing a click track into every audio input: jack_metro at 120 bpm, beeps of 200 ms
 #             at full scale, so that a limiter's meters move twice a second.
 # The cases alternate, each round with a JACK server and a jalv of its own. LV2_PATH names
-# where the plug-ins are; SETTLE is 10 by default.
+# where the plug-ins are; SETTLE is 10 by default; POINTER says where the pointer rests in
+# gtk3 (below: off the window by default).
 #   jalv-wakeups.sh gtk3|console [--playing] ROUNDS SECONDS CASE...
 # CASE: URI[,JALV-OPTION...], such as urn:keltravo:e-tork,-p,urn:keltravo:e-tork:preset4 (the
 # "loud master" preset) or http://lsp-plug.in/plugins/lv2/limiter_stereo,-c,th=0.25
@@ -50,6 +51,36 @@ snapshot() {
     awk '{ sub(/.*\) /, ""); print "cpu", $12 + $13 }' /proc/"$1"/stat
 }
 
+# The pointer rests where POINTER says, not where the window manager happened to put the
+# window under it: twm places each new window 30 pixels below and right of the one before,
+# so that the pointer in the middle of the screen lies over another part of each round's
+# editor (over e-tork's toolbar its tooltips keep JUCE's timer thread running). "off" (the
+# default): a corner of the screen that no window of the process covers; "X,Y": that point
+# of the largest window of the process (jalv's), such as 100,12 for e-tork's toolbar.
+place_pointer() {
+    local geometry
+    geometry=$(for w in $(xdotool search --onlyvisible --pid "$1"); do
+        xdotool getwindowgeometry --shell "$w" | tr '\n' ' '
+        echo
+    done | awk '{ for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+                  if (v["WIDTH"] * v["HEIGHT"] > best) { best = v["WIDTH"] * v["HEIGHT"]; g = v["X"] " " v["Y"] " " v["WIDTH"] " " v["HEIGHT"] } }
+                END { print g }')
+    local x y width height
+    read -r x y width height <<<"$geometry"
+    if [ "${POINTER:-off}" = off ]; then
+        local screen
+        screen=$(xdotool getdisplaygeometry)
+        # The top left corner, unless the window reaches it; then the bottom right one.
+        if [ "$x" -gt 0 ] && [ "$y" -gt 0 ]; then
+            xdotool mousemove 0 0
+        else
+            xdotool mousemove $((${screen% *} - 1)) $((${screen#* } - 1))
+        fi
+    else
+        xdotool mousemove $((x + ${POINTER%,*})) $((y + ${POINTER#*,}))
+    fi
+}
+
 has_juce_timer() {
     grep -qx "JUCE Timer" /proc/"$1"/task/*/comm 2>/dev/null
 }
@@ -67,7 +98,9 @@ end_round() {
 signal="silence"
 [ "$playing" = 1 ] && signal="clicks from jack_metro (120 bpm, 200 ms at full scale)"
 if [ "$kind" = gtk3 ]; then
-    echo "# jalv.gtk3 with the plug-in's editor, $signal; counted over $seconds s, from $settle s after the window shows$([ "$playing" = 1 ] || echo " and JUCE's timer thread is gone")"
+    rest=" and JUCE's timer thread is gone"
+    [ "$playing" = 0 ] && [ "${POINTER:-off}" = off ] || rest=""
+    echo "# jalv.gtk3 with the plug-in's editor, $signal, the pointer $([ "${POINTER:-off}" = off ] && echo "off the window" || echo "at $POINTER of the window"); counted over $seconds s, from $settle s after the window shows$rest"
 else
     export DISPLAY=none   # with none, JUCE would try ":0.0", another program's X server maybe
     echo "# jalv (console), no editor, $signal; counted over $seconds s, from $settle s after its ports appear"
@@ -110,11 +143,12 @@ for round in $(seq "$rounds"); do
         start=$SECONDS
         if [ "$kind" = gtk3 ]; then
             timeout 60 xdotool search --sync --onlyvisible --pid "$jalv_pid" >/dev/null 2>&1 || fail "no window of jalv.gtk3 within 60 s"
+            place_pointer "$jalv_pid"
             start=$SECONDS
             sleep "$settle"
-            if [ "$playing" = 0 ]; then
-                for _ in $(seq 600); do
-                    has_juce_timer "$jalv_pid" || break
+            if [ "$playing" = 0 ] && [ "${POINTER:-off}" = off ]; then
+                rest_deadline=$((SECONDS + 60))
+                while has_juce_timer "$jalv_pid" && [ "$SECONDS" -lt "$rest_deadline" ]; do
                     sleep 0.1
                 done
             fi
