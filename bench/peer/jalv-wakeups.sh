@@ -114,6 +114,9 @@ for round in $(seq "$rounds"); do
         uri=${options[0]}
         options=("${options[@]:1}")
         client="wakeups-$round"
+        # The JACK checks' lock (tests/hosts/dummy-jack.sh), which they hold for as long as
+        # they run: a bench waits longer for it than the two minutes a check waits.
+        flock -w 1800 "${TMPDIR:-/tmp}/etork-jalv-check-$(id -u).lock" true
         start_dummy_jack
         if [ "$kind" = gtk3 ]; then
             jalv.gtk3 -n "$client" "${options[@]}" "$uri" >"$work/jalv.log" 2>&1 9>&- &
