@@ -42,12 +42,14 @@ namespace peer
         closed   // opened as above, closed again after ten seconds
     };
 
-    /** Where the wake-ups are counted from. */
+    /** When, and with the pointer where, the wake-ups are counted. */
     struct WakeupsCount
     {
         double seconds = 10.0;    // counted over
         double settle = 3.0;      // after the instance is made, the editor opened or closed
-        int pointerX = -1, pointerY = -1; // with an editor, the pointer is moved there first (-1: left in the screen's middle)
+        // With an editor, the pointer is moved to this point of the screen first (-1: it
+        // stays in the middle, where the X server starts it).
+        int pointerX = -1, pointerY = -1;
     };
 
     /** Holds a silent instance of the case, its editor as `editor` says, and once it has
