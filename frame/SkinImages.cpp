@@ -1,5 +1,7 @@
 #include "frame/SkinImages.h"
 
+#include "frame/ProcessExit.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -56,13 +58,40 @@ namespace
     }
 }
 
-void SkinImages::stopEveryDecoder()
+bool SkinImages::stopEveryDecoder (std::chrono::steady_clock::time_point deadline)
 {
     auto& r = registry();
-    const std::lock_guard<std::mutex> sl (r.lock);
-    r.exiting = true;
+    {
+        std::unique_lock<std::mutex> sl (r.lock, std::defer_lock);
+        if (! processexit::lockBefore (sl, deadline))
+            return false;
+        r.exiting = true;
+        for (auto* set : r.sets)
+            set->stop = true;
+    }
+
+    // A decoder stops within a few rows of its picture; the sets of threads that are done
+    // are joined, which is then at once.
+    while (runningThreads.load() > 0)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    std::unique_lock<std::mutex> sl (r.lock, std::defer_lock);
+    if (! processexit::lockBefore (sl, deadline))
+        return false;
     for (auto* set : r.sets)
-        set->stopDecoding();
+    {
+        std::unique_lock<std::mutex> threads (set->threadsLock, std::defer_lock);
+        if (! processexit::lockBefore (threads, deadline))
+            return false;
+        for (auto& thread : set->threads)
+            if (thread.joinable())
+                thread.join();
+        set->threads.clear();
+    }
+    return true;
 }
 
 std::shared_ptr<SkinImages> SkinImages::share (std::vector<Request> requests, double scale)
@@ -166,6 +195,7 @@ void SkinImages::decodeNext()
         if (i >= order.size() || stop.load())
             return;
 
+        processexit::testPoint ("decode");
         const auto index = order[i];
         const auto& request = requests[index];
         const auto shrink = SkinFiles::Shrink::forFrames (scale, request.frameHeight);

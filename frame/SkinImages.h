@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,7 +21,8 @@
 
     No decoding thread outlives its set, and none runs once the process has begun to exit:
     the first set registers a guard among the library's static objects that stops and joins
-    every decoding thread before the objects the decoders use are destroyed. */
+    every decoding thread before the objects the decoders use are destroyed (a plug-in's
+    exit hook stops them first, within its deadline: stopEveryDecoder). */
 class SkinImages : public juce::ChangeBroadcaster
 {
 public:
@@ -77,8 +79,9 @@ public:
     void stopDecoding();
 
     /** Stops every set's decoding threads, and those of sets made later, for good: the
-        process exits (or the library is unloaded). Any thread. */
-    static void stopEveryDecoder();
+        process exits (or the library is unloaded). Waits for them until `deadline` at
+        most (for good by default); false when one still ran then. Any thread. */
+    static bool stopEveryDecoder (std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
 private:
     void decodeNext();

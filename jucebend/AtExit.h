@@ -8,8 +8,9 @@
 namespace jucebend
 {
     /** Defined by the library that links jucebend_exit_hook (jucebend/JuceBend.cmake). Runs
-        before each of the library's static objects is destroyed, the first time before the
-        first of them (whichever was registered last): after its first run it must return at
-        once. */
-    void beforeStaticObjectsGo() noexcept;
+        once, before the first of the library's static objects is destroyed (whichever was
+        registered last). True lets them be destroyed; false leaves every one of them in
+        place, as the process takes their memory back with it: for when a thread may still
+        use them. */
+    bool beforeStaticObjectsGo() noexcept;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace jucebend
@@ -111,11 +112,17 @@ namespace jucebend
 
         bool stopForGood (std::chrono::steady_clock::time_point deadline)
         {
-            TimerThread* running = nullptr;
+            // A thread that holds the lock past the deadline may run timers still.
+            while (! TimerThread::lock.tryEnter())
             {
-                const Lock lock (TimerThread::lock);
-                running = std::exchange (TimerThread::instance, nullptr);
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return false;
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
             }
+            // Kept as the instance: a timer stopped later must find itself in its list (one
+            // made anew would not hold it), and one started later is noted but never called.
+            auto* running = TimerThread::instance;
+            TimerThread::lock.exit();
             return running == nullptr || stop (*running, deadline);
         }
 

@@ -49,10 +49,10 @@ namespace jucebend
             on the stack). */
         void retireIfIdle();
 
-        /** Asks the thread to stop and waits for it until `deadline` at most; false when it
-            had not stopped then. It is never deleted, and a timer started later makes a
-            thread that never starts (JUCE starts it from the message thread): for a process
-            that exits, once no other thread of the plug-in runs JUCE's code. */
+        /** Asks the thread to stop and waits for it until `deadline` at most (for JUCE's
+            timer lock too); false when it had not stopped then. It stays JUCE's timer
+            thread, stopped: timers started or stopped later are noted in its list and never
+            called. For a process that exits. */
         bool stopForGood (std::chrono::steady_clock::time_point deadline);
 
         /** Whether the thread exists (started or about to be). Any thread. */

@@ -1,7 +1,49 @@
 #include "model/AsyncFileChooser.h"
 
+#include "model/FocusOnceShown.h"
+
 namespace
 {
+    /** The first of the component and its descendants, depth first, that `is` accepts. */
+    template <typename Test>
+    juce::Component* findWithin (juce::Component& c, Test is)
+    {
+        if (is (c))
+            return &c;
+        for (auto* child : c.getChildren())
+            if (auto* found = findWithin (*child, is))
+                return found;
+        return nullptr;
+    }
+
+    /** Makes the file-name field of JUCE's own chooser the place its keys go, as in every
+        file chooser: the window wants no keys itself (it would take them whenever it gains
+        the focus), and the field comes first in its focus order. Escape in the field still
+        cancels, as the Cancel button's shortcut does elsewhere (the field would keep it). */
+    void leadKeysToNameField (juce::FileChooserDialogBox& box)
+    {
+        auto* browser = findWithin (box, [] (juce::Component& c) { return dynamic_cast<juce::FileBrowserComponent*> (&c) != nullptr; });
+        auto* field = browser == nullptr ? nullptr : dynamic_cast<juce::TextEditor*> (findWithin (*browser, [browser] (juce::Component& c)
+        {
+            return c.getParentComponent() == browser && dynamic_cast<juce::TextEditor*> (&c) != nullptr;
+        }));
+        auto* cancel = dynamic_cast<juce::Button*> (findWithin (box, [] (juce::Component& c)
+        {
+            auto* button = dynamic_cast<juce::Button*> (&c);
+            return button != nullptr && button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
+        }));
+        if (field == nullptr)
+            return;
+
+        field->setExplicitFocusOrder (1);
+        field->onEscapeKey = [cancel = juce::Component::SafePointer<juce::Button> (cancel)]
+        {
+            if (cancel != nullptr)
+                cancel->triggerClick();
+        };
+        box.setWantsKeyboardFocus (false);
+    }
+
     class NativeChooser : public AsyncFileChooser::Answerer
     {
     public:
@@ -23,6 +65,13 @@ namespace
                 if (onChosen)
                     onChosen (chosen);
             });
+
+            // Without zenity or kdialog JUCE shows a chooser of its own.
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+            {
+                leadKeysToNameField (*box);
+                FocusOnceShown::attachToModalDialog();
+            }
         }
     };
 
@@ -31,13 +80,34 @@ namespace
         static AsyncFileChooser::Answerer* answerer = nullptr;
         return answerer;
     }
+
+    juce::ListenerList<AsyncFileChooser::Listener>& listeners()
+    {
+        static juce::ListenerList<AsyncFileChooser::Listener> list;
+        return list;
+    }
 }
 
 void AsyncFileChooser::ask (const Request& request, Callback onChosen)
 {
     static NativeChooser native;
     auto* answerer = installedAnswerer();
-    (answerer != nullptr ? *answerer : static_cast<Answerer&> (native)).choose (request, std::move (onChosen));
+    (answerer != nullptr ? *answerer : static_cast<Answerer&> (native)).choose (request, [onChosen] (const juce::File& chosen)
+    {
+        listeners().call ([] (Listener& l) { l.chooserClosed(); });
+        if (onChosen)
+            onChosen (chosen);
+    });
+}
+
+void AsyncFileChooser::addListener (Listener* listener)
+{
+    listeners().add (listener);
+}
+
+void AsyncFileChooser::removeListener (Listener* listener)
+{
+    listeners().remove (listener);
 }
 
 void AsyncFileChooser::chooseFileToSave (const juce::String& title, const juce::File& initial,

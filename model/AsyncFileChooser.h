@@ -45,6 +45,17 @@ public:
         name typed in as a file name. */
     static juce::File folderToStartIn (const juce::File& wanted);
 
+    /** Told as a chooser closes, answered or cancelled, before the answer is acted on. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void chooserClosed() = 0;
+    };
+
+    static void addListener (Listener* listener);
+    static void removeListener (Listener* listener);
+
     /** Replaces the answerer; null restores the native chooser. The caller keeps ownership. */
     static void setAnswerer (Answerer* answerer);
 

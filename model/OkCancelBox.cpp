@@ -1,38 +1,9 @@
 #include "model/OkCancelBox.h"
 
+#include "model/FocusOnceShown.h"
+
 namespace
 {
-    /** Gives the keyboard to the alert box once it shows, so that Return and Escape answer
-        it as its buttons would, wherever the pointer is. JUCE asks X for the focus as it
-        opens the box, before the box is on the screen, and X refuses a window that is not
-        yet shown; a window manager that gives no new window the focus itself (twm, the
-        focus following the pointer) then leaves the keys with whatever lies under the
-        pointer. Deletes itself with the box. */
-    class FocusOnceShown final : private juce::ComponentListener
-    {
-    public:
-        /** For the box that has just entered its modal state. */
-        static void attachToModalBox()
-        {
-            if (auto* box = juce::Component::getCurrentlyModalComponent())
-                box->addComponentListener (new FocusOnceShown());
-        }
-
-    private:
-        // X shows the window (or raises it): it can take the focus now.
-        void componentBroughtToFront (juce::Component& box) override
-        {
-            if (box.isShowing() && box.isCurrentlyModal() && ! box.hasKeyboardFocus (true))
-                box.grabKeyboardFocus();
-        }
-
-        void componentBeingDeleted (juce::Component& box) override
-        {
-            box.removeComponentListener (this);
-            delete this;
-        }
-    };
-
     class AlertWindowAnswerer : public OkCancelBox::Answerer
     {
     public:
@@ -45,14 +16,14 @@ namespace
                                                     if (onAnswer)
                                                         onAnswer (result == 1);
                                                 }));
-            FocusOnceShown::attachToModalBox();
+            FocusOnceShown::attachToModalDialog();
         }
 
         void tell (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                    juce::Component* associated) override
         {
             juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, associated);
-            FocusOnceShown::attachToModalBox();
+            FocusOnceShown::attachToModalDialog();
         }
     };
 

@@ -58,14 +58,18 @@ namespace etork
             or until `deadline` at most: an exit is never held up longer than that, even by a
             call that waits on the exiting thread. The calling thread's own calls are not
             waited for: a host may exit from inside one (from a callback the plug-in calls).
-            True for its first call, which waits; later ones return false at once. */
+            False when a call of another thread was still inside at the deadline. */
         static bool refuseFromNowOn (std::chrono::steady_clock::time_point deadline) noexcept
         {
-            if (refusing.exchange (true))
-                return false;
-            while (inside.load() > ownCalls && std::chrono::steady_clock::now() < deadline)
+            refusing.store (true);
+            for (;;)
+            {
+                if (inside.load() <= ownCalls)
+                    return true;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return false;
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            return true;
+            }
         }
 
         /** Whether this process was forked from another while the library was loaded: its

@@ -7,6 +7,7 @@
 #include "plugin/WrapperLayer.h"
 #include "plugin/HostCalls.h"
 #include "plugin/OwnXErrors.h"
+#include "frame/ProcessExit.h"
 #include "frame/SkinImages.h"
 #include "jucebend/AtExit.h"
 #include "jucebend/BeforeSleep.h"
@@ -75,30 +76,27 @@ namespace etork
         /** Asks the message thread to leave its loop and waits for it until `deadline`:
             once the process exits it must run none of JUCE's code. Not when the calling
             thread holds the message thread still, which then waits for it for good. Host
-            calls are refused by then: no runtime starts or stops meanwhile. */
-        inline void stopMessageThread (std::chrono::steady_clock::time_point deadline)
+            calls are refused by then: no runtime starts or stops meanwhile. False when the
+            thread may still run at the deadline. */
+        inline bool stopMessageThread (std::chrono::steady_clock::time_point deadline)
         {
             juce::MessageThread* thread = nullptr;
             {
                 auto& s = state();
                 std::unique_lock<std::mutex> hold (s.lock, std::defer_lock);
-                while (! hold.try_lock())
-                {
-                    if (std::chrono::steady_clock::now() >= deadline)
-                        return;
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                }
+                if (! processexit::lockBefore (hold, deadline))
+                    return false;
                 if (! s.running || ! s.running->messageThread)
-                    return;
+                    return true;
                 thread = &s.running->messageThread->get();
             }
             auto* manager = juce::MessageManager::getInstanceWithoutCreating();
             if (thread == juce::Thread::getCurrentThread()
                 || (manager != nullptr && manager->currentThreadHasLockedMessageManager()))
-                return;
+                return true;
             thread->signalThreadShouldExit();
             const auto left = std::chrono::ceil<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
-            thread->waitForThreadToExit ((int) std::max<std::chrono::milliseconds::rep> (0, left.count()));
+            return thread->waitForThreadToExit ((int) std::max<std::chrono::milliseconds::rep> (0, left.count()));
         }
     }
 
@@ -122,31 +120,48 @@ namespace etork
     inline PluginRuntime::Describing::~Describing() { runtime::describing = false; }
 }
 
-/** Host calls are refused and the ones inside waited for; then the plug-in's own threads
-    are stopped and waited for (the skin's decoders, the message thread, JUCE's timer
-    thread), all within three seconds. From then on nothing of the plug-in runs but what
-    the exiting thread itself calls: a host's exit, or its unloading of the library, meets
-    no thread of ours using what static destructors take down. docs/host-calls.md says what
-    each call does then. */
-void jucebend::beforeStaticObjectsGo() noexcept
+/** The editor's work is told to stop between its steps; host calls are refused and the
+    ones inside waited for; then the plug-in's own threads are stopped and waited for (the
+    skin's decoders, the message thread, JUCE's timer thread), all within three seconds.
+    When every one is done, nothing of the plug-in runs from then on but what the exiting
+    thread itself calls, and the static objects go. When one is still inside at the
+    deadline, they are all left in place, and the process takes them with it: none is
+    destroyed under a thread that runs. docs/host-calls.md says what each call does then. */
+bool jucebend::beforeStaticObjectsGo() noexcept
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
-    if (! etork::HostCall::refuseFromNowOn (deadline))
-        return;
+    processexit::begin();
+    bool everyoneLeft = true;
+    const auto left = [&everyoneLeft] (bool done, const char* stillInside)
+    {
+        if (! done)
+            processexit::testPoint (stillInside);
+        everyoneLeft = everyoneLeft && done;
+    };
+    left (etork::HostCall::refuseFromNowOn (deadline), "exit: still inside: a host call");
 
     // A forked process has none of the threads: they stayed with the parent.
     if (! etork::HostCall::inForkedProcess())
     {
-        SkinImages::stopEveryDecoder();
-        etork::runtime::stopMessageThread (deadline);
-        jucebend::timerThread::stopForGood (deadline);
+        left (SkinImages::stopEveryDecoder (deadline), "exit: still inside: a decoder");
+        left (etork::runtime::stopMessageThread (deadline), "exit: still inside: the message thread");
+        left (jucebend::timerThread::stopForGood (deadline), "exit: still inside: the timer thread");
+    }
+
+    // The host's handler goes back either way: at an unload the code of ours goes.
+    OwnXErrors::giveBack();
+    if (! everyoneLeft)
+    {
+        processexit::testPoint ("exit: static objects left");
+        return false;
     }
 
     // What is left of JUCE runs on the exiting thread, which becomes its message thread: a
     // destructor that holds the message thread still then waits for none.
     if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
         manager->setCurrentThreadAsMessageThread();
-    OwnXErrors::giveBack();
+    processexit::testPoint ("exit: every thread stopped");
+    return true;
 }
 
 bool juce::dispatchNextMessageOrSleep (bool returnIfNoPendingMessages)

@@ -3,6 +3,7 @@
 #include "RenderJob.h"
 
 #include "HostParameters.h"
+#include "WorkingFolder.h"
 
 #include "dsp/ETork.h"
 #include "frame/HostParameter.h"
@@ -57,12 +58,12 @@ namespace
                 juce::StringArray names;
                 for (const auto& path : list->getPresetFiles())
                     names.add (menuName (juce::File (path)));
-                return "no preset file \"" + given.getFullPathName() + "\" and no preset named \"" + given.getFileName()
+                return "no preset file \"" + WorkingFolder::shown (given) + "\" and no preset named \"" + given.getFileName()
                        + "\"" + (names.isEmpty() ? juce::String() : "; the presets are: " + names.joinIntoString (", "));
             }
         }
 
-        const auto path = file.getFullPathName();
+        const auto path = WorkingFolder::shown (file);
         if (! XmlReading::isRegularFileWithin (file))
             return "cannot read preset \"" + path + "\": no such file, not a regular file or too large";
 

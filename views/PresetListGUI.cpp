@@ -100,11 +100,7 @@ void PresetListGUI::changeListenerCallback (juce::ChangeBroadcaster*)
 void PresetListGUI::resized()
 {
     const int w = getWidth(), h = getHeight();
-    // The snapshots' own extent, not their current width: the bar shrinks them to nothing
-    // while it is narrow, and they must come back when it widens.
-    const int snapshots = w >= minWidthForSnapshots ? snapshotList->getContentExtent() : 0;
     const bool withSave = saveButton.isVisible();
-    const int name = juce::jmax (0, w - snapshots - (withSave ? 5 : 3) * h);
 
     // A child that does not fit whole gets no room: nothing sticks out of the bar.
     int x = 0;
@@ -114,14 +110,20 @@ void PresetListGUI::resized()
         x += c.getWidth();
     };
 
+    // Every button keeps its place as snapshots come and go (a click aimed at one must not
+    // land on another): load and previous at the left, next, save and the snapshot button
+    // at the right. The snapshots stand at the right end of the name's room, the newest
+    // that fit whole; the name takes the rest.
     place (loadButton, h);
     place (previousButton, h);
-    place (nameButton, name);
+    const int room = juce::jmax (0, w - x - (withSave ? 3 : 1) * h);
+    const int snapshots = withSave && w >= minWidthForSnapshots ? snapshotList->widthOfNewestWithin (room) : 0;
+    place (nameButton, room - snapshots);
+    place (*snapshotList, snapshots);
     place (nextButton, h);
     if (withSave)
     {
         place (saveButton, h);
-        place (*snapshotList, snapshots);
         place (snapshotButton, h);
     }
 }

@@ -10,9 +10,11 @@ class SnapshotListGUI;
 class VEXOHistory;
 
 /** The preset bar of one preset list, in one row of the bar's height: load a file, the
-    previous preset, the current preset's name (a click opens the preset menu), the next
-    preset, and, when the list has a preset source, save, the snapshots and the snapshot
-    button (click: take one; right- or ctrl-click: the snapshot menu, with alt to delete).
+    previous preset, the current preset's name (a click opens the preset menu) with the
+    snapshots at its right end, the next preset, and, when the list has a preset source,
+    save and the snapshot button (click: take one; right- or ctrl-click: the snapshot menu,
+    with alt to delete). The buttons keep their places as snapshots come and go; the name
+    gives the snapshots their room, as many of the newest as fit.
 
     Every load it starts is one named transaction in the undo history above it: "change
     preset" for the chooser, previous, next and the menu, "load preset" for a drop, "load

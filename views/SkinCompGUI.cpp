@@ -1,5 +1,6 @@
 #include "views/SkinCompGUI.h"
 
+#include "frame/ProcessExit.h"
 #include "frame/Skin.h"
 #include "toolkit/TarnyLook.h"
 
@@ -85,7 +86,7 @@ SkinCompGUI::Frames SkinCompGUI::chooseFrames (double position, int type, bool i
 void SkinCompGUI::paint (juce::Graphics& g)
 {
     auto* c = comp.get();
-    if (c == nullptr)
+    if (c == nullptr || processexit::hasBegun())
         return;
 
     // A control shows as soon as its own strip is decoded; until then, the background

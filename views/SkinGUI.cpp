@@ -1,5 +1,6 @@
 #include "views/SkinGUI.h"
 
+#include "frame/ProcessExit.h"
 #include "model/Identifiers.h"
 
 SkinGUI::SkinGUI (Skin* s, double scale, SkinChoice skinChoice)
@@ -58,6 +59,9 @@ void SkinGUI::rebuildCompViews()
     auto& comps = s->getCompList();
     for (int i = comps.size(); --i >= 0;)
     {
+        // An exiting host waits for the page no longer: a page of fewer controls is still whole.
+        if (processexit::hasBegun())
+            break;
         auto& comp = *comps.getItem (i);
         auto* picture = compGUIs.add (createCompGUI (comp).release());
         auto* input = compControls.add (new SkinCompControll (comp));
@@ -70,8 +74,10 @@ void SkinGUI::rebuildCompViews()
 
 void SkinGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    // Each decoded picture sends one, and sizing the page asks the X server where it shows,
+    // which a busy machine may keep answering for seconds: an exiting host waits for none.
     auto* s = skin.get();
-    if (s == nullptr)
+    if (s == nullptr || processexit::hasBegun())
         return;
 
     if (source == &s->getCompList() && s->getCompList().size() > 0)
@@ -213,6 +219,8 @@ juce::String SkinGUI::getLoadingText (double progress)
 
 void SkinGUI::paint (juce::Graphics& g)
 {
+    if (processexit::hasBegun())
+        return; // what would show it goes with the process
     auto* s = skin.get();
     const auto* background = s != nullptr ? s->getBackground() : nullptr;
     if (background == nullptr)
@@ -225,7 +233,7 @@ void SkinGUI::paint (juce::Graphics& g)
 void SkinGUI::paintOverChildren (juce::Graphics& g)
 {
     auto* s = skin.get();
-    if (s == nullptr || ! isLoading())
+    if (s == nullptr || ! isLoading() || processexit::hasBegun())
         return;
 
     // One veil over the whole page, and the progress as a slim bar along its bottom edge:

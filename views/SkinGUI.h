@@ -36,7 +36,9 @@ protected:
     it once all are decoded. While the skin has
     no controls it offers a chooser of skin files ("skin.vexoskin"); a chosen file goes to
     the page's skin choice, which takes only skins of the skins folder, by folder name.
-    Controls inside it show readouts as the skin's setting says. Message thread only. */
+    Controls inside it show readouts as the skin's setting says. Once the process begins to
+    exit (processexit::hasBegun) it makes no more controls, takes in no change and paints
+    nothing: an exiting host waits for none of it. Message thread only. */
 class SkinGUI : public SkinViewComp,
                 public juce::FilenameComponentListener,
                 public ParameterGroup,

@@ -4,6 +4,7 @@
 #include "model/ParameterGesture.h"
 #include "model/PresetListBase.h"
 #include "model/VEXOHistory.h"
+#include "toolkit/TarnyLook.h"
 
 SnapshotListGUI::SnapshotListGUI (PresetListBase* presetList)
     : ContentSizedComponent (row), list (presetList)
@@ -40,6 +41,31 @@ void SnapshotListGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     }
 
     updateSize();
+}
+
+int SnapshotListGUI::widthOfNewestWithin (int room) const
+{
+    // The newest stands leftmost: the last item first.
+    int width = 0;
+    for (int i = getNumItems(); --i >= 0;)
+    {
+        const int next = width + juce::jmax ((int) TarnyLook::unitSize, getItem (i)->getWidth());
+        if (next > room)
+            break;
+        width = next;
+    }
+    return width;
+}
+
+void SnapshotListGUI::resized()
+{
+    // A button narrower than it is high has the look draw its number on its side. Each
+    // button that changes its width has the row follow it (childBoundsChanged).
+    const int width = juce::jmax ((int) TarnyLook::unitSize, getHeight());
+    for (int i = 0; i < getNumItems(); ++i)
+        if (auto* button = getItem (i); button->getWidth() != width)
+            button->setSize (width, getHeight());
+    ContentSizedComponent::resized();
 }
 
 int SnapshotListGUI::indexOfButtonAt (juce::Component* component) const

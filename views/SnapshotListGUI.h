@@ -26,6 +26,13 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     /** Rebuilds the buttons. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    /** The width of the newest buttons that fit whole within `room` pixels: the row shows
+        those when the bar has less room than all of them need. */
+    int widthOfNewestWithin (int room) const;
+
+    /** Keeps every button a square of the row's height (never narrower than the look's
+        size unit), however high the row was when the button was made. */
+    void resized() override;
 
 private:
     /** The index of the button that is or holds the component; -1 for none. */

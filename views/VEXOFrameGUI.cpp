@@ -1,5 +1,6 @@
 #include "views/VEXOFrameGUI.h"
 
+#include "frame/ProcessExit.h"
 #include "frame/Product.h"
 #include "frame/VEXOFrame.h"
 #include "model/DocTool.h"
@@ -64,11 +65,13 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
       frame (&f),
       aboutBox (std::make_unique<AboutBox> (f))
 {
+    processexit::testPoint ("editor: making");
     setComponentID ("UI");
     addEditorCommands();
     juce::LookAndFeel::setDefaultLookAndFeel (TarnyLook::getInstance());
 
     f.addChangeListener (this);
+    AsyncFileChooser::addListener (this);
 
     addChildComponent (*aboutBox);
     addChildComponent (resizer);
@@ -106,6 +109,7 @@ VEXOFrameGUI::VEXOFrameGUI (VEXOFrame& f)
 
 VEXOFrameGUI::~VEXOFrameGUI()
 {
+    processexit::testPoint ("editor: going");
     // The render thread paints these components: it must stop before any of them goes.
     openGLContext.detach();
 
@@ -116,6 +120,7 @@ VEXOFrameGUI::~VEXOFrameGUI()
         f->removeChangeListener (this);
     }
     removeMouseListener (this);
+    AsyncFileChooser::removeListener (this);
 
     helpBubble.reset();
     bubbleText.reset();
@@ -279,6 +284,12 @@ void VEXOFrameGUI::mouseExit (const juce::MouseEvent& e)
     // altogether is handled here.
     if (statusBar != nullptr && ! getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
         forgetHelpLeftBehind (nullptr);
+}
+
+void VEXOFrameGUI::chooserClosed()
+{
+    if (statusBar != nullptr)
+        forgetHelpLeftBehind (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse());
 }
 
 void VEXOFrameGUI::mouseMove (const juce::MouseEvent& e)
@@ -455,6 +466,8 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     // The window the host gives is the wrapper's the editor sits in. Both it and the size
     // asked are at (0, 0).
     const auto given = host->getLocalBounds();
+    if (windowOpened.isEmpty())
+        windowOpened = given;
     if (asked.isEmpty())
     {
         noteGiven (windowsGiven, given);
@@ -474,11 +487,12 @@ juce::Rectangle<int> VEXOFrameGUI::readHostsAnswer()
     }
 
     // A window the host has given since the user last resized it (the one it had when the
-    // editor asked, the largest, the one it opened with), with room for the size asked: the
-    // host keeps or hands back a window of its own (jalv and Ardour never shrink theirs;
-    // Ardour gives its VST3 windows the size asked and then the size they opened with). The
+    // editor asked, the largest), or the one it opened with, with room for the size asked:
+    // the host keeps or hands back a window of its own (jalv and Ardour never shrink theirs;
+    // Ardour gives its VST3 windows the size asked and then the size they opened with, also
+    // after the user dragged the editor's border through more sizes than are noted). The
     // skin stays at the scale chosen, in the window's top left corner.
-    if (windowsGiven.contains (given) && given.contains (asked))
+    if ((windowsGiven.contains (given) || given == windowOpened) && given.contains (asked))
         return asked;
 
     // Another size, or a window smaller than the size asked (the host did not grow it): the
@@ -554,20 +568,26 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
     if (layingOut && v == pageLaidOut)
         return;
 
-    // The page sized itself (its scale changed): the editor asks the host for that size,
-    // noting the window the host has now.
+    // The page sized itself (its scale changed): the editor asks the host for that size.
     const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
-    asked = { v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth()) };
-    if (auto* host = getParentComponent(); host != nullptr && ! askingHost)
-        noteGiven (windowsGiven, host->getLocalBounds());
-    const juce::ScopedValueSetter<bool> asking (askingHost, true);
-    setSize (asked.getWidth(), asked.getHeight());
+    askHost (getBounds().withSize (v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth())));
 }
 
-void VEXOFrameGUI::mouseDown (const juce::MouseEvent& e)
+void VEXOFrameGUI::askHost (juce::Rectangle<int> bounds)
 {
-    if (e.eventComponent == &resizer)
-        asked = {};
+    asked = bounds.withZeroOrigin();
+    if (auto* host = getParentComponent(); host != nullptr && ! askingHost)
+    {
+        if (windowOpened.isEmpty())
+            windowOpened = host->getLocalBounds();
+        noteGiven (windowsGiven, host->getLocalBounds());
+    }
+    const juce::ScopedValueSetter<bool> asking (askingHost, true);
+    setBounds (bounds);
+}
+
+void VEXOFrameGUI::mouseDown (const juce::MouseEvent&)
+{
     roomOnScreenChanged();
 }
 
@@ -579,20 +599,44 @@ void VEXOFrameGUI::roomOnScreenChanged()
     if (skin == nullptr || skin->getWidth() <= 0 || skin->getHeight() <= 0)
         return;
     if (const auto room = getRoomOnScreen(); ! room.isEmpty())
-        skin->setRoomFromHere (getPageRoomIn (room, *skin));
+    {
+        // No room beside the bars leaves the page a pixel: the smallest scale (an empty
+        // room would be none at all).
+        const auto page = getPageRoomIn (room, *skin);
+        skin->setRoomFromHere (page.isEmpty() ? page.withSize (1, 1) : page);
+    }
 }
 
 void VEXOFrameGUI::Constrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& old,
                                              const juce::Rectangle<int>& limits, bool stretchingTop, bool stretchingLeft,
                                              bool stretchingBottom, bool stretchingRight)
 {
-    if (dragging || editor.getParentComponent() == nullptr)
+    if (fromBorder || editor.getParentComponent() == nullptr)
     {
         juce::ComponentBoundsConstrainer::checkBounds (bounds, old, limits, stretchingTop, stretchingLeft,
                                                        stretchingBottom, stretchingRight);
         return;
     }
     bounds.setSize (juce::jmax (bounds.getWidth(), getMinimumWidth()), juce::jmax (bounds.getHeight(), getMinimumHeight()));
+}
+
+void VEXOFrameGUI::Border::mouseDrag (const juce::MouseEvent& e)
+{
+    // Only the sizes the border gives: a host's window given meanwhile (JUCE's LV2 wrapper
+    // passes it through the limits too) is the host's answer.
+    const juce::ScopedValueSetter<bool> dragged (constrainer.fromBorder, true);
+    juce::ResizableBorderComponent::mouseDrag (e);
+}
+
+void VEXOFrameGUI::Constrainer::applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds)
+{
+    // A host that keeps its window while the border shrinks the editor (jalv) gives that
+    // window back: read as the answer to a size asked, the skin stays at the size dragged to
+    // instead of growing back to the window.
+    if (fromBorder && &component == &editor && editor.getParentComponent() != nullptr)
+        editor.askHost (bounds);
+    else
+        juce::ComponentBoundsConstrainer::applyBoundsToComponent (component, bounds);
 }
 
 juce::Rectangle<int> VEXOFrameGUI::getScreenWorkArea() const
@@ -609,11 +653,18 @@ juce::Rectangle<int> VEXOFrameGUI::getRoomOnScreen() const
     if (area.isEmpty() || ! isShowing())
         return area;
 
-    const auto at = getScreenPosition();
-    const auto fromHere = area.withLeft (juce::jlimit (area.getX(), area.getRight(), at.x))
-                              .withTop (juce::jlimit (area.getY(), area.getBottom(), at.y));
-    return fromHere.withSize (juce::jlimit (fromHere.getWidth(), area.getWidth(), getWidth()),
-                              juce::jlimit (fromHere.getHeight(), area.getHeight(), getHeight()));
+    return getRoomFrom (area, getScreenPosition());
+}
+
+juce::Rectangle<int> VEXOFrameGUI::getRoomFrom (juce::Rectangle<int> workArea, juce::Point<int> topLeft)
+{
+    // The window the host keeps may be larger than the editor needs, and reach past the
+    // edge already: only the screen from here on is room. A pixel at least, so that an
+    // editor at the very edge still has a room, the smallest scale's.
+    if (workArea.isEmpty())
+        return {};
+    return workArea.withLeft (juce::jlimit (workArea.getX(), workArea.getRight() - 1, topLeft.x))
+                   .withTop (juce::jlimit (workArea.getY(), workArea.getBottom() - 1, topLeft.y));
 }
 
 Skin* VEXOFrameGUI::getPageSkin() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/ProductSource.h"
+#include "model/AsyncFileChooser.h"
 #include "model/ContextEditorManager.h"
 #include "model/HelpRenderer.h"
 #include "model/HistorySource.h"
@@ -56,7 +57,8 @@ class VEXOFrameGUI : public juce::AudioProcessorEditor,
                      public HelpRenderer,
                      public ContextEditorManager::Source,
                      public UIStateSource,
-                     public ProductSource
+                     public ProductSource,
+                     public AsyncFileChooser::Listener
 {
 public:
     /** The slot the product's view is registered under. */
@@ -98,6 +100,9 @@ public:
     void mouseEnter (const juce::MouseEvent& e) override;
     /** The pointer leaving the editor clears the status bar as leaving a control does. */
     void mouseExit (const juce::MouseEvent& e) override;
+    /** A chooser has closed: help for the control that opened it goes unless the pointer is
+        still there (while a chooser is open, JUCE tells nobody the pointer left). */
+    void chooserClosed() override;
     /** While "showHelp" is on, or Ctrl and Alt are held, the help bubble explains the
         control under the mouse; it never takes the keyboard focus. */
     void mouseMove (const juce::MouseEvent& e) override;
@@ -132,9 +137,10 @@ public:
     void resized() override;
     /** A skin page that changes its size sizes the editor; any other view is laid out again. */
     void childBoundsChanged (juce::Component* child) override;
-    /** Dragging the editor's own border is the user's resize: the skin follows it. A press
-        anywhere on the editor (or the pointer entering a control) also measures its room
-        on the screen anew, before whatever the press changes (roomOnScreenChanged). */
+    /** A press anywhere on the editor (or the pointer entering a control) measures its room
+        on the screen anew, before whatever the press changes (roomOnScreenChanged). The skin
+        follows the editor's own border, up to the room; each size the border gives is
+        asked of the host, whose answer is read as for a new scale. */
     void mouseDown (const juce::MouseEvent& e) override;
     /** Placed in a window, the editor learns its display: the skin is fitted to it. */
     void parentHierarchyChanged() override;
@@ -149,10 +155,14 @@ public:
     juce::Rectangle<int> getScreenWorkArea() const;
     /** Where the editor may grow: a host grows its window to the right and downwards, so on
         a screen that is the work area from the editor's top left corner to the area's right
-        and bottom edges, but never less than the editor has now (a window the user moved
-        near an edge keeps its size) nor more than the whole work area. The whole work area
-        while the editor shows on no screen. */
+        and bottom edges (at least a pixel), whatever size the host's window has: a window
+        the host keeps larger than the editor needs is no room, and may reach past the edge
+        already. What shows keeps its size when the window moves; the scales chosen from
+        then on fit the room. The whole work area while the editor shows on no screen. */
     juce::Rectangle<int> getRoomOnScreen() const;
+    /** The room of an editor whose top left corner is at `topLeft` on a screen with that work
+        area (getRoomOnScreen); empty without a work area. */
+    static juce::Rectangle<int> getRoomFrom (juce::Rectangle<int> workArea, juce::Point<int> topLeft);
     /** The editor may have moved on the screen (its window did): the scales the user chooses
         for the skin and the border's limits follow the room it has now; what shows keeps
         its size. JUCE learns where an editor in a host's window lies when the pointer
@@ -205,10 +215,14 @@ private:
         takes at the largest scale that fits, until that width no longer changes them. */
     juce::Rectangle<int> getPageRoomIn (juce::Rectangle<int> area, const Skin& skin) const;
     /** The area to lay the editor out in: the whole editor, or the size it asked for while
-        the host gives a window it has given since the user last resized it that is at
-        least as large. Reads the host's answer to the last size asked for from the window
-        it gives; any other window is the user's resize, which the skin follows. */
+        the host gives a window at least as large that it has given since the user last
+        resized it, or the one it opened with. Reads the host's answer to the last size
+        asked for from the window it gives; any other window is the user's resize, which
+        the skin follows. */
     juce::Rectangle<int> readHostsAnswer();
+    /** Takes `bounds` (in the host's window), asking the host for that size: the host's
+        window now is noted, and the size the editor takes meanwhile is no answer. */
+    void askHost (juce::Rectangle<int> bounds);
     /** The pointer is over `underPointer` (null: outside the editor): help shown or pending
         for a control it has left goes. */
     void forgetHelpLeftBehind (juce::Component* underPointer);
@@ -217,27 +231,40 @@ private:
     juce::WeakReference<VEXOFrame> frame;
     std::unique_ptr<StatusBar> statusBar;
     std::unique_ptr<AboutBox> aboutBox;
-    /** The limits of updateConstrainer. The editor's own border keeps to all of them; a
-        window the host gives in their name (JUCE's LV2 wrapper fits the editor to each of
-        its windows through them) is taken whole above the minimum size: the editor fills
-        it, painting its background beside a skin whose proportions leave room, where the
-        proportions would leave a strip of the host's window unpainted. */
+    /** The limits of updateConstrainer. The editor's own border keeps to all of them, and
+        each size it gives is asked of the host as a new scale's is (askHost); a window the
+        host gives in their name (JUCE's LV2 wrapper fits the editor to each of its windows
+        through them), during a drag of the border too, is taken whole above the minimum
+        size: the editor fills it, painting its background beside a skin whose proportions
+        leave room, where the proportions would leave a strip of the host's window
+        unpainted. */
     class Constrainer : public juce::ComponentBoundsConstrainer
     {
     public:
-        explicit Constrainer (juce::Component& e) : editor (e) {}
-        void resizeStart() override { dragging = true; }
-        void resizeEnd() override { dragging = false; }
+        explicit Constrainer (VEXOFrameGUI& e) : editor (e) {}
         void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& old, const juce::Rectangle<int>& limits,
                           bool stretchingTop, bool stretchingLeft, bool stretchingBottom, bool stretchingRight) override;
+        void applyBoundsToComponent (juce::Component& component, juce::Rectangle<int> bounds) override;
+
+        bool fromBorder = false;   // set while the border gives a size
 
     private:
-        juce::Component& editor;
-        bool dragging = false;   // between the press on the border and its release
+        VEXOFrameGUI& editor;
+    };
+
+    /** The editor's own border, which tells the limits the sizes are its. */
+    class Border : public juce::ResizableBorderComponent
+    {
+    public:
+        Border (VEXOFrameGUI& e, Constrainer& c) : juce::ResizableBorderComponent (&e, &c), constrainer (c) {}
+        void mouseDrag (const juce::MouseEvent& e) override;
+
+    private:
+        Constrainer& constrainer;
     };
 
     Constrainer constrainer { *this };
-    juce::ResizableBorderComponent resizer { this, &constrainer };
+    Border resizer { *this, constrainer };
     std::unique_ptr<juce::Component> toolbar;
     std::unique_ptr<juce::Component> productView;
     std::unique_ptr<juce::CallOutBox> helpBubble;
@@ -248,6 +275,7 @@ private:
     juce::Rectangle<int> pageLaidOut;   // where resized() last put the product's view
     juce::Rectangle<int> asked;         // the size last asked of the host, until the host gives another
     juce::Array<juce::Rectangle<int>> windowsGiven;   // the host's windows (the wrapper's sizes) since the user's last resize
+    juce::Rectangle<int> windowOpened;  // the first window the host gave, which Ardour hands back whatever the user did since
     bool askingHost = false;            // set while the editor sizes itself to what it asks
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXOFrameGUI)

@@ -13,10 +13,10 @@
 #   console   jalv, no editor and no display; the count starts SETTLE seconds after its ports.
 #   --playing a click track into every audio input: jack_metro at 120 bpm, beeps of 200 ms
 #             at full scale, so that a limiter's meters move twice a second.
-# The cases alternate, each round with a JACK server and a jalv of its own. LV2_PATH names
-# where the plug-ins are; SETTLE is 10 by default; POINTER says where the pointer rests in
-# gtk3 (below: off the window by default).
-#   jalv-wakeups.sh gtk3|console [--playing] ROUNDS SECONDS CASE...
+# The cases alternate, each round a fresh jalv on the one JACK server of the run, which
+# scripts/with-jack starts. LV2_PATH names where the plug-ins are; SETTLE is 10 by default;
+# POINTER says where the pointer rests in gtk3 (below: off the window by default).
+#   scripts/with-jack bash jalv-wakeups.sh gtk3|console [--playing] ROUNDS SECONDS CASE...
 # CASE: URI[,JALV-OPTION...], such as urn:keltravo:e-tork,-p,urn:keltravo:e-tork:preset4 (the
 # "loud master" preset) or http://lsp-plug.in/plugins/lv2/limiter_stereo,-c,th=0.25
 # A line per round and case (with its three busiest threads: JUCE's threads but its timer go
@@ -36,7 +36,7 @@ settle=${SETTLE:-10}
 here=$(dirname "$0")
 
 source "$here/../../tests/hosts/dummy-jack.sh"
-begin_jack_check etork-wakeups
+begin_jack_check
 metro_pid=""
 trap 'end_round; end_jack_check' EXIT
 
@@ -85,14 +85,10 @@ has_juce_timer() {
     grep -qx "JUCE Timer" /proc/"$1"/task/*/comm 2>/dev/null
 }
 
-# jalv, jack_metro and the JACK server of a round go, and the JACK lock with them: other
-# JACK checks on the machine wait for it between rounds only.
 end_round() {
     [ -n "$metro_pid" ] && stop "$metro_pid"
     [ -n "$jalv_pid" ] && stop "$jalv_pid"
-    [ -n "$jackd_pid" ] && stop "$jackd_pid"
-    metro_pid="" jalv_pid="" jackd_pid=""
-    exec 9>&-
+    metro_pid="" jalv_pid=""
 }
 
 signal="silence"
@@ -114,24 +110,20 @@ for round in $(seq "$rounds"); do
         uri=${options[0]}
         options=("${options[@]:1}")
         client="wakeups-$round"
-        # The JACK checks' lock (tests/hosts/dummy-jack.sh), which they hold for as long as
-        # they run: a bench waits longer for it than the two minutes a check waits.
-        flock -w 1800 "${TMPDIR:-/tmp}/etork-jalv-check-$(id -u).lock" true
-        start_dummy_jack
         if [ "$kind" = gtk3 ]; then
-            jalv.gtk3 -n "$client" "${options[@]}" "$uri" >"$work/jalv.log" 2>&1 9>&- &
+            jalv.gtk3 -n "$client" "${options[@]}" "$uri" >"$work/jalv.log" 2>&1 &
             jalv_pid=$!
         else
             # jalv quits at the end of its input: kept open (descriptor 3) while it runs.
             rm -f "$work/commands"
             mkfifo "$work/commands"
-            jalv -n "$client" "${options[@]}" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 9>&- &
+            jalv -n "$client" "${options[@]}" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
             jalv_pid=$!
             exec 3>"$work/commands"
         fi
         wait_for_port "^$client:"
         if [ "$playing" = 1 ]; then
-            jack_metro -n "metro-$round" -b 120 -A 1 -D 200 >"$work/metro.log" 2>&1 9>&- &
+            jack_metro -n "metro-$round" -b 120 -A 1 -D 200 >"$work/metro.log" 2>&1 &
             metro_pid=$!
             wait_for_port "^metro-$round:"
             source_port=$(jack_ports "metro-$round:" | head -n1)

@@ -113,6 +113,35 @@ TEST (FactoryPresets, aNewInstanceEqualsInitAndNextStartsThere)
     EXPECT_FALSE (presets.isPresetUnmodified());
 }
 
+// A user with presets of their own asks ">" and "<" of a new instance: the buttons go where
+// their help (the status bar's line and the tooltip) says, along the menu's order from the
+// factory "init".
+TEST (FactoryPresets, nextAndPreviousOfANewInstanceGoWhereTheirHelpSays)
+{
+    ShippedInstance instance;
+    auto& presets = instance.presets();
+    const auto factory = presets.getFactoryFolder(), user = presets.getUserFolder();
+    ASSERT_TRUE (user.createDirectory());
+    for (auto* name : { "mine a.xml", "mine b.xml" })
+        ASSERT_TRUE (factory.getChildFile ("drum bus.xml").copyFileTo (user.getChildFile (name)));
+
+    const auto files = presets.getPresetFiles();
+    ASSERT_GE (files.size(), 4);
+    EXPECT_EQ (files[0], user.getChildFile ("mine a.xml").getFullPathName());
+    EXPECT_EQ (files[1], user.getChildFile ("mine b.xml").getFullPathName());
+    const int init = files.indexOf (factory.getChildFile ("init.xml").getFullPathName());
+    ASSERT_GT (init, 2);
+    EXPECT_EQ (presets.getNextPresetFile().getFullPathName(), files[init + 1]);
+    EXPECT_EQ (presets.getPreviousPresetFile().getFullPathName(), files[init - 1]);
+
+    for (const auto& [key, tip] : { std::pair<const char*, const char*> { "PresetNext", "next" }, { "PresetPrev", "prev" } })
+        for (const auto& text : { DocTool::getInstance()->getText (key), Translate::getInstance()->getText ("PresetList", tip) })
+        {
+            EXPECT_TRUE (text.contains ("user presets, then") && text.contains ("factory presets")) << text;
+            EXPECT_TRUE (text.contains ("\"init\"")) << text;
+        }
+}
+
 namespace
 {
     /** Compares the element's "parameter" elements with the parameters of those names. */

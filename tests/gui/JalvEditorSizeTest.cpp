@@ -5,8 +5,8 @@
 // "scale" row dragged in coarse steps shows the value of the pointer's travel while the
 // window keeps its size, and the skin takes that value once the button is let go.
 //
-// Run by tests/hosts/jalv-editor-size.sh, which starts a JACK server for jalv and names the
-// plug-in (ETORK_JALV_URI). This program starts an X display of its own at 1280 × 800, as
+// Run by ctest with a JACK server of its own for jalv (scripts/with-jack), and the plug-in
+// named in ETORK_JALV_URI. This program starts an X display of its own at 1280 × 800, as
 // the user's in the report. It drives the real pointer through XTest and reads the screen.
 // Where to point comes from a twin: an editor of an instance of this program, with the
 // same skin, laid out at the size jalv's shows: its rows are found by their component ids.
@@ -29,6 +29,7 @@
 
 #include "../XWindowTree.h"
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -212,6 +213,18 @@ namespace
         return true;
     }
 
+    /** Whether everything of jalv's window (its shot) beside the editor's content, `width`
+        wide and `height` high, is the editor's background, but for the resize border along
+        the shot's right and bottom edges: the editor fills the window jalv keeps. */
+    bool filledBeyond (const juce::Image& shot, int width, int height)
+    {
+        for (int y = 0; y < shot.getHeight() - edge; y += 3)
+            for (int x = y < height + 2 ? width + 2 : 0; x < shot.getWidth() - edge; x += 3)
+                if (! paint::near (shot.getPixelAt (x, y), dark, 6))
+                    return false;
+        return true;
+    }
+
     /** Whether the screen shows the area as the twin paints it: nearly every pixel alike
         (a pointer's hover may light what it is over), or every one. */
     bool showsLike (const juce::Image& shot, juce::Component& twin, juce::Rectangle<int> area, int percent = 95)
@@ -236,7 +249,7 @@ namespace
         {
             const char* uri = std::getenv ("ETORK_JALV_URI");
             if (uri == nullptr)
-                GTEST_SKIP() << "run by tests/hosts/jalv-editor-size.sh";
+                GTEST_SKIP() << "run by ctest, which names the plug-in in ETORK_JALV_URI";
             ASSERT_TRUE (pointer.isConnected());
             display = XOpenDisplay (nullptr);
             ASSERT_NE (display, nullptr);
@@ -305,7 +318,41 @@ namespace
             resetButton = twin->getLocalArea (button, button->getLocalBounds());
         }
 
+        /** Opens the settings panel as the user does, with the gear: the twin's panel, laid
+            out at the editor's width now, is what jalv's shows. */
+        void openSettings()
+        {
+            auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
+            const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
+            layTwinOut (twin->getWidth());
+            ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
+                << "the panel does not show where the twin has it; the screen: " << keep (last);
+        }
+
         int screenWidth() const { return DisplayWidth (display, DefaultScreen (display)); }
+        int screenHeight() const { return DisplayHeight (display, DefaultScreen (display)); }
+
+        /** jalv's whole window (the socket the editor is embedded in) as far as it lies on the
+            screen, and where that is. */
+        juce::Image shotOfHostWindow()
+        {
+            XSync (display, False);
+            windows = findWindows (display, jalv->pid);
+            const auto shown = windows.socketArea.getIntersection ({ screenWidth(), screenHeight() });
+            return shown.getPosition() != windows.socketArea.getPosition() || shown.isEmpty() ? juce::Image() : pointer.grab (shown);
+        }
+
+        /** Whether X gives the keyboard to the editor's window (JUCE's, or one of its own). */
+        bool editorHasTheKeyboard()
+        {
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus (display, &focus, &revert);
+            for (auto w = focus; w != 0 && w != DefaultRootWindow (display); w = xtree::parentOf (display, w))
+                if (w == windows.plugin)
+                    return true;
+            return false;
+        }
 
         /** Moves jalv's window `x` pixels from the screen's left edge, where the skin at the
             largest scale the whole screen has room for would reach past the right edge. */
@@ -464,12 +511,9 @@ TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStil
     const auto where = [&] { return juce::String (shown) + " wide in the editor's window " + windows.pluginArea.toString()
                                     + ", jalv's " + windows.socketArea.toString() + "; the screen: " + keep (last); };
 
-    // The settings, as the user opens them: the twin's panel is what jalv's shows.
-    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
-    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
-    layTwinOut (opened.getWidth());
-    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-        << "the panel does not show where the twin has it; the screen: " << keep (last);
+    openSettings();
+    if (HasFatalFailure())
+        return;
 
     // "scale" dragged up: jalv grows its window, the skin fills it.
     ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() / 2, [&]
@@ -529,11 +573,9 @@ TEST_F (JalvEditor, theScaleRowFollowsCoarsePointerStepsBothWays)
     juce::Image last;
     int shown = 0;
 
-    layTwinOut (twin->getWidth());
-    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
-    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
-    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-        << "the panel does not show where the twin has it; the screen: " << keep (last);
+    openSettings();
+    if (HasFatalFailure())
+        return;
 
     double value = opened;
     // Up as far as jalv's window can grow on this screen, then down.
@@ -594,11 +636,9 @@ TEST_F (JalvEditor, theScaleRowGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWin
     const auto opened = twin->getBounds();
     placeWindowAt (82);
 
-    auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
-    const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
-    layTwinOut (opened.getWidth());
-    ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-        << "the panel does not show where the twin has it; the screen: " << keep (last);
+    openSettings();
+    if (HasFatalFailure())
+        return;
 
     // The row dragged past its end: the largest scale there is room for from here.
     ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() * 2, [&]
@@ -632,6 +672,134 @@ TEST_F (JalvEditor, itsBorderGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWindo
         return windows.pluginArea.getWidth() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea;
     })) << "the editor does not grow: " << where();
     EXPECT_LE (windows.pluginArea.getRight(), screenWidth()) << where();
+    EXPECT_TRUE (jalv->isRunning()) << jalv->output();
+}
+
+// jalv's window at y = 400 on the 1280 × 800 screen, kept larger than the editor needs (the
+// scale grew it higher up first; the window now reaches past the bottom): the "scale" row
+// dragged up, a scale typed into it, the editor's border dragged and "reset ui size" each
+// leave the whole editor (its status bar last) above the work area's bottom, and jalv's window
+// filled with the editor's background beside it. The room is the screen from the window's top
+// left corner, not the window jalv keeps.
+TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
+{
+    const auto opened = twin->getBounds();
+    const int toolbarRow = 3;
+    int shown = 0, tall = 0;
+    const auto where = [&] { return juce::String (shown) + " × " + juce::String (tall) + " of editor in jalv's window "
+                                    + windows.socketArea.toString() + "; the screen: " + keep (last); };
+
+    // Grown near the screen's top, as far as there is room for from 100 pixels in: less than
+    // the row's largest scale, so that the row dragged to its end later is a change.
+    XMoveWindow (display, windows.top, 100, 20);
+    XSync (display, False);
+    ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getX() >= 100; }))
+        << "jalv's window did not move: " << windows.socketArea.toString();
+    openSettings();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth(), [&]
+    {
+        last = shot();
+        return windows.pluginArea.getWidth() > opened.getWidth() + 200 && windows.pluginArea == windows.socketArea
+            && contentWidth (last, windows.pluginArea.getWidth(), toolbarRow) == windows.pluginArea.getWidth();
+    })) << "the skin does not grow: " << where();
+    const auto kept = windows.socketArea;
+
+    XMoveWindow (display, windows.top, kept.getX(), 400);
+    XSync (display, False);
+    ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getY() >= 400; }))
+        << "jalv's window did not move: " << windows.socketArea.toString();
+    ASSERT_GT (windows.socketArea.getBottom(), screenHeight()) << "jalv's window reaches past the bottom";
+
+    // Settled once the editor's content (as wide as the toolbar, as high as the twin laid out
+    // at that width) is as wide as expected, lies above the screen's bottom, and jalv's window
+    // around it is the editor's background.
+    const auto fitsAndFills = [&] (auto expected)
+    {
+        return [&, expected]
+        {
+            last = shotOfHostWindow();
+            if (! last.isValid())
+                return false;
+            shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
+            if (shown < 100 || ! expected (shown))
+                return false;
+            // The twin is laid out from the toolbar's width, to which the skin's is truncated:
+            // it may come out a pixel taller than the editor it stands for.
+            layTwinOut (shown);
+            tall = twin->getHeight();
+            return std::abs (twin->getWidth() - shown) <= 1 && windows.socketArea.getY() + tall <= screenHeight() + 1
+                && filledBeyond (last, shown, tall);
+        };
+    };
+    const auto anyWidth = [] (int) { return true; };
+    const auto typeScale = [&] (std::initializer_list<unsigned long> keys)
+    {
+        // X gives the editor's window the keyboard before the field opens: given later, it
+        // hands JUCE's focus back to the editor, away from the field.
+        layTwinOut (shown);
+        const auto label = juce::Point<int> (scaleRow.getX() + 10, scaleRow.getCentreY());
+        pointer.moveTo (onScreen (label));
+        pointer.press();
+        pointer.release();
+        ASSERT_TRUE (waitAt (label, [&] { return editorHasTheKeyboard(); })) << "the editor did not take the keyboard";
+        // The field's grey covers the bar's light fill once it opens.
+        const auto fill = scaleSlider.getPosition().translated (4, scaleSlider.getHeight() / 2);
+        pointer.moveTo (onScreen (scaleSlider.getCentre()));
+        pointer.press();
+        pointer.release();
+        ASSERT_TRUE (waitAt (scaleSlider.getCentre(), [&] { return shot().getPixelAt (fill.x, fill.y).getBrightness() < 0.45f; }))
+            << "the field did not open; the screen: " << keep (shot());
+        for (const auto key : keys)
+            pointer.typeKey (key);
+        pointer.typeKey (XK_Return);
+    };
+    // Drags the editor's right border by `distance`.
+    const auto dragBorder = [&] (int distance)
+    {
+        const auto border = juce::Point<int> (windows.pluginArea.getWidth() - 2, 100);
+        pointer.moveTo (windows.pluginArea.getPosition().translated (-20, 10));
+        pointer.moveTo (onScreen (border));
+        pointer.press();
+        for (int step = 1; step <= 10; ++step)
+            pointer.moveTo (onScreen (border.translated (distance * step / 10, 0)));
+        pointer.release();
+    };
+
+    // The "scale" row dragged to its end: the largest scale there is room for from y = 400.
+    layTwinOut (kept.getWidth());
+    ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth(), fitsAndFills (anyWidth))) << "the row: " << where();
+    const int largest = shown;
+    EXPECT_LT (largest, kept.getWidth() - 100) << "the row's largest scale fits the room, not the window jalv keeps";
+
+    // Typed: 0.4 is shown as typed (the panel still shows the row there); 0.9 comes down to
+    // the largest there is room for.
+    auto& skin = plugin.product().getSkin();
+    const int atTypedScale = (int) (skin.getWidth() * 0.4);
+    typeScale ({ XK_0, XK_period, XK_4 });
+    ASSERT_TRUE (settlesAt (scaleSlider.getCentre(), fitsAndFills ([=] (int w) { return std::abs (w - atTypedScale) <= 2; })))
+        << "typed 0.4: " << where();
+    typeScale ({ XK_0, XK_period, XK_9 });
+    ASSERT_TRUE (settlesAt (scaleSlider.getCentre(), fitsAndFills ([=] (int w) { return std::abs (w - largest) <= 2; })))
+        << "typed 0.9: " << where();
+
+    // The border (the edge of the window jalv keeps) dragged in far, then a little: that
+    // still asks for more than there is room for.
+    dragBorder (-600);
+    ASSERT_TRUE (settlesAt ({ 20, 100 }, fitsAndFills ([=] (int w) { return w < largest - 100; }))) << "the border in: " << where();
+    dragBorder (-100);
+    ASSERT_TRUE (settlesAt ({ 20, 100 }, fitsAndFills ([=] (int w) { return w >= largest - 2; }))) << "the border out: " << where();
+
+    // "reset ui size" from a smaller scale: the scale the editor opened at, as far as there is
+    // room for it from here.
+    typeScale ({ XK_0, XK_period, XK_4 });
+    ASSERT_TRUE (settlesAt (scaleSlider.getCentre(), fitsAndFills ([=] (int w) { return std::abs (w - atTypedScale) <= 2; })))
+        << "typed 0.4: " << where();
+    layTwinOut (shown);
+    const int reset = std::min (opened.getWidth(), largest);
+    ASSERT_TRUE (click (resetButton, fitsAndFills ([=] (int w) { return std::abs (w - reset) <= 2; }))) << "reset: " << where();
+
     EXPECT_TRUE (jalv->isRunning()) << jalv->output();
 }
 

@@ -4,29 +4,28 @@
 
 #include <sys/types.h>
 
-/** A private X display for tests that need real windows: an Xvfb server on a free display
-    number with the twm window manager on it (JUCE's windows need a window manager).
-    start() sets DISPLAY for this process; stop() ends both programs. Call start() before
-    JUCE opens its connection to the display. */
+/** A private X display for tests that need real windows, started by scripts/with-xvfb as
+    every test display is (an Xvfb server with the twm window manager on it; JUCE's windows
+    need a window manager). start() sets DISPLAY for this process; stop(), or the end of
+    this process, ends both. Call start() before JUCE opens its connection to the display. */
 class VirtualDisplay
 {
 public:
     VirtualDisplay() = default;
     ~VirtualDisplay() { stop(); }
 
-    /** Starts server and window manager; false (with a reason in getError) when either
-        does not come up. */
+    VirtualDisplay (const VirtualDisplay&) = delete;
+    VirtualDisplay& operator= (const VirtualDisplay&) = delete;
+
+    /** False (with a reason in getError; the script's own are on this process's error
+        output) when the script gives no display. */
     bool start (int width = 1024, int height = 768);
     void stop();
 
-    juce::String getName() const { return name; }
     juce::String getError() const { return error; }
 
 private:
-    bool startServer (int number, int width, int height);
-    bool startWindowManager();
-
-    pid_t server = -1, windowManager = -1;
-    juce::String name, error;
-    juce::File folder;
+    pid_t script = -1;
+    int scriptInput = -1;   // the script keeps the display until its input ends
+    juce::String error;
 };

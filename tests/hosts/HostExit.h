@@ -4,6 +4,8 @@
 // while an autosave or a session load runs: the child process of a death test. Host threads
 // loop one kind of call, and the main thread exits at a moment that differs from round to
 // round. Each child must exit with its code, neither killed by a signal nor hanging.
+#include "ExitHold.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -55,12 +58,15 @@ namespace hostexit
                 std::_Exit (4);
     }
 
+    inline std::atomic<std::chrono::steady_clock::time_point> exitBegan;
+
     /** Exits the process with code 0, the host's objects left alive as a host that quits
         without tearing down leaves them. */
     [[noreturn]] inline void exitNow()
     {
         // An exit that hangs fails the round instead of the whole run.
         alarm (60);
+        exitBegan = std::chrono::steady_clock::now();
         std::exit (0);
     }
 
@@ -82,9 +88,16 @@ namespace hostexit
         static objects are gone: none of the plug-in's own threads may run then (its message
         thread, JUCE's timer thread, the skin's decoders). They are waited for before the
         first of those objects goes; the system lists a thread that ended a moment longer.
-        Exits with code 3 when one is left. */
+        Exits with code 3 when one is left. Says how long the exit took until then. A
+        machine slowed to a crawl may keep one past the exit's deadline: the objects then
+        stay in place for it (ExitHold.h says so), and it may run. */
     inline void failIfAPluginThreadRunsAtExit()
     {
+        std::fprintf (stderr, "the exit took %lld ms\n",
+                      (long long) std::chrono::duration_cast<std::chrono::milliseconds> (
+                          std::chrono::steady_clock::now() - exitBegan.load()).count());
+        if (exithold::staticObjectsLeft())
+            return;
         for (const char* name : { "JUCE Plugin Mes", "JUCE Timer", "skinloader" })
         {
             int ms = 0;
@@ -139,6 +152,55 @@ namespace hostexit
         while (started->load() < hostThreads)
             std::this_thread::yield();
         std::this_thread::sleep_for (delay);
+        exitNow();
+    }
+
+    /** A thread of the plug-in held at one of its test points (ExitHold.h) past the exit's
+        deadline: in the making of the editor, in its closing (both inside a host's call), or
+        a skin decoder. */
+    struct Hold
+    {
+        const char* name;
+        const char* point;
+        bool inAHostCall;
+        bool closesTheEditor;
+    };
+
+    inline const Hold holds[] = {
+        { "editorMade", "editor: making", true, false },
+        { "editorClosed", "editor: going", true, true },
+        { "decoder", "decode", false, false },
+    };
+
+    inline void PrintTo (const Hold& hold, std::ostream* out)
+    {
+        *out << hold.name;
+    }
+
+    /** What the standard error says of an exit that left the static objects in place for a
+        held thread, which then went on (and returned from its call) unharmed. */
+    inline std::string pastTheDeadline (const Hold& hold)
+    {
+        return std::string ("exit: static objects left.*the held thread went on") + (hold.inAHostCall ? ".*the held call returned" : "");
+    }
+
+    /** Holds the plug-in's first thread that reaches `hold.point` past the exit's deadline
+        (ExitHold.h): `load` loads the plug-in once the hold is set and gives what a host
+        thread then does (open the editor, and close it when told); the main thread exits
+        once a thread is held. */
+    [[noreturn]] inline void exitWithAThreadHeld (const Hold& hold,
+                                                  const std::function<std::function<void (bool close)>()>& load)
+    {
+        exithold::holdAt (hold.point, hold.inAHostCall);
+        const auto openEditor = load();
+        std::thread ([openEditor, close = hold.closesTheEditor]
+        {
+            openEditor (close);
+            exithold::callReturned();
+            for (;;)
+                pause();
+        }).detach();
+        waitFor (exithold::holding);
         exitNow();
     }
 

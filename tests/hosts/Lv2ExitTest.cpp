@@ -3,6 +3,8 @@
 // restoring, or making and deleting instances, beside run() on an instance of its own; or
 // opens and closes the editor (on an X display), or keeps it open. A host may also exit from
 // inside a call of its own, or from a process it forked while another thread was inside one.
+// An editor call or a decoder held past the exit's deadline (ExitHold.h) must leave the
+// library's static objects in place.
 #include "HostExit.h"
 #include "HostWindow.h"
 #include "Lv2Host.h"
@@ -258,4 +260,49 @@ TEST (Lv2EditorExitOpen, withTheEditorOnTheScreenNeverCrashes)
 {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (exitWithTheEditorOpen(), ::testing::ExitedWithCode (0), "");
+}
+
+namespace
+{
+    [[noreturn]] void exitWithAThreadHeld (const hostexit::Hold& hold)
+    {
+        hostexit::exitWithAThreadHeld (hold, []
+        {
+            auto& host = anEditorHost();
+            return [&host] (bool close)
+            {
+                auto ui = host.open();
+                if (! close)
+                    ui.release(); // left to the process, as a host that quits leaves it
+            };
+        });
+    }
+
+    [[noreturn]] void exitAsTheEditorOpens()
+    {
+        std::atexit (hostexit::failIfAPluginThreadRunsAtExit);
+        auto& host = anEditorHost();
+        auto ui = host.open();
+        if (! ui->isValid())
+            std::_Exit (hostexit::notSetUp);
+        ui.release();
+        hostexit::exitNow();
+    }
+}
+
+class Lv2ExitPastTheDeadline : public ::testing::TestWithParam<hostexit::Hold> {};
+
+TEST_P (Lv2ExitPastTheDeadline, leavesTheStaticObjectsInPlaceAndEndsCleanly)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (exitWithAThreadHeld (GetParam()), ::testing::ExitedWithCode (0), hostexit::pastTheDeadline (GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P (Holds, Lv2ExitPastTheDeadline, ::testing::ValuesIn (hostexit::holds),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (Lv2EditorExitAsItOpens, stopsEveryThreadBeforeTheDeadline)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (exitAsTheEditorOpens(), ::testing::ExitedWithCode (0), "exit: every thread stopped");
 }

@@ -3,6 +3,7 @@
 # the plug-in must load, show its ports and parameters, take connections, run for a few
 # seconds and quit cleanly. (jalv's console sets control ports only, and JUCE's LV2 build
 # carries its parameters as patch properties, so parameter changes are not tried here.)
+# Run with a JACK server of its own (scripts/with-jack).
 #   jalv-check.sh PREFIX URI SYMBOL...
 set -uo pipefail
 prefix=$1 uri=$2
@@ -16,12 +17,10 @@ export DISPLAY=none
 client="etork-check"
 
 source "$(dirname "$0")/dummy-jack.sh"
-begin_jack_check etork-check
-logs="jackd.log jalv.log ports.txt"
+begin_jack_check
+logs="jalv.log ports.txt"
 
 [ -d "$LV2_PATH" ] || fail "no LV2 folder at $LV2_PATH"
-
-start_dummy_jack
 
 # jalv reads commands from its input and quits at its end: keep it open (descriptor 3)
 # until we have looked, however long a loaded machine takes to bring the plug-in up.
@@ -52,7 +51,6 @@ exec 3>&-
 wait "$jalv_pid"
 status=$?
 [ "$status" -eq 0 ] || fail "jalv exited with status $status"
-kill -0 "$jackd_pid" 2>/dev/null || fail "jackd died"
 
 log="$work/jalv.log"
 grep -q "^Plugin: *$uri" "$log" || fail "jalv did not load $uri"

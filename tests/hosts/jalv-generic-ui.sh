@@ -3,7 +3,8 @@
 # state (jalv.gtk3 -l) opens with jalv's generic UI, which asks the plug-in for every value
 # (patch:Get); the answer must carry every parameter's value, those the state changed and
 # those it left at their defaults. jalv's dump of what passes between the plug-in and its
-# UI (-d) shows it. Run on an X server of its own (scripts/with-xvfb).
+# UI (-d) shows it. Run on an X server (scripts/with-xvfb) and with a JACK server
+# (scripts/with-jack) of its own.
 #   jalv-generic-ui.sh PREFIX URI CHECKS CONFIG STATE... -- EXPECTED...
 # STATE and EXPECTED are NAME=VALUE in plain units: the values the saved state sets, and
 # every value the UI must then be told. CHECKS is the lilv checks program, which saves the
@@ -21,16 +22,14 @@ values=("$@")
 
 export LV2_PATH="$prefix/lib/lv2"
 source "$(dirname "$0")/dummy-jack.sh"
-begin_jack_check etork-ui-check
+begin_jack_check
 
 "$checks" --config="$config" --save-state="$work/state" "${state[@]}" >"$work/save.log" 2>&1 \
     || { cat "$work/save.log"; fail "cannot save a state to load"; }
 
-start_dummy_jack
-
 # Line by line: the dump is read while jalv runs. In a sanitizer build jalv.gtk3 (not
 # instrumented) loads the sanitizer's runtime first.
-LD_PRELOAD="${ETORK_JALV_PRELOAD:-}" stdbuf -oL jalv.gtk3 -g -d -l "$work/state" -n etork-ui-check "$uri" >"$work/jalv.log" 2>&1 9>&- &
+LD_PRELOAD="${ETORK_JALV_PRELOAD:-}" stdbuf -oL jalv.gtk3 -g -d -l "$work/state" -n etork-ui-check "$uri" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
 # Every value the UI is told after it asked, property name -> value.

@@ -5,7 +5,7 @@
 # it in the editor; a key jalv does not use comes back to the editor and the editor does
 # not send it up again (no key goes round between the two); Ctrl+Q, jalv's own key, quits
 # jalv. jalv runs behind xtrace, which shows what each side of the X connection sent.
-# Run on an X server of its own (scripts/with-xvfb).
+# Run on an X server (scripts/with-xvfb) and with a JACK server (scripts/with-jack) of its own.
 #   jalv-host-keys.sh PREFIX URI PARAMETER
 # PARAMETER: a knob of the default skin, whose value field is typed into.
 set -uo pipefail
@@ -13,7 +13,7 @@ prefix=$1 uri=$2 parameter=$3
 
 export LV2_PATH="$prefix/lib/lv2"
 source "$(dirname "$0")/dummy-jack.sh"
-begin_jack_check etork-keys-check
+begin_jack_check
 show_more() {
     [ -f "$work/trace" ] && { echo "--- key requests and events in the X trace"; grep -E "KeyPress|KeyRelease" "$work/trace" | cut -c1-200 | tail -n 40; }
 }
@@ -33,19 +33,26 @@ skin="$prefix/lib/lv2/e-tork.lv2/resources/e-tork/skins/default/skin.vexoskin"
 readout=$(grep -o "<comp id=\"$parameter\"[^>]*" "$skin" | grep -o 'readoutarea="[^"]*"' | grep -o '[0-9,]*')
 [ -n "$readout" ] || fail "the default skin has no value field for $parameter"
 
-# xtrace stands between jalv and the display on a display number of its own.
+# xtrace stands between jalv and the display on a display number of its own, taken as the
+# test displays' servers take theirs (scripts/with-xvfb): under the number's lock file,
+# which names this script until it exits. The lock goes in whole, through a link: a server
+# takes a lock file it reads in part for a stale one. A socket left at a number whose lock
+# was free is a stale one too.
+lock=$(mktemp /tmp/.etork-lock.XXXXXX)
+printf '%10d\n' $$ >"$lock" && chmod 444 "$lock"
 fake=""
-for n in $(seq $((200 + $$ % 300)) 599); do
-    [ -e "/tmp/.X11-unix/X$n" ] || { fake=$n; break; }
+for n in $(shuf -i 100-899 -n 50); do
+    ln "$lock" "/tmp/.X$n-lock" 2>/dev/null && { fake=$n; break; }
 done
+rm -f "$lock"
 [ -n "$fake" ] || fail "no free display number for xtrace"
-
-start_dummy_jack
+trap 'end_jack_check; rm -f "/tmp/.X$fake-lock" "/tmp/.X11-unix/X$fake"' EXIT
+rm -f "/tmp/.X11-unix/X$fake"
 
 # In a sanitizer build jalv.gtk3 (not instrumented) loads the sanitizer's runtime first. No
 # client name (-n): with one, jalv.gtk3 does not quit on Ctrl+Q whatever has the focus.
 xtrace -n -D ":$fake" -o "$work/trace" -- env LD_PRELOAD="${ETORK_JALV_PRELOAD:-}" \
-    stdbuf -oL jalv.gtk3 -d "$uri" >"$work/jalv.log" 2>&1 9>&- &
+    stdbuf -oL jalv.gtk3 -d "$uri" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
 # The editor's window: the one in the window suil gives the plug-in, inside jalv's window.

@@ -51,4 +51,16 @@ namespace
         }
         EXPECT_EQ (AsyncMenu::getChooser(), nullptr);
     }
+
+    // The popup menu holds back the click that closes it by staying modal a little longer
+    // than its window; a menu with nothing to show opens no window and answers nothing,
+    // and must leave nothing modal, or the editor would take no more clicks.
+    TEST (AsyncMenu, AnEmptyMenuLeavesNothingModal)
+    {
+        ASSERT_EQ (AsyncMenu::getChooser(), nullptr);
+        bool answered = false;
+        AsyncMenu::show (juce::PopupMenu(), juce::PopupMenu::Options(), [&] (int) { answered = true; });
+        EXPECT_FALSE (answered);
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    }
 }

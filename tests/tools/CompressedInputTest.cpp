@@ -8,6 +8,7 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -99,18 +100,32 @@ namespace
         return resealed (b);
     }
 
-    /** An Ogg Vorbis stream of the demo signal at another rate, in memory. */
-    Bytes oggAt (double rate)
+    /** An Ogg Vorbis stream of the demo signal, in memory. */
+    Bytes oggOf (double rate, double seconds)
     {
         juce::MemoryBlock bytes;
         {
             juce::OggVorbisAudioFormat format;
             std::unique_ptr<juce::AudioFormatWriter> writer (
                 format.createWriterFor (new juce::MemoryOutputStream (bytes, false), rate, 2, 32, {}, 6));
-            const auto signal = makeDemoSignal (rate, 2, 0.1);
+            const auto signal = makeDemoSignal (rate, 2, seconds);
             writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples());
         }
         return bytes;
+    }
+
+    Bytes oggAt (double rate) { return oggOf (rate, 0.1); }
+
+    /** An Ogg Vorbis stream of 2400 frames, whose audio fits in one page. */
+    Bytes oggInOnePage (const Bytes&)
+    {
+        const auto b = oggOf (48000.0, 0.05);
+        int audioPages = 0;
+        for (size_t at = 0; at + 14 <= b.getSize(); ++at)
+            if (const auto* p = static_cast<const unsigned char*> (b.getData()) + at; std::memcmp (p, "OggS", 4) == 0)
+                audioPages += ! std::all_of (p + 6, p + 14, [] (unsigned char c) { return c == 0; });
+        EXPECT_EQ (audioPages, 1) << "the fixture's audio does not fit in one page";
+        return b;
     }
 
     Bytes followedBy (Bytes b, const Bytes& more)
@@ -130,6 +145,9 @@ namespace
         const char* extension;
         std::function<Bytes (const Bytes&)> craft;
         const char* errorPart; // of the message, or empty when the file reads whole
+        // A stream the file chains before the crafted one (from the intact one): its samples,
+        // as it reads alone, come first. Not set: none.
+        std::function<Bytes (const Bytes&)> before = {};
     };
 
     void PrintTo (const InputCase& c, std::ostream* os) { *os << c.name; }
@@ -152,8 +170,20 @@ TEST_P (CompressedInput, GivesWhatTheDecoderDecodesOrSaysWhereItEnds)
     ASSERT_EQ (AudioFiles::read (intact, whole), "");
     ASSERT_EQ (whole.samples.getNumSamples(), frames);
 
+    juce::AudioBuffer<float> expected (2, 0);
+    Bytes made;
+    if (c.before)
+    {
+        const auto first = folders.root().getChildFile (juce::String ("first") + c.extension);
+        made = c.before (bytes);
+        AudioFiles::Audio alone;
+        ASSERT_TRUE (first.replaceWithData (made.getData(), made.getSize()));
+        ASSERT_EQ (AudioFiles::read (first, alone), "");
+        expected = alone.samples;
+    }
     const auto crafted = folders.root().getChildFile (juce::String (c.name) + c.extension);
-    const auto made = c.craft (bytes);
+    const auto crafting = c.craft (bytes);
+    made.append (crafting.getData(), crafting.getSize());
     ASSERT_TRUE (crafted.replaceWithData (made.getData(), made.getSize()));
     AudioFiles::Audio audio;
     const auto error = AudioFiles::read (crafted, audio);
@@ -166,10 +196,15 @@ TEST_P (CompressedInput, GivesWhatTheDecoderDecodesOrSaysWhereItEnds)
         return;
     }
     ASSERT_EQ (error, "");
-    ASSERT_EQ (audio.samples.getNumSamples(), frames);
+    const int first = expected.getNumSamples();
+    ASSERT_EQ (audio.samples.getNumSamples(), first + frames);
     for (int ch = 0; ch < 2; ++ch)
-        EXPECT_TRUE (std::equal (audio.samples.getReadPointer (ch), audio.samples.getReadPointer (ch) + frames,
+    {
+        EXPECT_TRUE (std::equal (audio.samples.getReadPointer (ch), audio.samples.getReadPointer (ch) + first,
+                                 expected.getReadPointer (ch)));
+        EXPECT_TRUE (std::equal (audio.samples.getReadPointer (ch, first), audio.samples.getReadPointer (ch, first) + frames,
                                  whole.samples.getReadPointer (ch)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -192,6 +227,11 @@ INSTANTIATE_TEST_SUITE_P (
         InputCase { "oggChainChangesItsRate", ".ogg", [] (const Bytes& b) { return followedBy (b, oggAt (22050.0)); },
                     "its sample rate changes after 9600 frames" },
         InputCase { "oggEndsInsideAPacket", ".ogg", endingInsideAPacket, "it ends inside a packet: the file was cut short" },
+        InputCase { "oggChainFromAStreamInOnePage", ".ogg", [] (const Bytes& b) { return b; }, "", oggInOnePage },
+        InputCase { "oggChainFromAStreamInOnePageChangesItsRate", ".ogg", [] (const Bytes&) { return oggAt (22050.0); },
+                    "its sample rate changes after 2400 frames", oggInOnePage },
+        InputCase { "oggJoinedToItself", ".ogg", [] (const Bytes& b) { return followedBy (b, b); },
+                    "two of its chained streams have the same serial number" },
         InputCase { "oggWithoutAnEndOfStreamFlag", ".ogg", withoutEndOfStream, "" },
         InputCase { "oggFollowedByOtherBytes", ".ogg",
                     [] (const Bytes& b)

@@ -1,70 +1,9 @@
-#include "ProbeProcessor.h"
-#include "RenderJob.h"
+#include "RenderJobFixture.h"
 #include "DemoSignal.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace
-{
-    /** A temporary folder and the probe effect behind the command-line host. */
-    class RenderJobTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getChildFile ("etork-render-test-" + juce::Uuid().toString());
-            ASSERT_TRUE (folder.createDirectory());
-            hooks.create = [this]
-            {
-                ++created;
-                return std::make_unique<ProbeProcessor>();
-            };
-            hooks.readReduction = [] (juce::AudioProcessor& p, double) { return static_cast<ProbeProcessor&> (p).takePeakReduction(); };
-        }
-
-        void TearDown() override { folder.deleteRecursively(); }
-
-        RenderSettings settingsFor (const juce::String& input, const juce::String& output)
-        {
-            RenderSettings s;
-            if (input.isNotEmpty())
-                s.input = folder.getChildFile (input);
-            s.output = folder.getChildFile (output);
-            s.demoSeconds = 0.5;
-            return s;
-        }
-
-        /** Writes a mono 32-bit float WAV holding one impulse. */
-        juce::File writeImpulse (const juce::String& name, int length, int at, float height)
-        {
-            juce::AudioBuffer<float> b (1, length);
-            b.clear();
-            b.setSample (0, at, height);
-            const auto file = folder.getChildFile (name);
-            EXPECT_TRUE (AudioFiles::write (file, b, 44100.0).isEmpty());
-            return file;
-        }
-
-        static AudioFiles::Audio readBack (const juce::File& file)
-        {
-            AudioFiles::Audio audio;
-            EXPECT_TRUE (AudioFiles::read (file, audio).isEmpty()) << file.getFullPathName();
-            return audio;
-        }
-
-        juce::File folder;
-        PluginHooks hooks;
-        int created = 0;
-    };
-}
 
 TEST_F (RenderJobTest, DemoRenderWritesFloatWavOfTheSameLengthAndReportsWhatItSaw)
 {
@@ -190,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("no/such/out.wav"); } },
         FailureCase { "outputFormatUnknown", 1, ".wav, .flac or .ogg",
                       [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("out.mp3"); } },
+        FailureCase { "outputNameEndsInASlash", 1, "its name ends in \"/\", so it names a folder",
+                      [] (RenderSettings& s, const juce::File& f)
+                      { s.output = juce::File::createFileWithoutCheckingPath (f.getFullPathName() + "/out.wav/"); } },
+        FailureCase { "outputFolderIsAFile", 1, "\"in.wav\" is not a folder",
+                      [] (RenderSettings& s, const juce::File& f) { s.output = f.getChildFile ("in.wav/out.wav"); } },
         FailureCase { "outputLinksToADevice", 1, "it is not a regular file",
                       [] (RenderSettings& s, const juce::File& f)
                       {
@@ -302,25 +246,6 @@ TEST_F (RenderJobTest, WritesThroughASymbolicLinkToTheFileItNames)
 //==============================================================================
 namespace
 {
-    /** Every name below a folder, with a file's bytes or a link's text. */
-    std::map<std::string, std::string> treeOf (const juce::File& folder)
-    {
-        namespace fs = std::filesystem;
-        std::map<std::string, std::string> tree;
-        const fs::path root (folder.getFullPathName().toStdString());
-        for (const auto& entry : fs::recursive_directory_iterator (root))
-        {
-            const auto name = entry.path().lexically_relative (root).string();
-            if (entry.is_symlink())
-                tree[name] = "-> " + fs::read_symlink (entry.path()).string();
-            else if (entry.is_regular_file())
-                tree[name] = juce::File (entry.path().string()).loadFileAsString().toStdString();
-            else
-                tree[name] = "folder";
-        }
-        return tree;
-    }
-
     /** A layout of folders, links and earlier files around the input "target.wav". */
     struct LinkCase
     {
@@ -539,10 +464,9 @@ class RenderArgumentsTest : public ::testing::TestWithParam<ArgumentCase>
 
 TEST_P (RenderArgumentsTest, ParsesOrSaysWhatIsWrong)
 {
-    juce::StringArray arguments;
-    for (auto* a : GetParam().arguments)
-        arguments.add (a);
-    const auto parsed = parseRenderArguments (arguments);
+    std::vector<const char*> commandLine { "etork-render" };
+    commandLine.insert (commandLine.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const auto parsed = parseCommandLine ((int) commandLine.size(), commandLine.data());
     if (*GetParam().errorPart == 0)
     {
         EXPECT_TRUE (parsed.error.isEmpty()) << parsed.error;
@@ -573,7 +497,9 @@ INSTANTIATE_TEST_SUITE_P (
                        ArgumentCase { "inputThatLooksLikeAnOption", { "-x.wav" }, "unknown option -x.wav (a name that begins with \"-\" goes after \"--\")" },
                        ArgumentCase { "outputNameEmpty", { "-o", "" }, "-o needs a file name" },
                        ArgumentCase { "stateNameEmpty", { "--state=" }, "--state needs a file name" },
-                       ArgumentCase { "inputNameEmpty", { "" }, "the input file's name is empty" }),
+                       ArgumentCase { "inputNameEmpty", { "" }, "the input file's name is empty" },
+                       ArgumentCase { "outputNameNotUtf8", { "-o", "\xff.wav" }, "\"\\xff.wav\" is not UTF-8 text" },
+                       ArgumentCase { "inputNameUtf8", { "caf\xc3\xa9.wav" }, "" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (RenderArguments, ReadsValuesIntoSettings)

@@ -12,7 +12,9 @@
 
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -299,3 +301,65 @@ TEST (ReplacingFileModes, AFileSystemThatKeepsNoModesStillTakesTheFile)
     EXPECT_EQ (song.target.loadFileAsString(), "the new render");
     EXPECT_EQ (song.names(), juce::StringArray ("song.wav"));
 }
+
+namespace
+{
+    /** A mount that keeps the earlier file, or a new one, from being replaced or made. */
+    struct MountCase
+    {
+        const char* name;
+        bool readOnly;      // the folder mounted read-only; else a file mounted on song.wav
+        const char* target;
+        const char* error;
+    };
+
+    void PrintTo (const MountCase& c, std::ostream* os) { *os << c.name; }
+
+    class ReplacingFileMounts : public ::testing::TestWithParam<MountCase>, protected SongFolder
+    {
+    };
+}
+
+TEST_P (ReplacingFileMounts, AreFoundBeforeAnythingIsWrittenWithTheKernelsReason)
+{
+    // In a child with mounts of its own, which go with it.
+    const auto& c = GetParam();
+    const auto other = folders.root().getChildFile ("other.wav");
+    ASSERT_TRUE (other.replaceWithText ("another file"));
+    int said[2] = {};
+    ASSERT_EQ (pipe (said), 0);
+    const auto status = statusOfChild ([&]
+    {
+        close (said[0]);
+        const auto path = folder.getFullPathName().toRawUTF8();
+        if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit (2);
+        const bool mounted = c.readOnly ? mount (path, path, nullptr, MS_BIND, nullptr) == 0
+                                              && mount (nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0
+                                        : mount (other.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8(),
+                                                 nullptr, MS_BIND, nullptr) == 0;
+        if (! mounted)
+            _exit (2);
+        ReplacingFile file;
+        const auto error = file.open (folder.getChildFile (c.target));
+        return write (said[1], error.toRawUTF8(), error.getNumBytesAsUTF8()) == (ssize_t) error.getNumBytesAsUTF8();
+    });
+    close (said[1]);
+    char text[256] = {};
+    const auto got = read (said[0], text, sizeof (text) - 1);
+    close (said[0]);
+    if (WIFEXITED (status) && WEXITSTATUS (status) == 2)
+        GTEST_SKIP() << "no mounts of a process's own here (they need root)";
+
+    ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "status " << status;
+    EXPECT_EQ (juce::String::fromUTF8 (text, (int) juce::jmax ((ssize_t) 0, got)), c.error);
+    EXPECT_EQ (names(), juce::StringArray ("song.wav"));
+    EXPECT_EQ (target.loadFileAsString(), "an earlier render");
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Kinds, ReplacingFileMounts,
+    ::testing::Values (MountCase { "readOnlyEarlierFile", true, "song.wav", "Read-only file system" },
+                       MountCase { "readOnlyNewFile", true, "new.wav", "cannot create a file in its folder: Read-only file system" },
+                       MountCase { "fileMountedOnTheEarlier", false, "song.wav", "another file system is mounted on it" }),
+    [] (const auto& info) { return std::string (info.param.name); });

@@ -485,3 +485,98 @@ INSTANTIATE_TEST_SUITE_P (Hosts, ScaleRowInHostWindow,
                           ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
                                              Host::grantsThenReopens),
                           [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// The user drags the editor's own border from the smallest scale to one larger than the editor
+// opened at, in steps as a pointer's moves come, more of them than the editor notes windows
+// of its host; then back in a little; then chooses the smallest scale again. The skin follows
+// the border both ways, also where the host keeps its window when the border shrinks the
+// editor (jalv: the window comes back, and the skin stays at the size dragged to in it), and
+// the scale chosen after is shown: Ardour's VST3 windows give the size asked and then the
+// window they opened with.
+using BorderDragInHostWindow = EditorInHostWindow;
+
+TEST_P (BorderDragInHostWindow, isFollowedBothWaysAndLeavesALaterChosenScaleShown)
+{
+    ASSERT_NE (page, nullptr);
+    // As JUCE's LV2 wrapper gives its host's windows, for the hosts of LV2 editors.
+    window->throughConstrainer = GetParam() == Host::neverShrinks || GetParam() == Host::keepsThenGivesAsked;
+    const auto opened = window->getLocalBounds();
+    chooseScale (Skin::minScale);
+    expectShownAt (Skin::minScale);
+
+    // Its handlers are protected in the border's class, public in the component's.
+    juce::Component& resizer = editor->getResizer();
+    const auto drag = [&] (juce::Point<float> step, int steps)
+    {
+        const auto press = juce::Point<float> ((float) resizer.getWidth() - 2.0f, (float) resizer.getHeight() - 2.0f);
+        const auto event = [&resizer, press] (juce::Point<float> at)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &resizer, &resizer, now, press, now - juce::RelativeTime::seconds (1.0), 1, at != press);
+        };
+        // As JUCE delivers it: to the border, then to the editor, which listens to its children.
+        resizer.mouseDown (event (press));
+        editor->mouseDown (event (press));
+        for (int i = 1; i <= steps; ++i)
+        {
+            resizer.mouseDrag (event (press + step * (float) i));
+            pump();
+        }
+        resizer.mouseUp (event (press + step * (float) steps));
+        settle();
+    };
+
+    drag ({ 7.0f, 3.0f }, 100);
+    ASSERT_GT (editor->getWidth(), opened.getWidth()) << "the border took the editor past the size it opened at";
+    const double dragged = skin().getScale();
+    expectShownAt (dragged);
+    EXPECT_GE (page->getWidth(), window->getWidth() - 2) << "the skin fills the window the border gave";
+
+    drag ({ -5.0f, -2.0f }, 30);
+    EXPECT_LT (skin().getScale(), dragged - 0.05) << "the skin follows the border in";
+    expectShownAt (skin().getScale());
+    EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor fills the host's window";
+
+    chooseScale (Skin::minScale);
+    expectShownAt (Skin::minScale);
+    EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor has the wrapper's size";
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, BorderDragInHostWindow,
+                          ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
+                                             Host::grantsThenReopens),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
+
+// The room an editor has on a 1280 × 800 screen: from its window's top left corner to the work
+// area's right and bottom edges, whatever size the host keeps its window at (jalv's, kept
+// 1130 × 518 at y = 425, is no room past y = 800). An editor placed outside the area still has
+// a pixel, the smallest scale's.
+struct RoomCase
+{
+    const char* name;
+    juce::Rectangle<int> workArea;
+    juce::Point<int> topLeft;
+    juce::Rectangle<int> room;
+};
+
+void PrintTo (const RoomCase& c, std::ostream* os) { *os << c.name; }
+
+class RoomOnScreen : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P (RoomOnScreen, reachesFromTheWindowsTopLeftCornerToTheWorkAreasEdges)
+{
+    EXPECT_EQ (VEXOFrameGUI::getRoomFrom (GetParam().workArea, GetParam().topLeft), GetParam().room);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Places, RoomOnScreen,
+    ::testing::Values (RoomCase { "topLeftCorner", { 1280, 800 }, { 0, 0 }, { 1280, 800 } },
+                       RoomCase { "jalvAtY400", { 1280, 800 }, { 50, 425 }, { 50, 425, 1230, 375 } },
+                       RoomCase { "leftOfTheScreen", { 1280, 800 }, { -200, 300 }, { 0, 300, 1280, 500 } },
+                       RoomCase { "underThePanel", { 0, 30, 1280, 770 }, { 100, 10 }, { 100, 30, 1180, 770 } },
+                       RoomCase { "pastTheBottomRightCorner", { 1280, 800 }, { 1300, 900 }, { 1279, 799, 1, 1 } },
+                       RoomCase { "secondScreen", { 1280, 0, 1920, 1080 }, { 1400, 700 }, { 1400, 700, 1800, 380 } },
+                       RoomCase { "noScreen", {}, { 50, 425 }, {} }),
+    [] (const auto& info) { return std::string (info.param.name); });

@@ -162,11 +162,13 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Widths, PresetBarLayout, ::testing::Values (
         LayoutCase { "wide", 400, 28, true, 2,
-                     {{ { 0, 28 }, { 28, 28 }, { 56, 204 }, { 260, 28 }, { 288, 28 }, { 316, 56 }, { 372, 28 } }} },
+                     {{ { 0, 28 }, { 28, 28 }, { 56, 204 }, { 316, 28 }, { 344, 28 }, { 260, 56 }, { 372, 28 } }} },
         LayoutCase { "justTooNarrowForSnapshots", 220, 28, true, 2,
                      {{ { 0, 28 }, { 28, 28 }, { 56, 80 }, { 136, 28 }, { 164, 28 }, { -1, 0 }, { 192, 28 } }} },
         LayoutCase { "justWideEnoughForSnapshots", 221, 28, true, 2,
-                     {{ { 0, 28 }, { 28, 28 }, { 56, 25 }, { 81, 28 }, { 109, 28 }, { 137, 56 }, { 193, 28 } }} },
+                     {{ { 0, 28 }, { 28, 28 }, { 56, 25 }, { 137, 28 }, { 165, 28 }, { 81, 56 }, { 193, 28 } }} },
+        LayoutCase { "moreSnapshotsThanFit", 260, 28, true, 6,
+                     {{ { 0, 28 }, { 28, 28 }, { 56, 8 }, { 176, 28 }, { 204, 28 }, { 64, 112 }, { 232, 28 } }} },
         LayoutCase { "noSnapshots", 400, 24, true, 0,
                      {{ { 0, 24 }, { 24, 24 }, { 48, 280 }, { 328, 24 }, { 352, 24 }, { -1, 0 }, { 376, 24 } }} },
         LayoutCase { "withoutSource", 400, 28, false, 0,
@@ -174,6 +176,36 @@ namespace
         LayoutCase { "narrowerThanTheButtons", 100, 28, true, 1,
                      {{ { 0, 28 }, { 28, 28 }, { -1, 0 }, { 56, 28 }, { -1, 0 }, { -1, 0 }, { -1, 0 } }} }),
         [] (const auto& info) { return std::string (info.param.name); });
+
+    // A click aimed at ">" must land on ">" however many snapshots were taken meanwhile:
+    // every button stays where it was as snapshots come, go and no longer all fit.
+    struct KeptPlaces : PresetBarTest,
+                        ::testing::WithParamInterface<int> {};
+
+    TEST_P (KeptPlaces, everyButtonStaysPutAsSnapshotsComeAndGo)
+    {
+        placed (GetParam(), 28);
+        std::vector<Bounds> first;
+        for (int n = 0; n <= 12; ++n)
+        {
+            SCOPED_TRACE (n);
+            list.dispatchPendingMessages();
+            std::vector<Bounds> now;
+            for (auto* id : { "PresetLoad", "PresetPrev", "PresetNext", "PresetSave", "SnapShotButton" })
+                now.push_back (child (id).getBounds());
+            if (n == 0)
+                first = now;
+            EXPECT_EQ (now, first);
+            const auto shown = bar.getSnapshotList()->getBounds();
+            EXPECT_TRUE (shown.isEmpty() || ! shown.intersects (child ("PresetNext").getBounds())) << shown.toString();
+            snapshotWith (juce::String (n));
+        }
+        list.clearSnapshots();
+        list.dispatchPendingMessages();
+        EXPECT_EQ (child ("PresetNext").getBounds(), first[2]);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Widths, KeptPlaces, ::testing::Values (221, 400, 647));
 
     TEST_F (PresetBarTest, widensItsSnapshotsAgainAfterBeingNarrow)
     {

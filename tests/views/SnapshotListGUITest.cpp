@@ -1,7 +1,9 @@
 // The snapshot row of the preset bar: numbered buttons, newest at the left; a click loads,
 // an alt-click deletes.
 #include "PresetViewSupport.h"
+#include "../toolkit/PaintSupport.h"
 
+#include "toolkit/TarnyLook.h"
 #include "views/SnapshotListGUI.h"
 
 #include <gtest/gtest.h>
@@ -52,17 +54,45 @@ namespace
         SnapshotListGUI snapshots { &list };
     };
 
-    TEST_F (SnapshotListTest, rowsMadeAtConstructionAreLaidOutAtTheMinimumWidth)
+    // Rows made while the list is 0 high (an editor opened on snapshots saved with the
+    // project), or before the bar grows taller, become squares of its height: a row
+    // narrower than high had its number drawn on its side. Below the look's unit (24) they
+    // stay 24 wide.
+    struct RowHeight : SnapshotListTest,
+                       ::testing::WithParamInterface<int> {};
+
+    TEST_P (RowHeight, rowsAreSquaresOfTheListsHeightWhenEverTheyWereMade)
     {
+        const int height = GetParam();
         snapshotWith ("1");
+        deliver();
         SnapshotListGUI early (&list);   // made while it is 0 high
         ASSERT_EQ (early.getNumItems(), 1);
-        EXPECT_EQ (early.getWidth(), 24);
-
-        early.setSize (early.getWidth(), 28);
-        EXPECT_EQ (early.getItem (0)->getBounds(), juce::Rectangle<int> (0, 0, 24, 28));
         EXPECT_EQ (early.getItem (0)->getComponentID(), "SnapShotLoadButton");
+        window.addAndMakeVisible (early);
+
+        for (auto* row : { &early, &snapshots })
+        {
+            row->setLookAndFeel (TarnyLook::getInstance());
+            row->setSize (row->getWidth(), height);
+            const int side = juce::jmax (24, height);
+            EXPECT_EQ (row->getItem (0)->getBounds(), juce::Rectangle<int> (0, 0, side, height));
+            EXPECT_EQ (row->getWidth(), side);
+
+            // The "1" stands upright: the pixels of the text's colour are taller than wide.
+            auto& button = *row->getItem (0);
+            const auto image = button.createComponentSnapshot (button.getLocalBounds());
+            juce::Rectangle<int> ink;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (paint::near (image.getPixelAt (x, y), TarnyLook::textColour, 40))
+                        ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+            EXPECT_GT (ink.getHeight(), ink.getWidth()) << ink.toString();
+            row->setLookAndFeel (nullptr);
+        }
     }
+
+    INSTANTIATE_TEST_SUITE_P (Heights, RowHeight, ::testing::Values (20, 28, 40));
 
     TEST_F (SnapshotListTest, showsTheNewestAtTheLeftInSquaresOfItsHeight)
     {

@@ -2,6 +2,7 @@
 #include "../frame/FrameTestSupport.h"
 #include "../frame/TemporaryDataFolders.h"
 
+#include "model/AsyncFileChooser.h"
 #include "model/DocTool.h"
 #include "model/SimpleParameter.h"
 #include "toolkit/ParameterAnalyzer.h"
@@ -224,6 +225,23 @@ namespace
         row->getSlider()->hideEditor (true);
         editor->mouseEnter (eventOn (silent));
         EXPECT_EQ (bar().getHelpView(), nullptr);
+    }
+
+    // While a chooser is open JUCE tells nobody that the pointer left the button that opened
+    // it: once the chooser has gone, answered or cancelled, the bar no longer explains that
+    // button (the pointer, as JUCE last saw it, lies on nothing of the editor's here).
+    TEST_F (EditorHelp, aClosingChooserTakesTheHelpLineWithIt)
+    {
+        for (const auto& answer : { juce::File(), folders.root().getChildFile ("chosen.xml") })
+        {
+            editor->showHelp (&plain);
+            ASSERT_EQ (bar().getHelpText(), "drag to change");
+            const AsyncFileChooser::ScopedAnswer chooser (answer);
+            bool answered = false;
+            AsyncFileChooser::chooseFileToOpen ("open preset", folders.root(), {}, [&] (const juce::File&) { answered = true; });
+            ASSERT_TRUE (answered);
+            EXPECT_EQ (bar().getHelpView(), nullptr) << answer.getFullPathName();
+        }
     }
 
     TEST_F (EditorHelp, aControlKeyedForHelpShowsTheEntryInPlaceOfItsTooltip)

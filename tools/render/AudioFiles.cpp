@@ -1,5 +1,6 @@
 #include "AudioFiles.h"
 #include "WavFile.h"
+#include "WorkingFolder.h"
 
 #include <filesystem>
 #include <limits>
@@ -14,11 +15,12 @@ namespace
 juce::String AudioFiles::Input::open (const juce::File& f)
 {
     file = f;
-    const auto path = file.getFullPathName();
+    const auto path = WorkingFolder::shown (file);
     std::error_code error;
-    if (! std::filesystem::exists (path.toStdString(), error))
+    const auto name = file.getFullPathName().toStdString();
+    if (! std::filesystem::exists (name, error))
         return "cannot read input \"" + path + "\": no such file";
-    if (! std::filesystem::is_regular_file (path.toStdString(), error))
+    if (! std::filesystem::is_regular_file (name, error))
         return "cannot read input \"" + path + "\": not a regular file";
 
     stream = std::make_unique<juce::FileInputStream> (file);
@@ -89,7 +91,7 @@ bool AudioFiles::Input::read (juce::AudioBuffer<float>& destination, int start, 
 juce::String AudioFiles::Input::damaged() const
 {
     const auto why = decoder != nullptr ? decoder->getProblem() : juce::String();
-    return "cannot read input \"" + file.getFullPathName() + "\": the file is damaged" + (why.isNotEmpty() ? ": " + why : juce::String());
+    return "cannot read input \"" + WorkingFolder::shown (file) + "\": the file is damaged" + (why.isNotEmpty() ? ": " + why : juce::String());
 }
 
 juce::String AudioFiles::read (const juce::File& file, Audio& audio)
@@ -133,7 +135,10 @@ AudioFiles::Output::~Output() = default; // an unfinished file is deleted
 
 juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, double sampleRate, const juce::File& input)
 {
+    // What the name leads to first: "x.wav/" names a folder, whatever its last letters.
     file = f;
+    if (auto why = destination.find (file); why.isNotEmpty())
+        return cannotWrite (why);
     const auto kind = formatForExtension (file);
     std::unique_ptr<juce::AudioFormat> format;
     int bits = 32, quality = 0;
@@ -146,10 +151,8 @@ juce::String AudioFiles::Output::open (const juce::File& f, int numChannels, dou
     else
         return cannotWrite ("the name must end in .wav, .flac or .ogg");
 
-    if (auto why = destination.find (file); why.isNotEmpty())
-        return cannotWrite (why);
     if (input != juce::File() && destination.isTarget (input))
-        return "refusing to write \"" + file.getFullPathName() + "\": it is the input file";
+        return "refusing to write \"" + WorkingFolder::shown (file) + "\": it is the input file";
     if (auto why = destination.create(); why.isNotEmpty())
         return cannotWrite (why);
     auto stream = destination.createStream();
@@ -207,7 +210,7 @@ juce::String AudioFiles::Output::failed() const
 
 juce::String AudioFiles::Output::cannotWrite (const juce::String& why) const
 {
-    return "cannot write \"" + file.getFullPathName() + "\": " + why;
+    return "cannot write \"" + WorkingFolder::shown (file) + "\": " + why;
 }
 
 juce::String AudioFiles::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace
@@ -161,13 +162,14 @@ namespace
     };
 
     //==============================================================================
-    /** Why the file's Ogg stream stops short, or an empty text. It does where its last
+    /** Why the file's Ogg stream stops short, or would be read short, or an empty text. It
+        does where two of its chained streams share a serial number, and where its last
         complete page is followed by a page begun and never completed, or where that page's
         last packet goes on to a page that never comes. A last page without the end-of-stream
         flag ends its stream as well as one with it, and bytes after the last page that begin
         no page (a tag, other data) are no part of it: decoders take both so. The whole file is
         scanned, a piece at a time: what follows the last page may be of any length. */
-    juce::String whereItIsCut (const juce::File& file)
+    juce::String whyItReadsShort (const juce::File& file)
     {
         juce::FileInputStream in (file);
         if (! in.openedOk())
@@ -177,6 +179,8 @@ namespace
         ogg_sync_init (&sync);
         juce::int64 scanned = 0;      // bytes the scan has passed: whole pages and bytes of none
         bool packetGoesOn = false;    // the last complete page's last packet does
+        std::set<int> serials;        // of the streams begun so far
+        bool serialRepeated = false;
         for (;;)
         {
             ogg_page page;
@@ -185,6 +189,8 @@ namespace
             {
                 const auto segments = page.header[26];
                 packetGoesOn = segments > 0 && page.header[27 + segments - 1] == 255;
+                if (ogg_page_bos (&page) != 0 && ! serials.insert (ogg_page_serialno (&page)).second)
+                    serialRepeated = true;
             }
             scanned += std::abs (got);
             if (got != 0)
@@ -205,6 +211,11 @@ namespace
             return "it ends inside a page: the file was cut short";
         if (packetGoesOn)
             return "it ends inside a packet: the file was cut short";
+        // Each stream of a chain has a serial number of its own: libvorbisfile reads a chain
+        // whose streams share one (one file joined to itself) as its first stream alone.
+        if (serialRepeated)
+            return "two of its chained streams have the same serial number (a file joined to itself?), which a chain's "
+                   "streams may not";
         return {};
     }
 
@@ -229,7 +240,12 @@ namespace
                 return false;
             channels = info->channels;
             sampleRate = (double) info->rate;
-            problem = whereItIsCut (f);
+            problem = whyItReadsShort (f);
+            // Opened, libvorbisfile (1.3.7) may stand at a chain's second link, where its
+            // first link fits in one page: from the start it reads every link. (A file cut
+            // short may fail to seek: why is known already.)
+            if (ov_pcm_seek (&file, 0) != 0 && problem.isEmpty())
+                problem = "its stream cannot be read from its start";
             return true;
         }
 

@@ -1,20 +1,25 @@
 #include "RenderJob.h"
 
+#include "WorkingFolder.h"
+
 #include "model/NumberText.h"
+#include "model/XmlReading.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
     constexpr int maxBlockSize = 65536;
 
-    /** A file named on the command line, its text kept as given (relative to the working
-        folder) for the kernel to resolve: "alias/../x.wav" leads where the link alias leads,
-        as it does for every other program, not to "x.wav" as a path edited as text would. */
-    juce::File givenFile (const juce::String& name)
+    /** An argument's bytes as a message can show them: those outside printable ASCII as \xNN. */
+    juce::String escaped (const char* argument)
     {
-        return juce::File::createFileWithoutCheckingPath (
-            name.startsWithChar ('/') ? name : juce::File::addTrailingSeparator (juce::File::getCurrentWorkingDirectory().getFullPathName()) + name);
+        juce::String text;
+        for (auto* c = reinterpret_cast<const unsigned char*> (argument); *c != 0; ++c)
+            text << (*c >= 0x20 && *c < 0x7f ? juce::String::charToString ((juce::juce_wchar) *c)
+                                             : "\\x" + juce::String::toHexString ((int) *c).paddedLeft ('0', 2));
+        return text;
     }
 }
 
@@ -65,7 +70,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             else if (option.isEmpty())
                 parsed.error = "the input file's name is empty";
             else
-                s.input = givenFile (option);
+                s.input = WorkingFolder::given (option);
             haveInput = true;
             continue;
         }
@@ -130,7 +135,7 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
             if (value.isEmpty())
                 parsed.error = option + " needs a file name";
             else
-                file = givenFile (value);
+                file = WorkingFolder::given (value);
         };
 
         double number = 0.0;
@@ -180,3 +185,20 @@ ParsedArguments parseRenderArguments (const juce::StringArray& arguments)
     return parsed;
 }
 
+ParsedArguments parseCommandLine (int argc, const char* const* argv)
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+    {
+        // A name of other bytes would reach the kernel as other text (JUCE's strings hold
+        // Unicode): it is refused for what it is.
+        if (! XmlReading::isValidUtf8 (argv[i], std::strlen (argv[i])))
+        {
+            ParsedArguments parsed;
+            parsed.error = "\"" + escaped (argv[i]) + "\" is not UTF-8 text, which names and values must be";
+            return parsed;
+        }
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+    }
+    return parseRenderArguments (arguments);
+}

@@ -3,6 +3,7 @@
 #include "BlockRenderer.h"
 #include "DemoSignal.h"
 #include "HostParameters.h"
+#include "WorkingFolder.h"
 #include "model/XmlReading.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ namespace
     juce::File defaultOutput (const RenderSettings& settings)
     {
         if (settings.input == juce::File())
-            return juce::File::getCurrentWorkingDirectory().getChildFile ("etork-demo.wav");
+            return WorkingFolder::given ("etork-demo.wav");
         // Beside the input in the folder its name leads to: the name's text is kept.
         const auto path = settings.input.getFullPathName();
         return juce::File::createFileWithoutCheckingPath (path.upToLastOccurrenceOf ("/", true, false)
@@ -40,7 +41,7 @@ namespace
 juce::String loadStateFile (juce::AudioProcessor& processor, const juce::File& file,
                             const decltype (PluginHooks::checkState)& check)
 {
-    const auto path = file.getFullPathName();
+    const auto path = WorkingFolder::shown (file);
     if (! XmlReading::isRegularFileWithin (file))
         return "cannot read state \"" + path + "\": no such file, not a regular file or too large";
 
@@ -189,6 +190,14 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
     if (! hooks.create)
         return failure (1, "no plug-in to render with");
 
+    // A name that leads from a working folder that is gone is refused before anything is
+    // read or made.
+    const auto output = settings.output != juce::File() ? settings.output : defaultOutput (settings);
+    if (const auto why = WorkingFolder::whyRelativeNamesLeadNowhere(); why.isNotEmpty())
+        for (const auto* file : { &settings.input, &output, &settings.state, &settings.preset })
+            if (WorkingFolder::isRelative (*file) && ! (file == &output && settings.describeOnly))
+                return failure (1, "cannot use \"" + file->getFullPathName() + "\": " + why);
+
     // The signal, and where it goes, before anything is built. Neither input is held
     // whole: a file is read and the demo signal made a block at a time as it is played.
     AudioFiles::Input file;
@@ -215,7 +224,6 @@ RenderResult runRender (const RenderSettings& settings, const PluginHooks& hooks
 
     // The output's name is resolved once, here, and its new file made: nothing is rendered
     // for a name that cannot be written.
-    const auto output = settings.output != juce::File() ? settings.output : defaultOutput (settings);
     AudioFiles::Output written;
     if (! settings.describeOnly)
         if (auto error = written.open (output, channels, sampleRate, settings.input); error.isNotEmpty())
@@ -327,7 +335,7 @@ juce::String describeResult (const RenderSettings& settings, const RenderResult&
         return result.description;
 
     juce::String text;
-    text << "rendered " << (settings.input == juce::File() ? juce::String ("the demo signal") : settings.input.getFullPathName())
+    text << "rendered " << (settings.input == juce::File() ? juce::String ("the demo signal") : WorkingFolder::shown (settings.input))
          << " (" << juce::String (result.seconds, 2) << " s, " << layoutName (result.channels) << ", "
          << juce::String (result.sampleRate, 0) << " Hz) in blocks of " << settings.blockSize
          << (settings.offline ? ", offline" : "") << "\n";
@@ -336,7 +344,7 @@ juce::String describeResult (const RenderSettings& settings, const RenderResult&
     text << "peak gain reduction: "
          << (result.peakReduction ? juce::String (*result.peakReduction, 2) + " dB" : juce::String ("not metered")) << "\n";
     text << "CPU time: " << juce::String (result.cpuSecondsPerSecond * 1000.0, 2) << " ms per second of audio\n";
-    text << "wrote " << result.output.getFullPathName() << " ("
+    text << "wrote " << WorkingFolder::shown (result.output) << " ("
          << (result.outputFormat == "WAV" ? "32-bit float WAV" : result.outputFormat) << ")\n";
     return text;
 }

@@ -12,6 +12,7 @@
 /** What one run of etork-render is asked to do (from the command line). */
 struct RenderSettings
 {
+    // Files as named (see WorkingFolder): a relative name leads from the working folder.
     juce::File input;                  // empty: the built-in demo signal
     juce::File output;                 // empty: derived from the input's name
     int blockSize = 512;               // samples per block, 1..65536
@@ -36,6 +37,9 @@ struct ParsedArguments
     bool help = false;
 };
 ParsedArguments parseRenderArguments (const juce::StringArray& arguments);
+/** parseRenderArguments over main's arguments (argv[0] is the program), each of which must
+    be UTF-8 text. */
+ParsedArguments parseCommandLine (int argc, const char* const* argv);
 juce::String renderUsage();
 
 /** What the command-line host knows about the plug-in beyond juce::AudioProcessor. */

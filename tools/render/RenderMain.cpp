@@ -16,11 +16,7 @@ int main (int argc, char** argv)
     ReplacingFile::removeUnfinishedFileOnSignals();
     juce::ScopedJuceInitialiser_GUI juce;
 
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-
-    const auto parsed = parseRenderArguments (arguments);
+    const auto parsed = parseCommandLine (argc, argv);
     if (parsed.help)
     {
         std::cout << renderUsage();

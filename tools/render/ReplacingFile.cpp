@@ -10,6 +10,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -117,6 +121,47 @@ namespace
             return false;
         const bool shared = (in.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
         return ! shared || in.st_uid == link.st_uid;
+    }
+
+    /** True where the kernel follows this folder's links to what they stand for, not by
+        their text (/proc's: a process's open files, its working folder). */
+    bool holdsMagicLinks (int folder)
+    {
+        struct statfs info {};
+        return ::fstatfs (folder, &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
+    }
+
+    bool mayActOnAnyFile()
+    {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+        return ::syscall (SYS_capget, &header, data) == 0 && (data[CAP_TO_INDEX (CAP_FOWNER)].effective & CAP_TO_MASK (CAP_FOWNER)) != 0;
+    }
+
+    /** Why renaming a new file over `name` in `folder` would fail, for what the kernel checks
+        then that can be checked before: found only after the whole render, it would waste it. */
+    juce::String whyNotReplaceable (int folder, const char* name, const struct stat& file)
+    {
+        struct stat in {};
+        if (::fstat (folder, &in) != 0)
+            return describe (errno);
+        // A sticky folder lets only the file's owner, the folder's or CAP_FOWNER take its name.
+        if ((in.st_mode & S_ISVTX) != 0 && file.st_uid != ::geteuid() && in.st_uid != ::geteuid() && ! mayActOnAnyFile())
+            return "it belongs to another user, in a folder with the sticky bit (as /tmp), where only its owner may replace it";
+
+        // Attributes that a kernel without statx, or a file system without them, does not
+        // show are left to the rename.
+        struct statx attributes {}, folderAttributes {};
+        (void) ::statx (folder, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &attributes);
+        (void) ::statx (folder, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &folderAttributes);
+        const auto has = [] (const struct statx& x, juce::uint64 attribute) { return (x.stx_attributes_mask & x.stx_attributes & attribute) != 0; };
+        if (has (attributes, STATX_ATTR_IMMUTABLE) || has (attributes, STATX_ATTR_APPEND))
+            return "it is marked immutable or append-only (chattr +i, +a), which keeps it from being replaced";
+        if (has (folderAttributes, STATX_ATTR_APPEND))
+            return "its folder is marked append-only (chattr +a), which keeps its files from being replaced";
+        if (has (attributes, STATX_ATTR_MOUNT_ROOT))
+            return "another file system is mounted on it";
+        return {};
     }
 
     juce::String tooLong (int folder)
@@ -229,6 +274,8 @@ juce::String ReplacingFile::find (const juce::File& file)
     const auto path = file.getFullPathName().toStdString();
     if (path.empty())
         return "it has no name";
+    if (path.back() == '/')
+        return "its name ends in \"/\", so it names a folder";
     std::vector<std::string> steps;
     pushSteps (steps, path);
     Descriptor at (::open (path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -269,6 +316,23 @@ juce::String ReplacingFile::find (const juce::File& file)
             if (! mayFollow (at, info))
                 return "it goes through a symbolic link that another user made in a shared folder (sticky and writable "
                        "by all), which is not followed";
+            if (holdsMagicLinks (at))
+            {
+                // Its text is only a description ("/x.wav (deleted)", "pipe:[7]"): the kernel
+                // leads on to the folder itself, and so does this. An open file has no name
+                // in a folder to be replaced.
+                if (last)
+                    return ::fstatat (at, step.c_str(), &info, 0) != 0 ? describe (errno)
+                           : S_ISDIR (info.st_mode)                   ? "it is a folder"
+                           : S_ISREG (info.st_mode) ? "it is a link in /proc to a file a program has open, which has no "
+                                                      "name here to replace; give the file's own name"
+                                                    : "it is not a regular file (a device, a pipe or a socket)";
+                Descriptor next (::openat (at, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (next < 0)
+                    return errno == ENOTDIR ? "\"" + juce::String::fromUTF8 (step.c_str()) + "\" is not a folder" : describe (errno);
+                at = std::move (next);
+                continue;
+            }
             std::string to (PATH_MAX, '\0');
             const auto length = ::readlinkat (at, step.c_str(), to.data(), to.size());
             if (length <= 0 || length == (ssize_t) to.size())
@@ -286,8 +350,10 @@ juce::String ReplacingFile::find (const juce::File& file)
                 return "it is a folder";
             if (! S_ISREG (info.st_mode))
                 return "it is not a regular file (a device, a pipe or a socket)";
+            if (auto why = whyNotReplaceable (at, step.c_str(), info); why.isNotEmpty())
+                return why;
             if (::faccessat (at, step.c_str(), W_OK, AT_EACCESS) != 0)
-                return "permission denied";
+                return describe (errno);
             folder = at.release();
             name = step;
             exists = true;
@@ -296,13 +362,13 @@ juce::String ReplacingFile::find (const juce::File& file)
         }
 
         if (! S_ISDIR (info.st_mode))
-            return "the folder does not exist";
+            return "\"" + juce::String::fromUTF8 (step.c_str()) + "\" is not a folder";
         Descriptor next (::openat (at, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (next < 0)
             return describe (errno);
         at = std::move (next);
     }
-    return "it is a folder"; // "/", or a name ending in "/" or "."
+    return "it is a folder"; // "/", or a name ending in "." or ".."
 }
 
 bool ReplacingFile::isTarget (const juce::File& file) const
@@ -342,12 +408,13 @@ juce::String ReplacingFile::create (bool mayBeUnnamed)
 
     if (exists)
     {
-        // Owner and group as far as this user may give them away; the mode where the file
-        // system keeps modes at all (a FAT file system through FUSE has none to set).
-        if (::fchown (descriptor, target.st_uid, target.st_gid) != 0)
-            (void) ::fchown (descriptor, (uid_t) -1, target.st_gid);
+        // The mode where the file system keeps modes at all (a FAT file system through FUSE
+        // has none to set), while the file is still this user's; then owner and group as far
+        // as this user may give them away.
         if (::fchmod (descriptor, target.st_mode & 0777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
             return fail ("cannot give the new file the permissions of the old", errno);
+        if (::fchown (descriptor, target.st_uid, target.st_gid) != 0)
+            (void) ::fchown (descriptor, (uid_t) -1, target.st_gid);
     }
     return {};
 }

@@ -36,11 +36,15 @@ public:
 
     /** Finds the regular file `name` stands for: the file a symbolic link names (following a
         chain of them, each from the folder it lies in), or `name` itself, which may be yet to
-        be made. An error message when that is something else (a folder, a device), when the
-        links go round, when the name is longer than its file system takes, when the file
-        exists and may not be written, or when a link lies in a shared sticky folder (as /tmp)
-        and belongs neither to this user nor to the folder's owner: the kernel's rule for such
-        links (fs.protected_symlinks) holds here whatever the system's setting. */
+        be made. A relative name leads from the working folder. An error message when that is
+        something else (a folder, a device), when the links go round, when the name is longer
+        than its file system takes, when the file exists and may not be written or replaced
+        (what renaming over it would meet: the sticky bit of its folder, an immutable or
+        append-only attribute, a mount on it), or when a link lies in a shared sticky folder
+        (as /tmp) and belongs neither to this user nor to the folder's owner: the kernel's rule
+        for such links (fs.protected_symlinks) holds here whatever the system's setting. The
+        links of /proc are followed as the kernel follows them, to the folder they stand for;
+        one that stands for an open file is refused, since that file has no name to replace. */
     juce::String find (const juce::File& name);
 
     /** True when the file found is `file` (the file a link names): the same file on the disk. */
