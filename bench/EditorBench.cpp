@@ -1,6 +1,7 @@
 // Opening the editor of a fresh instance, headless, until its first complete picture: what
-// a user waits for between the click and the editor. Skinless, the editor opens at 900 x 556
-// and is painted once. With e-tork's default skin (the data the build ships), the skin's
+// a user waits for between the click and the editor, once the host process has shown an
+// editor before (JUCE's fonts loaded). Skinless, the editor opens at 900 x 556 and is
+// painted once. With e-tork's default skin (the data the build ships), the skin's
 // pictures are decoded for the editor first: alone, or with another instance's editor
 // already showing them.
 #include "BenchSupport.h"
@@ -12,6 +13,8 @@
 #include "views/VEXOFrameGUI.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -39,11 +42,29 @@ namespace
         return true;
     }
 
+    /** No X display, whatever the environment names: without a valid name JUCE would open
+        ":0.0", another program's X server maybe, which the editor would then wait on (or
+        lose, ending the run). Before JUCE starts. */
+    void headless() { ::setenv ("DISPLAY", "none", 1); }
+
+    /** Opens and paints the editor of a throwaway instance without a skin: JUCE loads the
+        system's fonts for the first text it draws in a process (some hundreds of ms on a
+        loaded machine), which every later editor finds loaded. */
+    void loadFonts()
+    {
+        const ScopedShippedDataFolder none ({});
+        std::unique_ptr<juce::AudioProcessor> instance (createPluginFilter());
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditor());
+        benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f).getWidth());
+    }
+
     void OpenAndPaintEditor (benchmark::State& state)
     {
         // Scoped to the run, not static: at exit JUCE's shutdown would read the list of
         // objects to delete after the list itself was destroyed.
+        headless();
         const juce::ScopedJuceInitialiser_GUI juce;
+        loadFonts();
         const ScopedShippedDataFolder none ({});
 
         for (auto _ : state)
@@ -68,7 +89,9 @@ namespace
     /** Argument 0: the first editor of the process; 1: another instance's editor is open. */
     void OpenSkinnedEditor (benchmark::State& state)
     {
+        headless();
         const juce::ScopedJuceInitialiser_GUI juce;
+        loadFonts();
         const ScopedShippedDataFolder shipped (juce::File (ETORK_SHIPPED_DATA_DIR));
 
         std::unique_ptr<juce::AudioProcessor> other;
@@ -102,5 +125,8 @@ namespace
     }
 }
 
-BENCHMARK (OpenAndPaintEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (OpenSkinnedEditor)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+// A fixed number of opens per run, so that a run's mean does not depend on how many the
+// machine's load let Google Benchmark fit in its time; the CPU time of the whole process:
+// the skin's pictures are decoded on threads of their own.
+BENCHMARK (OpenAndPaintEditor)->Unit (benchmark::kMillisecond)->Iterations (20)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK (OpenSkinnedEditor)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime()->MeasureProcessCPUTime();

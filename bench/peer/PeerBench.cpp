@@ -8,7 +8,12 @@
 //   etork-peer-bench load [--instances N] [--rounds R] CASE...
 //   etork-peer-bench process [--seconds S] [--rounds R] CASE...
 //   etork-peer-bench editor [--rounds R] CASE...        (on an X display)
-//   etork-peer-bench wakeups [--seconds S] [--rounds R] [--editor|--editor-closed] CASE...   (editor: on an X display)
+//   etork-peer-bench wakeups [--seconds S] [--rounds R] [--settle S] [--editor|--editor-closed] [--pointer X,Y] CASE...
+//                                                   (editor: on an X display)
+//
+// wakeups counts from --settle seconds (3) after the instance is made, its editor opened or
+// closed; --pointer moves the pointer to X,Y of the screen (the host's window covers it, the
+// editor at its top left) before an editor is idled: on e-tork's toolbar at 100,12.
 //
 // A CASE is URI[,setting...]; a setting is SYMBOL=VALUE for a control port, or, for
 // e-tork, one of its own settings written into its state before the run:
@@ -36,7 +41,7 @@ namespace
             "usage: etork-peer-bench load [--instances N] [--rounds R] CASE...\n"
             "       etork-peer-bench process [--seconds S] [--rounds R] CASE...\n"
             "       etork-peer-bench editor [--rounds R] CASE...\n"
-            "       etork-peer-bench wakeups [--seconds S] [--rounds R] [--editor|--editor-closed] CASE...\n"
+            "       etork-peer-bench wakeups [--seconds S] [--rounds R] [--settle S] [--editor|--editor-closed] [--pointer X,Y] CASE...\n"
             "CASE: URI[,SYMBOL=VALUE...] (see the program's source for e-tork's settings)\n");
         return 2;
     }
@@ -88,15 +93,24 @@ int main (int argc, char** argv)
         return peer::measureProcess (argv[2], std::atof (argv[3]));
     if (mode == "--child-editor" && argc == 3)
         return peer::measureEditor (argv[2]);
-    if (mode == "--child-wakeups" && argc == 5)
-        return peer::measureWakeups (argv[2], std::atof (argv[3]), std::strcmp (argv[4], "open") == 0     ? peer::Editor::open
-                                                                 : std::strcmp (argv[4], "closed") == 0 ? peer::Editor::closed
-                                                                                                         : peer::Editor::none);
+    if (mode == "--child-wakeups" && argc == 8)
+    {
+        peer::WakeupsCount window;
+        window.seconds = std::atof (argv[3]);
+        window.settle = std::atof (argv[5]);
+        window.pointerX = std::atoi (argv[6]);
+        window.pointerY = std::atoi (argv[7]);
+        return peer::measureWakeups (argv[2], std::strcmp (argv[4], "open") == 0     ? peer::Editor::open
+                                              : std::strcmp (argv[4], "closed") == 0 ? peer::Editor::closed
+                                                                                      : peer::Editor::none,
+                                     window);
+    }
     if (mode != "load" && mode != "process" && mode != "editor" && mode != "wakeups")
         return usage();
 
     int instances = 40, rounds = 3;
-    double seconds = mode == "wakeups" ? 10.0 : 20.0;
+    double seconds = mode == "wakeups" ? 10.0 : 20.0, settle = 3.0;
+    int pointerX = -1, pointerY = -1;
     std::string editor = "none";
     std::vector<std::string> cases;
     for (int i = 2; i < argc; ++i)
@@ -105,12 +119,19 @@ int main (int argc, char** argv)
         if (a == "--instances" && i + 1 < argc)     instances = std::atoi (argv[++i]);
         else if (a == "--rounds" && i + 1 < argc)   rounds = std::atoi (argv[++i]);
         else if (a == "--seconds" && i + 1 < argc)  seconds = std::atof (argv[++i]);
+        else if (a == "--settle" && i + 1 < argc && mode == "wakeups") settle = std::atof (argv[++i]);
+        else if (a == "--pointer" && i + 1 < argc && mode == "wakeups")
+        {
+            if (std::sscanf (argv[++i], "%d,%d", &pointerX, &pointerY) != 2 || pointerX < 0 || pointerY < 0)
+                return usage();
+        }
         else if (a == "--editor" && mode == "wakeups")       editor = "open";
         else if (a == "--editor-closed" && mode == "wakeups") editor = "closed";
         else if (a.rfind ("--", 0) == 0)            return usage();
         else                                        cases.push_back (a);
     }
-    if (cases.empty() || instances < 1 || rounds < 1 || seconds <= 0)
+    if (cases.empty() || instances < 1 || rounds < 1 || seconds <= 0 || settle < 0
+        || (pointerX >= 0 && editor != "open"))
         return usage();
 
     if (mode == "load")
@@ -120,11 +141,13 @@ int main (int argc, char** argv)
     else if (mode == "editor")
         std::printf ("# the editor of a fresh instance, opened, closed and opened again; each round a fresh process\n");
     else
-        std::printf ("# one silent instance, %s, no audio; counted over %.0f s once settled; each round a fresh process\n",
+        std::printf ("# one silent instance, %s%s, no audio; counted over %.0f s from %.0f s after the instance is made, "
+                     "its editor opened or closed; each round a fresh process\n",
                      editor == "open"     ? "its editor open and idled 30 times a second"
                      : editor == "closed" ? "its editor opened and closed again"
                                           : "no editor",
-                     seconds);
+                     pointerX >= 0 ? (", the pointer at " + std::to_string (pointerX) + "," + std::to_string (pointerY)).c_str() : "",
+                     seconds, settle);
     std::printf ("%s\n", mode == "load"      ? peer::loadHeader()
                         : mode == "process" ? peer::processHeader()
                         : mode == "editor"  ? peer::editorHeader()
@@ -135,7 +158,9 @@ int main (int argc, char** argv)
             const auto result = mode == "load"      ? runChild (argv[0], { "--child-load", c, std::to_string (instances) })
                               : mode == "process" ? runChild (argv[0], { "--child-process", c, std::to_string (seconds) })
                               : mode == "editor"  ? runChild (argv[0], { "--child-editor", c })
-                                                  : runChild (argv[0], { "--child-wakeups", c, std::to_string (seconds), editor });
+                                                  : runChild (argv[0], { "--child-wakeups", c, std::to_string (seconds), editor,
+                                                                         std::to_string (settle), std::to_string (pointerX),
+                                                                         std::to_string (pointerY) });
             std::printf ("%d  %-60s %s\n", round, c.c_str(), result.c_str());
             std::fflush (stdout);
         }

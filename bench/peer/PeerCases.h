@@ -39,11 +39,21 @@ namespace peer
     {
         none,    // never opened
         open,    // open in a window on the X display, idled 30 times a second
-        closed   // opened as above, closed again after a few seconds
+        closed   // opened as above, closed again after ten seconds
+    };
+
+    /** When, and with the pointer where, the wake-ups are counted. */
+    struct WakeupsCount
+    {
+        double seconds = 10.0;    // counted over
+        double settle = 3.0;      // after the instance is made, the editor opened or closed
+        // With an editor, the pointer is moved to this point of the screen first (-1: it
+        // stays in the middle, where the X server starts it).
+        int pointerX = -1, pointerY = -1;
     };
 
     /** Holds a silent instance of the case, its editor as `editor` says, and once it has
-        settled prints how often the process's threads woke per second over `seconds`: all
-        of them, the host's own thread and the others. 0 on success. */
-    int measureWakeups (const char* caseText, double seconds, Editor editor);
+        settled prints how often the process's threads woke per second: all of them, the
+        host's own thread and the others. 0 on success. */
+    int measureWakeups (const char* caseText, Editor editor, const WakeupsCount& count);
 }

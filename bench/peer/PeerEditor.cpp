@@ -130,7 +130,7 @@ namespace
 const char* editorHeader()
 {
     return "round  case                                                         "
-           "first open: first picture ms  complete ms   again: first picture ms  complete ms";
+           "first open: first picture ms  first open: complete ms  again: first picture ms  again: complete ms";
 }
 
 int measureEditor (const char* caseText)
@@ -164,7 +164,7 @@ int measureEditor (const char* caseText)
         std::fprintf (stderr, "%s: the editor did not open or showed nothing\n", caseText);
         return 1;
     }
-    std::printf ("%28.0f  %11.0f  %23.0f  %11.0f\n", first.firstMs, first.completeMs, again.firstMs, again.completeMs);
+    std::printf ("%28.0f  %23.0f  %23.0f  %18.0f\n", first.firstMs, first.completeMs, again.firstMs, again.completeMs);
     std::fflush (stdout);
     _exit (0);
 }

@@ -34,7 +34,9 @@ namespace
 {
     // jalv.gtk3's rate when it cannot read the screen's (as on Xvfb).
     constexpr auto idlePeriod = std::chrono::microseconds (1000000 / 30);
-    constexpr auto settling = std::chrono::seconds (3);
+    // Long enough for a skin's pictures to be decoded on a loaded machine: an editor closed
+    // before they are complete leaves none to keep.
+    constexpr auto shownBeforeClosing = std::chrono::seconds (10);
 
     /** The voluntary context switches so far of every thread of this process, by id. */
     std::map<long, long> readTasks()
@@ -56,13 +58,14 @@ namespace
         int threads = 0;                                  // besides the host's
     };
 
-    /** Waits for the instance to settle, then counts over `seconds`; the calling thread is
-        not counted, the thread `hostThread` is counted apart. Threads that came or went
-        within the window count with what they did in it. */
-    Counted count (long hostThread, double seconds)
+    /** Waits for the instance to settle, then counts; the calling thread is not counted,
+        the thread `hostThread` is counted apart. Threads that came or went within the
+        window count with what they did in it. */
+    Counted count (long hostThread, const WakeupsCount& window)
     {
         const long self = (long) syscall (SYS_gettid);
-        std::this_thread::sleep_for (settling);
+        const double seconds = window.seconds;
+        std::this_thread::sleep_for (std::chrono::duration<double> (window.settle));
         const auto before = readTasks();
         std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
         const auto after = readTasks();
@@ -90,10 +93,10 @@ namespace
 const char* wakeupsHeader()
 {
     return "round  case                                                         "
-           "wake-ups/s: all  host thread  other threads  busiest other   other threads";
+           "wake-ups/s: all  host thread  other threads  busiest other  threads besides the host's";
 }
 
-int measureWakeups (const char* caseText, double seconds, Editor editor)
+int measureWakeups (const char* caseText, Editor editor, const WakeupsCount& window)
 {
     lv2host::World world;
     auto instance = makeInstance (world, caseText, true);
@@ -118,9 +121,14 @@ int measureWakeups (const char* caseText, double seconds, Editor editor)
             std::fprintf (stderr, "%s: the editor did not open\n", caseText);
             return 1;
         }
+        if (window.pointerX >= 0)
+        {
+            XWarpPointer (display, None, DefaultRootWindow (display), 0, 0, 0, 0, window.pointerX, window.pointerY);
+            XSync (display, False);
+        }
         if (editor == Editor::closed)
         {
-            for (auto shown = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - shown < settling;)
+            for (auto shown = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - shown < shownBeforeClosing;)
             {
                 ui->idle();
                 std::this_thread::sleep_for (idlePeriod);
@@ -133,12 +141,12 @@ int measureWakeups (const char* caseText, double seconds, Editor editor)
     if (ui == nullptr)
     {
         // The host's thread sleeps in join() meanwhile.
-        std::thread ([&] { counted = count (hostThread, seconds); }).join();
+        std::thread ([&] { counted = count (hostThread, window); }).join();
     }
     else
     {
         std::atomic<bool> done { false };
-        std::thread counter ([&] { counted = count (hostThread, seconds); done = true; });
+        std::thread counter ([&] { counted = count (hostThread, window); done = true; });
         while (! done)
         {
             ui->idle();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace lv2check;
 
@@ -21,6 +22,23 @@ namespace
         for (auto& [name, value] : values)
             n.push_back (name);
         return n;
+    }
+
+    /** What a host finds in the plug-in's atom output after a run: the sequence's type
+        and the bytes of its body (a sequence with no event holds its header alone). */
+    std::pair<std::string, uint32_t> outputSequence (lv2host::Instance& instance)
+    {
+        const auto& atom = instance.atomSequence (*instance.firstAtomOutput())->atom;
+        const char* type = instance.urids().unmap (atom.type);
+        return { type != nullptr ? type : "", atom.size };
+    }
+
+    /** A stereo signal far above the threshold: the curve clips and the meter moves. */
+    void fillLoud (lv2host::Instance& instance, uint32_t frames, int block)
+    {
+        for (int ch = 0; ch < instance.getNumAudioInputs(); ++ch)
+            for (uint32_t i = 0; i < frames; ++i)
+                instance.audioInput (ch)[i] = (float) (0.99 * std::sin (0.05 * (block * (int) frames + (int) i) + ch));
     }
 
     std::vector<std::string> sortedParameters()
@@ -42,8 +60,16 @@ TEST (Lv2Values, TheFirstBlockCarriesEveryParametersValueAndTheNextNone)
     EXPECT_EQ (first.byName, describedDefaults()) << "a new instance sends the defaults its description gives";
     EXPECT_EQ (first.count, (int) edited.size());
 
-    instance->run (256);
-    EXPECT_EQ (valuesSent (*instance).count, 0) << "nothing changed, nothing sent";
+    // In a block in which nothing changed the host finds an empty sequence, whatever plays
+    // (the curve clipping, the meter's level moving): no value, state change or other event.
+    const std::pair<std::string, uint32_t> empty { LV2_ATOM__Sequence, (uint32_t) sizeof (LV2_Atom_Sequence_Body) };
+    for (int block = 0; block < 8; ++block)
+    {
+        fillLoud (*instance, 256, block);
+        instance->run (256);
+        EXPECT_EQ (valuesSent (*instance).count, 0) << "nothing changed, nothing sent";
+        EXPECT_EQ (outputSequence (*instance), empty) << "block " << block;
+    }
 }
 
 TEST (Lv2Values, ARestoreSendsEveryRestoredValueInPlainUnits)
