@@ -325,8 +325,12 @@ namespace
             auto& gear = dynamic_cast<FrameToolbar&> (*twin->getToolbar()).getSettingsButton();
             const auto gearArea = twin->getLocalArea (twin->getToolbar(), gear.getBounds());
             layTwinOut (twin->getWidth());
-            ASSERT_TRUE (click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); }))
-                << "the panel does not show where the twin has it; the screen: " << keep (last);
+            // The twin's gear shows on with its panel open; jalv's is off until the click. Off
+            // in the twin too, the gear reads lit only once JUCE in jalv shows the pointer on it.
+            gear.setToggleStateAndRefresh (false);
+            const bool opened = click (gearArea, [&] { return showsLike (last = shot(), *twin, resetRow); });
+            gear.setToggleStateAndRefresh (true);
+            ASSERT_TRUE (opened) << "the panel does not show where the twin has it; the screen: " << keep (last);
         }
 
         int screenWidth() const { return DisplayWidth (display, DefaultScreen (display)); }
