@@ -12,8 +12,10 @@ namespace
     std::atomic<const char*> heldPoint { nullptr };
     std::atomic<bool> waitForTheCall { false };
     std::atomic<bool> held { false }, released { false }, wentOn { false }, returned { false }, objectsLeft { false };
-    // Holds until the exit begins: every thread that reaches the point is held, each in a slot of its own.
-    std::atomic<bool> releaseAsTheExitBegins { false };
+    // Holds until the exit begins, or another point is reached: every thread that reaches the
+    // point is held, each in a slot of its own.
+    std::atomic<bool> holdEveryThread { false };
+    std::atomic<const char*> releasePoint { "exit: begun" };
     constexpr int slots = 16;
     std::atomic<std::thread::id> heldThreads[slots];
     std::atomic<int> slotsTaken { 0 }, threadsHeld { 0 }, stepsAfterTheExitBegan { 0 };
@@ -60,9 +62,9 @@ extern "C" __attribute__ ((visibility ("default"))) void etork_test_point (const
         std::fprintf (stderr, "%s\n", where);
     if (std::strcmp (where, "exit: static objects left") == 0)
         objectsLeft = true;
-    if (releaseAsTheExitBegins)
+    if (holdEveryThread)
     {
-        if (std::strcmp (where, "exit: begun") == 0)
+        if (std::strcmp (where, releasePoint.load()) == 0 || std::strcmp (where, "exit: begun") == 0)
             released = true;
         // The exit has waited for every thread of the plug-in, or given up on them.
         if (threadsHeld > 0 && (std::strcmp (where, "exit: every thread stopped") == 0 || std::strcmp (where, "exit: static objects left") == 0))
@@ -73,7 +75,7 @@ extern "C" __attribute__ ((visibility ("default"))) void etork_test_point (const
     if (point == nullptr || std::strcmp (where, point) != 0)
         return;
 
-    if (releaseAsTheExitBegins)
+    if (holdEveryThread)
     {
         if (released)
         {
@@ -105,7 +107,19 @@ void exithold::holdAt (const char* point, bool aCallReturns)
 
 void exithold::holdUntilTheExitBegins (const char* point)
 {
-    releaseAsTheExitBegins = true;
+    holdUntil (point, "exit: begun");
+}
+
+void exithold::holdUntil (const char* point, const char* until)
+{
+    // The threads of an earlier hold have left: the editor they worked for has gone.
+    heldPoint = nullptr;
+    released = false;
+    slotsTaken = 0;
+    threadsHeld = 0;
+    stepsAfterTheExitBegan = 0;
+    releasePoint = until;
+    holdEveryThread = true;
     heldPoint = point;
 }
 

@@ -20,7 +20,12 @@ namespace exithold
         a thread that stops between its steps takes none. */
     void holdUntilTheExitBegins (const char* point);
 
-    /** The number of threads held by holdUntilTheExitBegins. */
+    /** From now on holds every thread that reaches `point` there until a thread reaches
+        `until` (such as "editor: going"), then lets every later one pass. Each call starts
+        afresh: the threads it counts are the ones held since. */
+    void holdUntil (const char* point, const char* until);
+
+    /** The number of threads held by holdUntilTheExitBegins or holdUntil. */
     int threadsHeldUntilTheExitBegins();
 
     /** Whether a thread is held now. */

@@ -3,6 +3,7 @@
 // instances and the library are gone; and none runs while a process exits with instances
 // (and editors) still alive, as Ardour's headless tool exits. The checks with an editor
 // need an X display (ctest runs them under scripts/with-xvfb).
+#include "ExitHold.h"
 #include "HostExit.h"
 #include "Lv2Host.h"
 #include "Lv2Ui.h"
@@ -14,12 +15,14 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -131,8 +134,8 @@ void writeLargePng (const std::filesystem::path& path, uint32_t width, uint32_t 
 }
 
 /** A copy of the installed bundle on LV2_PATH whose skin has a strip as large as a skin
-    may hold: its pictures decode for longer than an editor takes to open, whatever the
-    machine, so that the editor is sure to close while they decode. */
+    may hold: once let go, its decoder is still at that picture when the editor has closed,
+    unless the close stops it. */
 struct SlowSkinBundle
 {
     SlowSkinBundle()
@@ -166,6 +169,9 @@ TEST (Lv2Editor, closedWithItsInstanceAndLibraryWhileItsSkinDecodesLeavesNoThrea
     const SlowSkinBundle slowSkin;
     for (int round = 0; round < 3; ++round)
     {
+        // The decoders wait at their first picture until the editor begins to close: it
+        // closes while they decode, however long the machine takes to open it.
+        exithold::holdUntil ("decode", "editor: going");
         {
             lv2host::World world;
             auto instance = insert (world);
@@ -173,8 +179,10 @@ TEST (Lv2Editor, closedWithItsInstanceAndLibraryWhileItsSkinDecodesLeavesNoThrea
             lv2host::Ui ui (world, *world.findPlugin (uri), *instance, host.window);
             ASSERT_TRUE (ui.isValid());
             ui.idle();
-            // Closed at once, while the skin's pictures decode.
-            ASSERT_GT (hostexit::countThreadsNamed (skinThread), 0) << "round " << round << ": the pictures were not decoding";
+            for (int ms = 0; exithold::threadsHeldUntilTheExitBegins() == 0 && ms < 60000; ++ms)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            ASSERT_GT (exithold::threadsHeldUntilTheExitBegins(), 0) << "round " << round << ": no picture began to decode";
+            ASSERT_GT (hostexit::countThreadsNamed (skinThread), 0) << "round " << round;
         }
         EXPECT_EQ (hostexit::countThreadsNamed (skinThread), 0) << "round " << round;
     }
