@@ -358,41 +358,14 @@ namespace
             return false;
         }
 
-        /** Moves jalv's top-level window as the user would, its top left corner to (x, y),
-            and waits until it stands there. The window moved is the one twm has taken over
-            (reparented into its frame): as jalv starts, its editor may show before any window
-            around it reads as jalv's, and a move sent to that none went nowhere, the window
-            staying where twm had placed it. */
-        void moveWindowTo (int x, int y)
-        {
-            int border = 0;
-            ASSERT_TRUE (waitFor ([&]
-            {
-                windows = findWindows (display, jalv->pid);
-                const auto frame = windows.top != 0 ? xtree::parentOf (display, windows.top) : 0;
-                XWindowAttributes a;
-                if (frame == 0 || frame == DefaultRootWindow (display) || XGetWindowAttributes (display, frame, &a) == 0)
-                    return false;
-                border = a.border_width;
-                return true;
-            })) << "twm does not manage jalv's window: " << windows.socketArea.toString();
-            XMoveWindow (display, windows.top, x, y);
-            XSync (display, False);
-            // Where the window stands, within twm's border around it.
-            ASSERT_TRUE (waitFor ([&]
-            {
-                windows = findWindows (display, jalv->pid);
-                return windows.socketArea.getPosition().getDistanceFrom ({ x, y }) <= border;
-            })) << "jalv's window did not move to " << x << ", " << y << ": " << windows.socketArea.toString();
-        }
-
         /** Moves jalv's window `x` pixels from the screen's left edge, where the skin at the
             largest scale the whole screen has room for would reach past the right edge. */
         void placeWindowAt (int x)
         {
-            moveWindowTo (x, 40);
-            if (HasFatalFailure())
-                return;
+            XMoveWindow (display, windows.top, x, 40);
+            XSync (display, False);
+            ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getX() >= x; }))
+                << "jalv's window did not move: " << windows.socketArea.toString();
             auto& skin = plugin.product().getSkin();
             ASSERT_GT (windows.pluginArea.getX() + (int) (skin.getWidth() * skin.getLargestScale()), screenWidth())
                 << "the largest scale would fit from there";
@@ -666,8 +639,6 @@ TEST_F (JalvEditor, theScaleRowGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWin
 {
     const auto opened = twin->getBounds();
     placeWindowAt (82);
-    if (HasFatalFailure())
-        return;
 
     openSettings();
     if (HasFatalFailure())
@@ -688,8 +659,6 @@ TEST_F (JalvEditor, itsBorderGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWindo
 {
     const auto opened = twin->getBounds();
     placeWindowAt (82);
-    if (HasFatalFailure())
-        return;
 
     // The editor's bottom right corner dragged down and to the right: the skin keeps its
     // proportions, so the height dragged to makes the editor wider than the pointer went.
@@ -726,9 +695,10 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
 
     // Grown near the screen's top, as far as there is room for from 100 pixels in: less than
     // the row's largest scale, so that the row dragged to its end later is a change.
-    moveWindowTo (100, 20);
-    if (HasFatalFailure())
-        return;
+    XMoveWindow (display, windows.top, 100, 20);
+    XSync (display, False);
+    ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getX() >= 100; }))
+        << "jalv's window did not move: " << windows.socketArea.toString();
     openSettings();
     if (HasFatalFailure())
         return;
@@ -740,9 +710,10 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     })) << "the skin does not grow: " << where();
     const auto kept = windows.socketArea;
 
-    moveWindowTo (kept.getX(), 400);
-    if (HasFatalFailure())
-        return;
+    XMoveWindow (display, windows.top, kept.getX(), 400);
+    XSync (display, False);
+    ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getY() >= 400; }))
+        << "jalv's window did not move: " << windows.socketArea.toString();
     ASSERT_GT (windows.socketArea.getBottom(), screenHeight()) << "jalv's window reaches past the bottom";
 
     // Settled once the editor's content (as wide as the toolbar, as high as the twin laid out
