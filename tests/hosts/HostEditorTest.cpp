@@ -337,3 +337,36 @@ TEST (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValu
     instance->editorBeingDeleted (editor.get());
     editor.reset();
 }
+
+// A window manager may give the host's window a passing size as it maps it, far below the
+// editor's smallest: JUCE's host asks the plug-in what it can take of it, and takes its answer.
+// The editor answers with no less than its size at the smallest scale (0.2: the skin 360
+// pixels wide, with the bars), instead of taking the size and showing the page clipped.
+TEST (HostEditorSize, aHostsWindowBelowTheSmallestScaleIsAnsweredWithOneThatHoldsIt)
+{
+    ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "no display: run under scripts/with-xvfb";
+    const auto page = defaultSkinPage (Format::vst3);
+    ASSERT_FALSE (page.isEmpty()) << "the bundle carries no default skin";
+
+    juce::String error;
+    auto instance = HostedPlugin::create (Format::vst3, 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error.toStdString();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        juce::DocumentWindow window ("host", juce::Colours::black, 0);
+        ASSERT_TRUE (showInHostWindow (window, *editor));
+        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
+
+        const int smallestWidth = 1800 / 5, smallestPage = 720 / 5;
+        editor->setSize (128, 60);
+        EXPECT_GE (editor->getWidth(), smallestWidth) << editor->getBounds().toString();
+        EXPECT_GE (editor->getHeight(), smallestPage + minimumBars) << editor->getBounds().toString();
+        EXPECT_LT (editor->getWidth(), page.getWidth()) << "the editor takes a smaller window";
+
+        window.clearContentComponent();
+    }
+    instance->editorBeingDeleted (editor.get());
+    editor.reset();
+}
