@@ -725,8 +725,20 @@ void VEXOFrameGUI::updateConstrainer()
         return;
     }
 
+    // No smaller than the editor at the smallest scale: a host's window below it (a window
+    // manager may give one while it maps the window) is answered with a size that holds the
+    // page whole, instead of being taken with the page shown clipped.
+    juce::Point<int> smallest (1, 1);
+    if (const auto* skin = getPageSkin(); skin != nullptr && skin->getWidth() > 0 && skin->getHeight() > 0)
+    {
+        const int width = juce::jmax (1, (int) (skin->getWidth() * Skin::minScale));
+        smallest = { width, getToolbarHeight (width) + (statusBar != nullptr ? getStatusBarHeight (width) : 0)
+                                + juce::jmax (1, (int) (skin->getHeight() * Skin::minScale)) };
+    }
+    auto largest = juce::Point<int> (constrainer.getMaximumWidth(), constrainer.getMaximumHeight());
     if (const auto room = getRoomOnScreen(); ! room.isEmpty())
-        constrainer.setMaximumSize (room.getWidth(), room.getHeight());
+        largest = { room.getWidth(), room.getHeight() };
+    constrainer.setSizeLimits (smallest.x, smallest.y, juce::jmax (smallest.x, largest.x), juce::jmax (smallest.y, largest.y));
 
     const auto r = product->getEditorSize();
     if (r.getWidth() <= 0.0f || getWidth() <= 0)

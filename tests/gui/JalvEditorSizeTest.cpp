@@ -29,6 +29,7 @@
 
 #include "../XWindowTree.h"
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <csignal>
@@ -264,10 +265,14 @@ namespace
             twin.reset (dynamic_cast<VEXOFrameGUI*> (plugin.processor->createEditorIfNeeded()));
             ASSERT_NE (twin, nullptr);
             jalv = std::make_unique<Jalv> (uri);
+            // Until jalv has laid its window out around the editor, the socket keeps GTK's
+            // first 200 × 200 and clips the editor to it: a press on the editor's far corner
+            // then reaches jalv's own window.
             ASSERT_TRUE (waitFor ([this] { return ! (windows = findWindows (display, jalv->pid)).pluginArea.isEmpty()
-                                                  && windows.pluginArea.getWidth() == twin->getWidth(); }))
-                << "jalv.gtk3 shows no editor of the twin's size " << twin->getBounds().toString() << ": "
-                << windows.pluginArea.toString() << "\n" << jalv->output();
+                                                  && windows.pluginArea.getWidth() == twin->getWidth()
+                                                  && windows.socketArea == windows.pluginArea; }))
+                << "jalv.gtk3 shows no editor of the twin's size " << twin->getBounds().toString() << " filling its window: "
+                << windows.pluginArea.toString() << " in " << windows.socketArea.toString() << "\n" << jalv->output();
         }
 
         void TearDown() override
@@ -358,14 +363,41 @@ namespace
             return false;
         }
 
+        /** Moves jalv's top-level window as the user would, its top left corner to (x, y),
+            and waits until it stands there. The window moved is the one twm has taken over
+            (reparented into its frame): as jalv starts, its editor may show before any window
+            around it reads as jalv's, and a move sent to that none went nowhere, the window
+            staying where twm had placed it. */
+        void moveWindowTo (int x, int y)
+        {
+            int border = 0;
+            ASSERT_TRUE (waitFor ([&]
+            {
+                windows = findWindows (display, jalv->pid);
+                const auto frame = windows.top != 0 ? xtree::parentOf (display, windows.top) : 0;
+                XWindowAttributes a;
+                if (frame == 0 || frame == DefaultRootWindow (display) || XGetWindowAttributes (display, frame, &a) == 0)
+                    return false;
+                border = a.border_width;
+                return true;
+            })) << "twm does not manage jalv's window: " << windows.socketArea.toString();
+            XMoveWindow (display, windows.top, x, y);
+            XSync (display, False);
+            // Where the window stands, within twm's border around it.
+            ASSERT_TRUE (waitFor ([&]
+            {
+                windows = findWindows (display, jalv->pid);
+                return windows.socketArea.getPosition().getDistanceFrom ({ x, y }) <= border;
+            })) << "jalv's window did not move to " << x << ", " << y << ": " << windows.socketArea.toString();
+        }
+
         /** Moves jalv's window `x` pixels from the screen's left edge, where the skin at the
             largest scale the whole screen has room for would reach past the right edge. */
         void placeWindowAt (int x)
         {
-            XMoveWindow (display, windows.top, x, 40);
-            XSync (display, False);
-            ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getX() >= x; }))
-                << "jalv's window did not move: " << windows.socketArea.toString();
+            moveWindowTo (x, 40);
+            if (HasFatalFailure())
+                return;
             auto& skin = plugin.product().getSkin();
             ASSERT_GT (windows.pluginArea.getX() + (int) (skin.getWidth() * skin.getLargestScale()), screenWidth())
                 << "the largest scale would fit from there";
@@ -425,6 +457,28 @@ namespace
                 lit = showsLike (shot(), *twin, area, 100) ? 0 : lit + 1;
                 return lit >= 3;
             })) << "the control at " << area.toString() << " never lights under the pointer; the screen: " << keep (shot());
+        }
+
+        /** Which cursor the screen shows now: X numbers each cursor image it shows. */
+        unsigned long cursorSerial()
+        {
+            XSync (display, False);
+            auto* image = XFixesGetCursorImage (display);
+            const auto serial = image != nullptr ? image->cursor_serial : 0;
+            if (image != nullptr)
+                XFree (image);
+            return serial;
+        }
+
+        /** Puts the pointer on the editor's resize border at `at` and waits until the editor
+            shows a cursor of its own there (a resizing one): JUCE in jalv has taken the
+            pointer in on the border before the press, as it has on a control that lights. */
+        void pointAtBorder (juce::Point<int> at)
+        {
+            pointer.moveTo (windows.pluginArea.getPosition().translated (-20, 10));
+            const auto outside = cursorSerial();
+            ASSERT_TRUE (waitAt (at, [&] { return cursorSerial() != outside; }))
+                << "the editor shows no cursor of its own on its border at " << at.toString() << "; the screen: " << keep (shot());
         }
 
         /** Sends jalv's window a ping (_NET_WM_PING) and waits for its answer: jalv's loop
@@ -639,6 +693,8 @@ TEST_F (JalvEditor, theScaleRowGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWin
 {
     const auto opened = twin->getBounds();
     placeWindowAt (82);
+    if (HasFatalFailure())
+        return;
 
     openSettings();
     if (HasFatalFailure())
@@ -659,12 +715,15 @@ TEST_F (JalvEditor, itsBorderGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWindo
 {
     const auto opened = twin->getBounds();
     placeWindowAt (82);
+    if (HasFatalFailure())
+        return;
 
     // The editor's bottom right corner dragged down and to the right: the skin keeps its
     // proportions, so the height dragged to makes the editor wider than the pointer went.
     const auto corner = juce::Point<int> (opened.getWidth() - 2, opened.getHeight() - 2);
-    // In from outside the editor's window, as pointAt does: X hands JUCE the press after that.
-    pointer.moveTo (windows.pluginArea.getPosition().translated (-20, 10));
+    pointAtBorder (corner);
+    if (HasFatalFailure())
+        return;
     pointer.moveTo (onScreen (corner));
     pointer.press();
     for (int step = 1; step <= 5; ++step)
@@ -695,10 +754,9 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
 
     // Grown near the screen's top, as far as there is room for from 100 pixels in: less than
     // the row's largest scale, so that the row dragged to its end later is a change.
-    XMoveWindow (display, windows.top, 100, 20);
-    XSync (display, False);
-    ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getX() >= 100; }))
-        << "jalv's window did not move: " << windows.socketArea.toString();
+    moveWindowTo (100, 20);
+    if (HasFatalFailure())
+        return;
     openSettings();
     if (HasFatalFailure())
         return;
@@ -710,10 +768,9 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     })) << "the skin does not grow: " << where();
     const auto kept = windows.socketArea;
 
-    XMoveWindow (display, windows.top, kept.getX(), 400);
-    XSync (display, False);
-    ASSERT_TRUE (waitFor ([&] { windows = findWindows (display, jalv->pid); return windows.socketArea.getY() >= 400; }))
-        << "jalv's window did not move: " << windows.socketArea.toString();
+    moveWindowTo (kept.getX(), 400);
+    if (HasFatalFailure())
+        return;
     ASSERT_GT (windows.socketArea.getBottom(), screenHeight()) << "jalv's window reaches past the bottom";
 
     // Settled once the editor's content (as wide as the toolbar, as high as the twin laid out
@@ -763,7 +820,9 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     const auto dragBorder = [&] (int distance)
     {
         const auto border = juce::Point<int> (windows.pluginArea.getWidth() - 2, 100);
-        pointer.moveTo (windows.pluginArea.getPosition().translated (-20, 10));
+        pointAtBorder (border);
+        if (HasFatalFailure())
+            return;
         pointer.moveTo (onScreen (border));
         pointer.press();
         for (int step = 1; step <= 10; ++step)
@@ -791,8 +850,12 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     // The border (the edge of the window jalv keeps) dragged in far, then a little: that
     // still asks for more than there is room for.
     dragBorder (-600);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE (settlesAt ({ 20, 100 }, fitsAndFills ([=] (int w) { return w < largest - 100; }))) << "the border in: " << where();
     dragBorder (-100);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE (settlesAt ({ 20, 100 }, fitsAndFills ([=] (int w) { return w >= largest - 2; }))) << "the border out: " << where();
 
     // "reset ui size" from a smaller scale: the scale the editor opened at, as far as there is

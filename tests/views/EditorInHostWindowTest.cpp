@@ -562,6 +562,39 @@ TEST_P (BorderDragInHostWindow, isFollowedBothWaysAndLeavesALaterChosenScaleShow
     EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor has the wrapper's size";
 }
 
+// Dragged far in, the border stops at the editor's size at the smallest scale, the page
+// whole: it took the editor down to nothing (0 × 19) in hosts that grant the size asked.
+TEST_P (BorderDragInHostWindow, stopsAtTheSmallestScaleWithThePageWhole)
+{
+    ASSERT_NE (page, nullptr);
+    window->throughConstrainer = GetParam() == Host::neverShrinks || GetParam() == Host::keepsThenGivesAsked;
+    juce::Component& resizer = editor->getResizer();
+    const auto press = juce::Point<float> ((float) resizer.getWidth() - 2.0f, (float) resizer.getHeight() - 2.0f);
+    const auto event = [&resizer, press] (juce::Point<float> at)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &resizer, &resizer, now, press, now - juce::RelativeTime::seconds (1.0), 1, at != press);
+    };
+    resizer.mouseDown (event (press));
+    editor->mouseDown (event (press));
+    const auto step = juce::Point<float> (-10.0f, -4.0f);
+    for (int i = 1; i <= 100; ++i)
+    {
+        resizer.mouseDrag (event (press + step * (float) i));
+        pump();
+    }
+    resizer.mouseUp (event (press + step * 100.0f));
+    settle();
+
+    EXPECT_GE (skin().getScale(), Skin::minScale);
+    EXPECT_GE (editor->getWidth(), (int) (skin().getWidth() * Skin::minScale)) << editor->getBounds().toString();
+    expectShownAt (skin().getScale());
+    EXPECT_TRUE (window->getLocalBounds().contains (page->getBounds()))
+        << "the page " << page->getBounds().toString() << " in the host's window " << window->getLocalBounds().toString();
+}
+
 INSTANTIATE_TEST_SUITE_P (Hosts, BorderDragInHostWindow,
                           ::testing::Values (Host::grants, Host::neverShrinks, Host::keepsThenGivesAsked, Host::answersLate,
                                              Host::grantsThenReopens),
