@@ -164,7 +164,10 @@ WavFile::FrameReader::FrameReader (const Layout& l, int maximum)
 
 bool WavFile::FrameReader::read (juce::InputStream& in, juce::AudioBuffer<float>& destination, int start, int n) noexcept
 {
-    jassert (n <= maxFrames && destination.getNumChannels() >= layout.channels && destination.getNumSamples() >= start + n);
+    jassert (destination.getNumChannels() >= layout.channels && destination.getNumSamples() >= start + n);
+    // The buffers hold maxFrames: a longer block would run past them.
+    if (n < 0 || n > maxFrames)
+        return false;
     const int frameBytes = layout.channels * layout.bytesPerSample;
     if (in.read (bytes, n * frameBytes) != n * frameBytes)
         return false;

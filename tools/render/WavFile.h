@@ -43,7 +43,8 @@ namespace WavFile
         FrameReader (const Layout& layout, int maxFrames);
 
         /** Reads the next `numFrames` (<= maxFrames) frames into layout.channels channels
-            of `destination`, from its sample `start` on; false when the stream ends first. */
+            of `destination`, from its sample `start` on; false when the stream ends first,
+            or for more frames than it was sized for. */
         bool read (juce::InputStream& in, juce::AudioBuffer<float>& destination, int start, int numFrames) noexcept;
 
     private:
