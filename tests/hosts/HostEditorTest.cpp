@@ -230,187 +230,190 @@ namespace
     }
 }
 
-TEST (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValues)
+namespace
 {
-    ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
-        << "no display: run under scripts/with-xvfb";
-    const auto page = defaultSkinPage (Format::vst3);
-    ASSERT_FALSE (page.isEmpty()) << "the bundle carries no default skin";
-
-    juce::String error;
-    auto instance = HostedPlugin::create (Format::vst3, 48000.0, 512, error);
-    ASSERT_NE (instance, nullptr) << error.toStdString();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
+    /** A new VST3 instance's editor, shown in a host's window and grown to hold the page of
+        the bundle's default skin. */
+    struct Vst3EditorInHostWindow : ::testing::Test
     {
-        juce::DocumentWindow window ("host", juce::Colours::black, 0);
-        ASSERT_TRUE (showInHostWindow (window, *editor));
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
-
-        // The plug-in's own window, the deepest one that shows, once the window manager has
-        // framed the host's window (which moves it).
-        Pointer pointer;
-        ASSERT_NE (pointer.display, nullptr);
-        const auto hostWindow = (::Window) window.getPeer()->getNativeHandle();
-        XArea plugin {};
-        ASSERT_TRUE (MessagePump::runUntil ([&]
+        void SetUp() override
         {
-            ::Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (pointer.display, hostWindow, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree (children);
-            if (parent == root)
-                return false;
+            ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+                << "no display: run under scripts/with-xvfb";
+            page = defaultSkinPage (Format::vst3);
+            ASSERT_FALSE (page.isEmpty()) << "the bundle carries no default skin";
 
-            juce::Array<XArea> windows;
-            collectChildWindows (pointer.display, hostWindow, windows);
-            const XArea* deepest = nullptr;
-            for (auto& w : windows)
-                if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
-                    deepest = &w;
-            if (deepest == nullptr || deepest->depth < 2 || deepest->bounds.getWidth() != editor->getWidth())
-                return false;
-            plugin = *deepest;
-            return true;
-        }, 10000)) << "the plug-in showed no window of the editor's size in a framed host window";
-
-        // The plug-in's window on the screen, and where a point of a skin control lies in it,
-        // both asked at each use: the window manager may give the host's window a passing
-        // size as it maps it, and the editor follows. The skin page fills the width between
-        // the toolbar and the status bar, which are equally high.
-        auto pluginArea = [&]
-        {
-            XWindowAttributes a {};
-            int x = 0, y = 0;
-            ::Window child = 0;
-            if (XGetWindowAttributes (pointer.display, plugin.window, &a) == 0
-                || ! XTranslateCoordinates (pointer.display, plugin.window, DefaultRootWindow (pointer.display), 0, 0, &x, &y, &child))
-                return juce::Rectangle<int>();
-            return juce::Rectangle<int> (x, y, a.width, a.height);
-        };
-        auto at = [&] (const char* id, float fx, float fy)
-        {
-            const auto area = pluginArea();
-            const double scale = area.getWidth() / 1800.0;
-            const int top = (area.getHeight() - (int) (720 * scale)) / 2;
-            const auto a = skinControlArea (id).toFloat();
-            return juce::Point<int> (area.getX() + (int) ((a.getX() + fx * a.getWidth()) * scale),
-                                     area.getY() + top + (int) ((a.getY() + fy * a.getHeight()) * scale));
-        };
-        // The window the server has the pointer in, the deepest.
-        auto windowUnderPointer = [&]
-        {
-            ::Window window = DefaultRootWindow (pointer.display), root = 0, child = 0;
-            int rootX = 0, rootY = 0, x = 0, y = 0;
-            unsigned int mask = 0;
-            while (XQueryPointer (pointer.display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) && child != 0)
-                window = child;
-            return window;
-        };
-        // Puts the pointer on the point of the control, once the plug-in's window has the
-        // editor's size and the server has the pointer in it: a press then reaches the
-        // plug-in, at the point reckoned.
-        auto pointAt = [&] (const char* id, float fx, float fy)
-        {
-            juce::Point<int> p;
-            const bool there = MessagePump::runUntil ([&]
-            {
-                p = at (id, fx, fy);
-                pointer.moveTo (p);
-                XSync (pointer.display, False);
-                return pluginArea().getWidth() == editor->getWidth() && windowUnderPointer() == plugin.window && at (id, fx, fy) == p;
-            }, 10000);
-            EXPECT_TRUE (there) << "the pointer is not in the plug-in's window at the " << id << " control " << p.toString()
-                                << "; the window: " << pluginArea().toString() << ", the editor: " << editor->getBounds().toString();
-            return p;
-        };
-        ASSERT_FALSE (skinControlArea ("threshold").isEmpty());
-
-        HostListener host (*instance);
-        auto waitFor = [&] (const std::string& event) { return MessagePump::runUntil ([&] { return host.heardEvent (event); }, 10000); };
-        // What the host has heard so far, for a failure message.
-        auto heard = [&]
-        {
-            std::string all;
-            for (auto& e : host.take())
-                all += (all.empty() ? "" : ", ") + e;
-            return "heard: {" + all + "}";
-        };
-        using Heard = std::vector<std::string>;
-
-        // A drag, from the press to the release (down: a new instance's threshold is at 0 dB,
-        // the top of its range).
-        const auto knob = pointAt ("threshold", 0.5f, 0.5f);
-        pointer.button (1, true);
-        for (int dy = 10; dy <= 60; dy += 10)
-            pointer.moveTo (knob + juce::Point<int> (0, dy));
-        pointer.button (1, false);
-        ASSERT_TRUE (waitFor ("end threshold")) << heard();
-        EXPECT_EQ (host.take(), (Heard { "begin threshold", "value threshold", "end threshold" }));
-
-        // A run of wheel notches: it ends half a second after the last.
-        pointAt ("knee", 0.5f, 0.5f);
-        for (int notch = 0; notch < 3; ++notch)
-        {
-            pointer.button (4, true);
-            pointer.button (4, false);
-        }
-        ASSERT_TRUE (waitFor ("end knee")) << heard();
-        EXPECT_EQ (host.take(), (Heard { "begin knee", "value knee", "end knee" }));
-
-        // A click on a switch, and one on the curves' last row.
-        pointer.click (pointAt ("monitor", 0.5f, 0.5f));
-        ASSERT_TRUE (waitFor ("end monitor")) << heard();
-        EXPECT_EQ (host.take(), (Heard { "begin monitor", "value monitor", "end monitor" }));
-
-        pointer.click (pointAt ("type", 0.5f, 0.9f));
-        ASSERT_TRUE (waitFor ("end type")) << heard();
-        EXPECT_EQ (host.take(), (Heard { "begin type", "value type", "end type" }));
-        for (auto* p : instance->getParameters())
-        {
-            if (p->getName (100) == "type")
-            {
-                EXPECT_EQ (p->getCurrentValueAsText(), "glassy");
-            }
+            juce::String error;
+            instance = HostedPlugin::create (Format::vst3, 48000.0, 512, error);
+            ASSERT_NE (instance, nullptr) << error.toStdString();
+            editor.reset (instance->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0);
+            ASSERT_TRUE (showInHostWindow (*window, *editor));
+            ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
         }
 
-        window.clearContentComponent();
+        void TearDown() override
+        {
+            if (window != nullptr)
+                window->clearContentComponent();
+            window.reset();
+            if (editor != nullptr)
+                instance->editorBeingDeleted (editor.get());
+            editor.reset();
+        }
+
+        juce::Rectangle<int> page;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        std::unique_ptr<juce::DocumentWindow> window;
+    };
+
+    using HostEditorGestures = Vst3EditorInHostWindow;
+    using HostEditorSize = Vst3EditorInHostWindow;
+}
+
+TEST_F (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValues)
+{
+    // The plug-in's own window, the deepest one that shows, once the window manager has
+    // framed the host's window (which moves it).
+    Pointer pointer;
+    ASSERT_NE (pointer.display, nullptr);
+    const auto hostWindow = (::Window) window->getPeer()->getNativeHandle();
+    XArea plugin {};
+    ASSERT_TRUE (MessagePump::runUntil ([&]
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (pointer.display, hostWindow, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root)
+            return false;
+
+        juce::Array<XArea> windows;
+        collectChildWindows (pointer.display, hostWindow, windows);
+        const XArea* deepest = nullptr;
+        for (auto& w : windows)
+            if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
+                deepest = &w;
+        if (deepest == nullptr || deepest->depth < 2 || deepest->bounds.getWidth() != editor->getWidth())
+            return false;
+        plugin = *deepest;
+        return true;
+    }, 10000)) << "the plug-in showed no window of the editor's size in a framed host window";
+
+    // The plug-in's window on the screen, and where a point of a skin control lies in it,
+    // both asked at each use: the window manager may give the host's window a passing
+    // size as it maps it, and the editor follows. The skin page fills the width between
+    // the toolbar and the status bar, which are equally high.
+    auto pluginArea = [&]
+    {
+        XWindowAttributes a {};
+        int x = 0, y = 0;
+        ::Window child = 0;
+        if (XGetWindowAttributes (pointer.display, plugin.window, &a) == 0
+            || ! XTranslateCoordinates (pointer.display, plugin.window, DefaultRootWindow (pointer.display), 0, 0, &x, &y, &child))
+            return juce::Rectangle<int>();
+        return juce::Rectangle<int> (x, y, a.width, a.height);
+    };
+    auto at = [&] (const char* id, float fx, float fy)
+    {
+        const auto area = pluginArea();
+        const double scale = area.getWidth() / 1800.0;
+        const int top = (area.getHeight() - (int) (720 * scale)) / 2;
+        const auto a = skinControlArea (id).toFloat();
+        return juce::Point<int> (area.getX() + (int) ((a.getX() + fx * a.getWidth()) * scale),
+                                 area.getY() + top + (int) ((a.getY() + fy * a.getHeight()) * scale));
+    };
+    // The window the server has the pointer in, the deepest.
+    auto windowUnderPointer = [&]
+    {
+        ::Window window = DefaultRootWindow (pointer.display), root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        while (XQueryPointer (pointer.display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) && child != 0)
+            window = child;
+        return window;
+    };
+    // Puts the pointer on the point of the control, once the plug-in's window has the
+    // editor's size and the server has the pointer in it: a press then reaches the
+    // plug-in, at the point reckoned.
+    auto pointAt = [&] (const char* id, float fx, float fy)
+    {
+        juce::Point<int> p;
+        const bool there = MessagePump::runUntil ([&]
+        {
+            p = at (id, fx, fy);
+            pointer.moveTo (p);
+            XSync (pointer.display, False);
+            return pluginArea().getWidth() == editor->getWidth() && windowUnderPointer() == plugin.window && at (id, fx, fy) == p;
+        }, 10000);
+        EXPECT_TRUE (there) << "the pointer is not in the plug-in's window at the " << id << " control " << p.toString()
+                            << "; the window: " << pluginArea().toString() << ", the editor: " << editor->getBounds().toString();
+        return p;
+    };
+    ASSERT_FALSE (skinControlArea ("threshold").isEmpty());
+
+    HostListener host (*instance);
+    auto waitFor = [&] (const std::string& event) { return MessagePump::runUntil ([&] { return host.heardEvent (event); }, 10000); };
+    // What the host has heard so far, for a failure message.
+    auto heard = [&]
+    {
+        std::string all;
+        for (auto& e : host.take())
+            all += (all.empty() ? "" : ", ") + e;
+        return "heard: {" + all + "}";
+    };
+    using Heard = std::vector<std::string>;
+
+    // A drag, from the press to the release (down: a new instance's threshold is at 0 dB,
+    // the top of its range).
+    const auto knob = pointAt ("threshold", 0.5f, 0.5f);
+    pointer.button (1, true);
+    for (int dy = 10; dy <= 60; dy += 10)
+        pointer.moveTo (knob + juce::Point<int> (0, dy));
+    pointer.button (1, false);
+    ASSERT_TRUE (waitFor ("end threshold")) << heard();
+    EXPECT_EQ (host.take(), (Heard { "begin threshold", "value threshold", "end threshold" }));
+
+    // A run of wheel notches: it ends half a second after the last.
+    pointAt ("knee", 0.5f, 0.5f);
+    for (int notch = 0; notch < 3; ++notch)
+    {
+        pointer.button (4, true);
+        pointer.button (4, false);
     }
-    instance->editorBeingDeleted (editor.get());
-    editor.reset();
+    ASSERT_TRUE (waitFor ("end knee")) << heard();
+    EXPECT_EQ (host.take(), (Heard { "begin knee", "value knee", "end knee" }));
+
+    // A click on a switch, and one on the curves' last row.
+    pointer.click (pointAt ("monitor", 0.5f, 0.5f));
+    ASSERT_TRUE (waitFor ("end monitor")) << heard();
+    EXPECT_EQ (host.take(), (Heard { "begin monitor", "value monitor", "end monitor" }));
+
+    pointer.click (pointAt ("type", 0.5f, 0.9f));
+    ASSERT_TRUE (waitFor ("end type")) << heard();
+    EXPECT_EQ (host.take(), (Heard { "begin type", "value type", "end type" }));
+    for (auto* p : instance->getParameters())
+    {
+        if (p->getName (100) == "type")
+        {
+            EXPECT_EQ (p->getCurrentValueAsText(), "glassy");
+        }
+    }
 }
 
 // A window manager may give the host's window a passing size as it maps it, far below the
 // editor's smallest: JUCE's host asks the plug-in what it can take of it, and takes its answer.
 // The editor answers with no less than its size at the smallest scale (0.2: the skin 360
 // pixels wide, with the bars), instead of taking the size and showing the page clipped.
-TEST (HostEditorSize, aHostsWindowBelowTheSmallestScaleIsAnsweredWithOneThatHoldsIt)
+TEST_F (HostEditorSize, aHostsWindowBelowTheSmallestScaleIsAnsweredWithOneThatHoldsIt)
 {
-    ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
-        << "no display: run under scripts/with-xvfb";
-    const auto page = defaultSkinPage (Format::vst3);
-    ASSERT_FALSE (page.isEmpty()) << "the bundle carries no default skin";
-
-    juce::String error;
-    auto instance = HostedPlugin::create (Format::vst3, 48000.0, 512, error);
-    ASSERT_NE (instance, nullptr) << error.toStdString();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    {
-        juce::DocumentWindow window ("host", juce::Colours::black, 0);
-        ASSERT_TRUE (showInHostWindow (window, *editor));
-        ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
-
-        const int smallestWidth = 1800 / 5, smallestPage = 720 / 5;
-        editor->setSize (128, 60);
-        EXPECT_GE (editor->getWidth(), smallestWidth) << editor->getBounds().toString();
-        EXPECT_GE (editor->getHeight(), smallestPage + minimumBars) << editor->getBounds().toString();
-        EXPECT_LT (editor->getWidth(), page.getWidth()) << "the editor takes a smaller window";
-
-        window.clearContentComponent();
-    }
-    instance->editorBeingDeleted (editor.get());
-    editor.reset();
+    const int smallestWidth = 1800 / 5, smallestPage = 720 / 5;
+    editor->setSize (128, 60);
+    EXPECT_GE (editor->getWidth(), smallestWidth) << editor->getBounds().toString();
+    EXPECT_GE (editor->getHeight(), smallestPage + minimumBars) << editor->getBounds().toString();
+    EXPECT_LT (editor->getWidth(), page.getWidth()) << "the editor takes a smaller window";
 }

@@ -511,7 +511,34 @@ INSTANTIATE_TEST_SUITE_P (Hosts, ScaleRowInHostWindow,
 // editor (jalv: the window comes back, and the skin stays at the size dragged to in it), and
 // the scale chosen after is shown: Ardour's VST3 windows give the size asked and then the
 // window they opened with.
-using BorderDragInHostWindow = EditorInHostWindow;
+struct BorderDragInHostWindow : EditorInHostWindow
+{
+    /** Drags the editor's border from its bottom right corner by `step` pixels, `steps`
+        times, as JUCE delivers it: to the border, and the press to the editor too, which
+        listens to its children. */
+    void dragBorder (juce::Point<float> step, int steps)
+    {
+        // Its handlers are protected in the border's class, public in the component's.
+        juce::Component& resizer = editor->getResizer();
+        const auto press = juce::Point<float> ((float) resizer.getWidth() - 2.0f, (float) resizer.getHeight() - 2.0f);
+        const auto event = [&resizer, press] (juce::Point<float> at)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &resizer, &resizer, now, press, now - juce::RelativeTime::seconds (1.0), 1, at != press);
+        };
+        resizer.mouseDown (event (press));
+        editor->mouseDown (event (press));
+        for (int i = 1; i <= steps; ++i)
+        {
+            resizer.mouseDrag (event (press + step * (float) i));
+            pump();
+        }
+        resizer.mouseUp (event (press + step * (float) steps));
+        settle();
+    }
+};
 
 TEST_P (BorderDragInHostWindow, isFollowedBothWaysAndLeavesALaterChosenScaleShown)
 {
@@ -522,37 +549,13 @@ TEST_P (BorderDragInHostWindow, isFollowedBothWaysAndLeavesALaterChosenScaleShow
     chooseScale (Skin::minScale);
     expectShownAt (Skin::minScale);
 
-    // Its handlers are protected in the border's class, public in the component's.
-    juce::Component& resizer = editor->getResizer();
-    const auto drag = [&] (juce::Point<float> step, int steps)
-    {
-        const auto press = juce::Point<float> ((float) resizer.getWidth() - 2.0f, (float) resizer.getHeight() - 2.0f);
-        const auto event = [&resizer, press] (juce::Point<float> at)
-        {
-            const auto now = juce::Time::getCurrentTime();
-            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                     &resizer, &resizer, now, press, now - juce::RelativeTime::seconds (1.0), 1, at != press);
-        };
-        // As JUCE delivers it: to the border, then to the editor, which listens to its children.
-        resizer.mouseDown (event (press));
-        editor->mouseDown (event (press));
-        for (int i = 1; i <= steps; ++i)
-        {
-            resizer.mouseDrag (event (press + step * (float) i));
-            pump();
-        }
-        resizer.mouseUp (event (press + step * (float) steps));
-        settle();
-    };
-
-    drag ({ 7.0f, 3.0f }, 100);
+    dragBorder ({ 7.0f, 3.0f }, 100);
     ASSERT_GT (editor->getWidth(), opened.getWidth()) << "the border took the editor past the size it opened at";
     const double dragged = skin().getScale();
     expectShownAt (dragged);
     EXPECT_GE (page->getWidth(), window->getWidth() - 2) << "the skin fills the window the border gave";
 
-    drag ({ -5.0f, -2.0f }, 30);
+    dragBorder ({ -5.0f, -2.0f }, 30);
     EXPECT_LT (skin().getScale(), dragged - 0.05) << "the skin follows the border in";
     expectShownAt (skin().getScale());
     EXPECT_EQ (editor->getBounds(), window->getLocalBounds()) << "the editor fills the host's window";
@@ -568,25 +571,7 @@ TEST_P (BorderDragInHostWindow, stopsAtTheSmallestScaleWithThePageWhole)
 {
     ASSERT_NE (page, nullptr);
     window->throughConstrainer = GetParam() == Host::neverShrinks || GetParam() == Host::keepsThenGivesAsked;
-    juce::Component& resizer = editor->getResizer();
-    const auto press = juce::Point<float> ((float) resizer.getWidth() - 2.0f, (float) resizer.getHeight() - 2.0f);
-    const auto event = [&resizer, press] (juce::Point<float> at)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 &resizer, &resizer, now, press, now - juce::RelativeTime::seconds (1.0), 1, at != press);
-    };
-    resizer.mouseDown (event (press));
-    editor->mouseDown (event (press));
-    const auto step = juce::Point<float> (-10.0f, -4.0f);
-    for (int i = 1; i <= 100; ++i)
-    {
-        resizer.mouseDrag (event (press + step * (float) i));
-        pump();
-    }
-    resizer.mouseUp (event (press + step * 100.0f));
-    settle();
+    dragBorder ({ -10.0f, -4.0f }, 100);
 
     EXPECT_GE (skin().getScale(), Skin::minScale);
     EXPECT_GE (editor->getWidth(), (int) (skin().getWidth() * Skin::minScale)) << editor->getBounds().toString();
