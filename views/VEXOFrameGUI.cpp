@@ -691,13 +691,18 @@ void VEXOFrameGUI::fitSkinToScreen()
     skin->setFitArea (getPageRoomIn (area, *skin));
 }
 
+int VEXOFrameGUI::getBarsHeight (int width) const
+{
+    return getToolbarHeight (width) + (statusBar != nullptr ? getStatusBarHeight (width) : 0);
+}
+
 juce::Rectangle<int> VEXOFrameGUI::getPageRoomIn (juce::Rectangle<int> area, const Skin& skin) const
 {
     auto room = area;
     int bars = 0;
     for (int width = area.getWidth(), pass = 0; pass < 3; ++pass)
     {
-        const int needed = getToolbarHeight (width) + (statusBar != nullptr ? getStatusBarHeight (width) : 0);
+        const int needed = getBarsHeight (width);
         if (needed <= bars)
             break;
         bars = needed;
@@ -732,8 +737,7 @@ void VEXOFrameGUI::updateConstrainer()
     if (const auto* skin = getPageSkin(); skin != nullptr && skin->getWidth() > 0 && skin->getHeight() > 0)
     {
         const int width = juce::jmax (1, (int) (skin->getWidth() * Skin::minScale));
-        smallest = { width, getToolbarHeight (width) + (statusBar != nullptr ? getStatusBarHeight (width) : 0)
-                                + juce::jmax (1, (int) (skin->getHeight() * Skin::minScale)) };
+        smallest = { width, getBarsHeight (width) + juce::jmax (1, (int) (skin->getHeight() * Skin::minScale)) };
     }
     auto largest = juce::Point<int> (constrainer.getMaximumWidth(), constrainer.getMaximumHeight());
     if (const auto room = getRoomOnScreen(); ! room.isEmpty())
@@ -744,7 +748,7 @@ void VEXOFrameGUI::updateConstrainer()
     if (r.getWidth() <= 0.0f || getWidth() <= 0)
         return;
 
-    const int bars = getToolbarHeight (getWidth()) + (statusBar != nullptr ? getStatusBarHeight (getWidth()) : 0);
+    const int bars = getBarsHeight (getWidth());
     const float viewHeight = r.getHeight() * (float) getWidth() / r.getWidth();
     const float total = (float) bars + viewHeight;
     if (total > 0.0f)

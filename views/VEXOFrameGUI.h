@@ -203,6 +203,8 @@ private:
     int getToolbarHeight (int width) const;
     /** The same before the bar scale: the height the toolbar is laid out at. */
     int getLaidOutToolbarHeight (int width) const;
+    /** The toolbar and the status bar (when there is one) together, at `width`. */
+    int getBarsHeight (int width) const;
     /** Whether the product shows a skin page, whose size the editor follows. */
     bool productHasSkin() const;
     /** Gives the skin of the product's page the room the editor's display leaves it beside
