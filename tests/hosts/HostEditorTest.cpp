@@ -232,8 +232,9 @@ namespace
 
 namespace
 {
-    /** A new VST3 instance's editor, shown in a host's window and grown to hold the page of
-        the bundle's default skin. */
+    /** A new VST3 instance's editor, shown in a host's window that the window manager has
+        framed, at the size it opened with: the page of the bundle's default skin, with the
+        bars. */
     struct Vst3EditorInHostWindow : ::testing::Test
     {
         void SetUp() override
@@ -251,6 +252,9 @@ namespace
             window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0);
             ASSERT_TRUE (showInHostWindow (*window, *editor));
             ASSERT_TRUE (MessagePump::runUntil ([&] { return editor->getHeight() >= page.getHeight() + minimumBars; }, 10000));
+            opening = editor->getLocalBounds();
+            ASSERT_TRUE (settlesFramedAtTheOpeningSize()) << "the host's window: " << window->getBounds().toString()
+                                                           << ", the editor: " << editor->getBounds().toString();
         }
 
         void TearDown() override
@@ -263,10 +267,65 @@ namespace
             editor.reset();
         }
 
-        juce::Rectangle<int> page;
+        juce::Rectangle<int> page, opening;
         std::unique_ptr<juce::AudioPluginInstance> instance;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         std::unique_ptr<juce::DocumentWindow> window;
+        ::Window pluginWindow = 0; // the plug-in's own, the deepest that shows
+
+    private:
+        /** Waits until the window manager has framed and mapped the host's window, and the
+            editor holds the page at the size it opened with (the plug-in's window with it).
+            A window manager that frames the window late (twm on a busy machine) gives it the
+            passing size it found it at (seen: 128 x 128, before the host's own size reached
+            the server); the host passes that on to the editor, which takes the nearest size
+            it can (about 430 x 260), and the skin's controls are elsewhere. The host then
+            gives the editor its opening size again, once the window manager is done (which
+            the page, truncated to whole pixels, may answer with a pixel less). */
+        bool settlesFramedAtTheOpeningSize()
+        {
+            std::unique_ptr<::Display, decltype (&XCloseDisplay)> display (XOpenDisplay (nullptr), &XCloseDisplay);
+            if (display == nullptr)
+                return false;
+            const auto hostWindow = (::Window) window->getPeer()->getNativeHandle();
+            auto settled = [&]
+            {
+                ::Window root = 0, parent = 0, *children = nullptr;
+                unsigned int count = 0;
+                XWindowAttributes a {};
+                if (XQueryTree (display.get(), hostWindow, &root, &parent, &children, &count) == 0
+                    || XGetWindowAttributes (display.get(), hostWindow, &a) == 0)
+                    return false;
+                if (children != nullptr)
+                    XFree (children);
+                if (parent == root || a.map_state != IsViewable)
+                    return false;
+
+                const auto holdsThePage = [&] { return editor->getHeight() >= page.getHeight() + minimumBars; };
+                if (! holdsThePage())
+                    editor->setSize (opening.getWidth(), opening.getHeight());
+                juce::Array<XArea> windows;
+                collectChildWindows (display.get(), hostWindow, windows);
+                const XArea* deepest = nullptr;
+                for (auto& w : windows)
+                    if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
+                        deepest = &w;
+                if (deepest == nullptr || deepest->depth < 2)
+                    return false;
+                pluginWindow = deepest->window;
+                return a.width == window->getWidth() && a.height == window->getHeight()
+                    && holdsThePage() && deepest->bounds.withZeroOrigin() == editor->getLocalBounds();
+            };
+            // Once it holds, the host takes in what the server sent it before (a configure of
+            // the window manager's) and it must still hold.
+            return MessagePump::runUntil ([&]
+            {
+                if (! settled())
+                    return false;
+                MessagePump::syncWithDisplay();
+                return settled();
+            }, 10000);
+        }
     };
 
     using HostEditorGestures = Vst3EditorInHostWindow;
@@ -275,46 +334,19 @@ namespace
 
 TEST_F (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsValues)
 {
-    // The plug-in's own window, the deepest one that shows, once the window manager has
-    // framed the host's window (which moves it).
     Pointer pointer;
     ASSERT_NE (pointer.display, nullptr);
-    const auto hostWindow = (::Window) window->getPeer()->getNativeHandle();
-    XArea plugin {};
-    ASSERT_TRUE (MessagePump::runUntil ([&]
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (pointer.display, hostWindow, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree (children);
-        if (parent == root)
-            return false;
-
-        juce::Array<XArea> windows;
-        collectChildWindows (pointer.display, hostWindow, windows);
-        const XArea* deepest = nullptr;
-        for (auto& w : windows)
-            if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
-                deepest = &w;
-        if (deepest == nullptr || deepest->depth < 2 || deepest->bounds.getWidth() != editor->getWidth())
-            return false;
-        plugin = *deepest;
-        return true;
-    }, 10000)) << "the plug-in showed no window of the editor's size in a framed host window";
 
     // The plug-in's window on the screen, and where a point of a skin control lies in it,
-    // both asked at each use: the window manager may give the host's window a passing
-    // size as it maps it, and the editor follows. The skin page fills the width between
-    // the toolbar and the status bar, which are equally high.
+    // both asked at each use. At the opening size the skin page fills the width between the
+    // toolbar and the status bar, which are equally high.
     auto pluginArea = [&]
     {
         XWindowAttributes a {};
         int x = 0, y = 0;
         ::Window child = 0;
-        if (XGetWindowAttributes (pointer.display, plugin.window, &a) == 0
-            || ! XTranslateCoordinates (pointer.display, plugin.window, DefaultRootWindow (pointer.display), 0, 0, &x, &y, &child))
+        if (XGetWindowAttributes (pointer.display, pluginWindow, &a) == 0
+            || ! XTranslateCoordinates (pointer.display, pluginWindow, DefaultRootWindow (pointer.display), 0, 0, &x, &y, &child))
             return juce::Rectangle<int>();
         return juce::Rectangle<int> (x, y, a.width, a.height);
     };
@@ -343,12 +375,17 @@ TEST_F (HostEditorGestures, eachUserActionInTheVST3EditorIsOneGestureAroundItsVa
     auto pointAt = [&] (const char* id, float fx, float fy)
     {
         juce::Point<int> p;
-        const bool there = MessagePump::runUntil ([&]
+        bool there = false;
+        MessagePump::runUntil ([&]
         {
-            p = at (id, fx, fy);
-            pointer.moveTo (p);
-            XSync (pointer.display, False);
-            return pluginArea().getWidth() == editor->getWidth() && windowUnderPointer() == plugin.window && at (id, fx, fy) == p;
+            if (! there)
+            {
+                p = at (id, fx, fy);
+                pointer.moveTo (p);
+                XSync (pointer.display, False);
+                there = pluginArea().getWidth() == editor->getWidth() && windowUnderPointer() == pluginWindow && at (id, fx, fy) == p;
+            }
+            return there;
         }, 10000);
         EXPECT_TRUE (there) << "the pointer is not in the plug-in's window at the " << id << " control " << p.toString()
                             << "; the window: " << pluginArea().toString() << ", the editor: " << editor->getBounds().toString();
