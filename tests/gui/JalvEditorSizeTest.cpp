@@ -29,6 +29,7 @@
 
 #include "../XWindowTree.h"
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
@@ -107,6 +108,29 @@ namespace
         ::Window top = 0, socket = 0, plugin = 0;
         juce::Rectangle<int> pluginArea, socketArea;
     };
+
+    /** An X window's size and the size hints its client wrote there (smallest, largest,
+        asked for), for a failure message. */
+    std::string describeSize (::Display* display, ::Window window)
+    {
+        XWindowAttributes a {};
+        if (window == 0 || XGetWindowAttributes (display, window, &a) == 0)
+            return "none";
+        const auto size = [] (int w, int h) { return std::to_string (w) + " x " + std::to_string (h); };
+        std::string out = size (a.width, a.height);
+        XSizeHints hints {};
+        long supplied = 0;
+        if (XGetWMNormalHints (display, window, &hints, &supplied) != 0)
+        {
+            if ((hints.flags & PMinSize) != 0)
+                out += ", smallest " + size (hints.min_width, hints.min_height);
+            if ((hints.flags & PMaxSize) != 0)
+                out += ", largest " + size (hints.max_width, hints.max_height);
+            if ((hints.flags & (USSize | PSize)) != 0)
+                out += ", asked " + size (hints.width, hints.height);
+        }
+        return out;
+    }
 
     long pidOf (::Display* display, ::Window window)
     {
@@ -614,7 +638,8 @@ TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStil
         last = shot();
         shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
         return windows.pluginArea.getHeight() >= large.getHeight() + 80 && shown == windows.pluginArea.getWidth();
-    })) << "the skin does not follow jalv's window: " << where();
+    })) << "the skin does not follow jalv's window: " << where() << "; the editor's window: " << describeSize (display, windows.plugin)
+        << ", jalv's socket: " << describeSize (display, windows.socket) << ", jalv's window: " << describeSize (display, windows.top);
 
     EXPECT_TRUE (jalv->isRunning()) << jalv->output();
 }
