@@ -569,8 +569,7 @@ void VEXOFrameGUI::childBoundsChanged (juce::Component* child)
         return;
 
     // The page sized itself (its scale changed): the editor asks the host for that size.
-    const int h = statusBar != nullptr ? getStatusBarHeight (v.getWidth()) : 0;
-    askHost (getBounds().withSize (v.getWidth(), h + v.getHeight() + getToolbarHeight (v.getWidth())));
+    askHost (getBounds().withSize (v.getWidth(), getBarsHeight (v.getWidth()) + v.getHeight()));
 }
 
 void VEXOFrameGUI::askHost (juce::Rectangle<int> bounds)
