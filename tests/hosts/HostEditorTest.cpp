@@ -59,6 +59,20 @@ namespace
         });
     }
 
+    /** Whether a window shows: mapped, and not a one-pixel helper. */
+    bool shows (const XArea& w) { return w.mapped && w.bounds.getWidth() > 1 && w.bounds.getHeight() > 1; }
+
+    /** The deepest of `windows` that shows (below a host's window: the plug-in's own, inside
+        the embedding ones); null when none does. */
+    const XArea* deepestShown (const juce::Array<XArea>& windows)
+    {
+        const XArea* deepest = nullptr;
+        for (auto& w : windows)
+            if (shows (w) && (deepest == nullptr || w.depth > deepest->depth))
+                deepest = &w;
+        return deepest;
+    }
+
     /** Puts the editor into a window of the host's at (20, 20); true once it shows. */
     bool showInHostWindow (juce::DocumentWindow& window, juce::AudioProcessorEditor& editor)
     {
@@ -97,20 +111,11 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
         auto* display = XOpenDisplay (nullptr);
         ASSERT_NE (display, nullptr);
         juce::Array<XArea> windows;
-        auto shows = [] (const XArea& w) { return w.mapped && w.bounds.getWidth() > 1 && w.bounds.getHeight() > 1; };   // not a one-pixel helper
-        auto deepestShown = [&]
-        {
-            const XArea* deepest = nullptr;
-            for (auto& w : windows)
-                if (shows (w) && (deepest == nullptr || w.depth > deepest->depth))
-                    deepest = &w;
-            return deepest;
-        };
         MessagePump::runUntil ([&]
         {
             windows.clear();
             collectChildWindows (display, (::Window) window.getPeer()->getNativeHandle(), windows);
-            const auto* deepest = deepestShown();
+            const auto* deepest = deepestShown (windows);
             return editor->getHeight() >= page.getHeight() + minimumBars && deepest != nullptr && deepest->depth >= 2
                 && deepest->bounds.getWidth() == editor->getWidth() && deepest->bounds.getHeight() == editor->getHeight();
         }, 10000);
@@ -141,7 +146,7 @@ TEST_P (HostEditor, OpensAtTheDefaultSkinsSizeWithThePluginsWindowInside)
             }
         }
 
-        const auto* plugin = deepestShown();
+        const auto* plugin = deepestShown (windows);
         ASSERT_NE (plugin, nullptr) << "the plug-in showed no window";
         EXPECT_GE (plugin->depth, 2) << "no window of the plug-in's inside the host's embedding window";
         EXPECT_EQ (plugin->bounds.getWidth(), editor->getWidth()) << plugin->bounds.toString();
@@ -306,10 +311,7 @@ namespace
                     editor->setSize (opening.getWidth(), opening.getHeight());
                 juce::Array<XArea> windows;
                 collectChildWindows (display.get(), hostWindow, windows);
-                const XArea* deepest = nullptr;
-                for (auto& w : windows)
-                    if (w.mapped && w.bounds.getWidth() > 1 && (deepest == nullptr || w.depth > deepest->depth))
-                        deepest = &w;
+                const auto* deepest = deepestShown (windows);
                 if (deepest == nullptr || deepest->depth < 2)
                     return false;
                 pluginWindow = deepest->window;
