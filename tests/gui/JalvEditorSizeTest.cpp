@@ -375,6 +375,15 @@ namespace
             return shown.getPosition() != windows.socketArea.getPosition() || shown.isEmpty() ? juce::Image() : pointer.grab (shown);
         }
 
+        /** Whether the editor's window fills jalv's socket. JUCE's wrapper sizes its window to
+            each size the editor asks for at once; jalv, which keeps its own window, sizes
+            the editor's back to it only when its layout runs next, after it has already
+            answered pings (on a busy machine a quarter of a second later). Meanwhile the
+            socket beside the smaller window still shows what the editor painted there: a
+            read of the screen then looks settled, and a border found at the smaller
+            window's edge lies inside the editor once jalv has given its window back. */
+        bool fillsHostWindow() const { return windows.pluginArea == windows.socketArea; }
+
         /** Whether X gives the keyboard to the editor's window (JUCE's, or one of its own). */
         bool editorHasTheKeyboard()
         {
@@ -614,7 +623,7 @@ TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStil
     {
         last = shot();
         shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
-        return std::abs (shown - opened.getWidth()) <= 1 && backgroundBeyond (last, shown);
+        return std::abs (shown - opened.getWidth()) <= 1 && backgroundBeyond (last, shown) && fillsHostWindow();
     })) << "the skin does not show at the scale it opened with: " << where();
     layTwinOut (opened.getWidth());
     ASSERT_EQ (twin->getBounds(), opened);
@@ -626,7 +635,7 @@ TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStil
     {
         last = shot();
         shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
-        return shown < opened.getWidth() - 50 && backgroundBeyond (last, shown);
+        return shown < opened.getWidth() - 50 && backgroundBeyond (last, shown) && fillsHostWindow();
     })) << "the skin does not shrink in jalv's window: " << where();
     EXPECT_EQ (windows.socketArea, large) << "jalv keeps its window";
 
@@ -703,7 +712,7 @@ TEST_F (JalvEditor, theScaleRowFollowsCoarsePointerStepsBothWays)
         {
             last = shot();
             shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
-            return std::abs (shown - expected) <= 2 && backgroundBeyond (last, shown);
+            return std::abs (shown - expected) <= 2 && backgroundBeyond (last, shown) && fillsHostWindow();
         })) << "the skin shows " << shown << " wide, not " << expected << " (scale " << value << "), in the editor's window "
             << windows.pluginArea.toString() << "; the screen: " << keep (last);
     }
@@ -775,7 +784,8 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     const int toolbarRow = 3;
     int shown = 0, tall = 0;
     const auto where = [&] { return juce::String (shown) + " × " + juce::String (tall) + " of editor in jalv's window "
-                                    + windows.socketArea.toString() + "; the screen: " + keep (last); };
+                                    + windows.socketArea.toString() + ", the editor's " + windows.pluginArea.toString()
+                                    + "; the screen: " + keep (last); };
 
     // Grown near the screen's top, as far as there is room for from 100 pixels in: less than
     // the row's largest scale, so that the row dragged to its end later is a change.
@@ -816,7 +826,7 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
             layTwinOut (shown);
             tall = twin->getHeight();
             return std::abs (twin->getWidth() - shown) <= 1 && windows.socketArea.getY() + tall <= screenHeight() + 1
-                && filledBeyond (last, shown, tall);
+                && filledBeyond (last, shown, tall) && fillsHostWindow();
         };
     };
     const auto anyWidth = [] (int) { return true; };
@@ -928,7 +938,7 @@ TEST_F (JalvEditor, aResetAndTheScaleThatGrewTheWindowChosenAgainEachFillIt)
     layTwinOut (kept.getWidth());
     ASSERT_TRUE (click (resetButton, [&]
     {
-        return std::abs (shownInHostWindow() - opened.getWidth()) <= 1 && filledBeyond (last, shown, opened.getHeight());
+        return std::abs (shownInHostWindow() - opened.getWidth()) <= 1 && filledBeyond (last, shown, opened.getHeight()) && fillsHostWindow();
     })) << "reset: " << where();
     EXPECT_EQ (windows.socketArea, kept) << "jalv keeps its window";
 
