@@ -26,3 +26,18 @@ bool jucebend::x11::readHeldEvents()
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
     return true;
 }
+
+bool jucebend::x11::readEventsSentSoFar()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return false;
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return false;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock xLock;
+        juce::X11Symbols::getInstance()->xSync (display, False);
+    }
+    return readHeldEvents();
+}

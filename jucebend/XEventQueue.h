@@ -20,4 +20,12 @@ namespace jucebend::x11
         JUCE's message thread only; on another thread, and where JUCE has no window system
         or display (no editor was opened), it does nothing and opens no connection. */
     bool readHeldEvents();
+
+    /** Waits until the X server has done everything JUCE's connection asked of it so far
+        (a sync), and then runs JUCE's reader for every event the server had sent the
+        connection by then (`readHeldEvents`): what other programs did to JUCE's windows
+        before the call (a host that sized the editor's window and waited for the server)
+        is known to JUCE when this returns. The same threads and conditions as
+        `readHeldEvents`; true when the reader ran. */
+    bool readEventsSentSoFar();
 }

@@ -16,6 +16,7 @@
 #include "plugin/Lv2HostCalls.h"
 #include "plugin/Lv2ParameterMessages.h"
 #include "plugin/Lv2StateString.h"
+#include "jucebend/XEventQueue.h"
 #include "frame/AudioProcessorLight.h"
 #include "model/XmlReading.h"
 
@@ -283,8 +284,24 @@ const Extension& juceUiExtension (const char* uri)
 template <>
 const LV2UI_Resize& inner() { return juceUiExtension<LV2UI_Resize> (LV2_UI__resize); }
 
+/** The editor's turn: JUCE runs its messages and reads its display. What the host did to
+    the editor's window since the last turn (suil sizes it to the room jalv lays out, and
+    waits for the server) is read first. JUCE's turn runs its timers before it reads its
+    display, and a repaint that finds JUCE's picture freed (after three seconds of no
+    painting) first sets the window to the size JUCE knows: read after that, the host's
+    size was undone, and the editor kept a window smaller than the host's for good. */
+int idleUi (LV2UI_Handle handle)
+{
+    jucebend::x11::readEventsSentSoFar();
+    return juceUiExtension<LV2UI_Idle_Interface> (LV2_UI__idleInterface).idle (handle);
+}
+
 template <>
-const LV2UI_Idle_Interface& inner() { return juceUiExtension<LV2UI_Idle_Interface> (LV2_UI__idleInterface); }
+const LV2UI_Idle_Interface& inner()
+{
+    static const LV2UI_Idle_Interface i { idleUi };
+    return i;
+}
 
 template <>
 const LV2_Options_Interface& inner() { return juceUiExtension<LV2_Options_Interface> (LV2_OPTIONS__interface); }

@@ -66,6 +66,7 @@ Ui::Ui (World& world, const LilvPlugin& plugin, Instance& instanceIn, uintptr_t 
         auto& ui = *static_cast<Ui*> (h);
         ui.width = w;
         ui.height = height;
+        ++ui.resizeRequests;
         return 0;
     };
     dataAccess.data_access = lilv_instance_get_descriptor (instance.get())->extension_data;

@@ -34,6 +34,8 @@ public:
     /** The size the UI last asked for through ui:resize; 0 × 0 before. */
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
+    /** How many times the UI has asked for a size through ui:resize. */
+    int getResizeRequests() const noexcept { return resizeRequests; }
 
 private:
     Instance& instance;
@@ -42,7 +44,7 @@ private:
     LV2UI_Handle handle = nullptr;
     LV2UI_Widget widget = nullptr;
     const LV2UI_Idle_Interface* idleInterface = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0, resizeRequests = 0;
 
     LV2UI_Resize resize {};
     LV2_Extension_Data_Feature dataAccess {};
