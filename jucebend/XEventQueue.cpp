@@ -5,12 +5,21 @@
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
+namespace
+{
+    /** JUCE's display connection, on JUCE's message thread where JUCE has one; else none. */
+    ::Display* juceDisplay()
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            return nullptr;
+        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+        return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    }
+}
+
 bool jucebend::x11::readHeldEvents()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        return false;
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = juceDisplay();
     if (display == nullptr)
         return false;
 
@@ -29,10 +38,7 @@ bool jucebend::x11::readHeldEvents()
 
 bool jucebend::x11::readEventsSentSoFar()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        return false;
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = juceDisplay();
     if (display == nullptr)
         return false;
     {
