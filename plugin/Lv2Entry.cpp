@@ -287,9 +287,10 @@ const LV2UI_Resize& inner() { return juceUiExtension<LV2UI_Resize> (LV2_UI__resi
 /** The editor's turn: JUCE runs its messages and reads its display. What the host did to
     the editor's window since the last turn (suil sizes it to the room jalv lays out, and
     waits for the server) is read first. JUCE's turn runs its timers before it reads its
-    display, and a repaint that finds JUCE's picture freed (after three seconds of no
-    painting) first sets the window to the size JUCE knows: read after that, the host's
-    size was undone, and the editor kept a window smaller than the host's for good. */
+    display, and a repaint that finds no picture of JUCE's (none is made before the first
+    paint, and JUCE frees it after three seconds without painting) first sets the window to
+    the size JUCE knows: read after that, the host's size was undone, and the editor kept a
+    window of another size than the host's for good. */
 int idleUi (LV2UI_Handle handle)
 {
     jucebend::x11::readEventsSentSoFar();
