@@ -294,7 +294,7 @@ namespace
             // then reaches jalv's own window.
             ASSERT_TRUE (waitFor ([this] { return ! (windows = findWindows (display, jalv->pid)).pluginArea.isEmpty()
                                                   && windows.pluginArea.getWidth() == twin->getWidth()
-                                                  && windows.socketArea == windows.pluginArea; }))
+                                                  && fillsHostWindow(); }))
                 << "jalv.gtk3 shows no editor of the twin's size " << twin->getBounds().toString() << " filling its window: "
                 << windows.pluginArea.toString() << " in " << windows.socketArea.toString() << "\n" << jalv->output();
         }
@@ -611,7 +611,7 @@ TEST_F (JalvEditor, theScaleRowAndResetTakeEffectBothWaysAndTheWindowsBorderStil
     {
         last = shot();
         shown = contentWidth (last, windows.pluginArea.getWidth(), toolbarRow);
-        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea
+        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && fillsHostWindow()
             && shown == windows.pluginArea.getWidth();
     })) << "the skin does not grow: " << where();
     const auto large = windows.pluginArea;
@@ -738,7 +738,7 @@ TEST_F (JalvEditor, theScaleRowGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWin
     ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() * 2, [&]
     {
         last = shot();
-        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea;
+        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && fillsHostWindow();
     })) << "the skin does not grow: " << where();
     EXPECT_LE (windows.pluginArea.getRight(), screenWidth()) << where();
     EXPECT_GE (windows.pluginArea.getRight(), screenWidth() - 8) << "it grows as far as there is room: " << where();
@@ -766,7 +766,7 @@ TEST_F (JalvEditor, itsBorderGrowsItNoFurtherThanTheScreensEdgeFromWhereItsWindo
     ASSERT_TRUE (settlesAt (corner.translated (-40, -10), [&]
     {
         last = shot();
-        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea;
+        return windows.pluginArea.getWidth() > opened.getWidth() + 100 && fillsHostWindow();
     })) << "the editor does not grow: " << where();
     EXPECT_LE (windows.pluginArea.getRight(), screenWidth()) << where();
     EXPECT_TRUE (jalv->isRunning()) << jalv->output();
@@ -798,7 +798,7 @@ TEST_F (JalvEditor, noChangeOfScaleTakesTheEditorPastTheWorkAreasBottom)
     ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth(), [&]
     {
         last = shot();
-        return windows.pluginArea.getWidth() > opened.getWidth() + 200 && windows.pluginArea == windows.socketArea
+        return windows.pluginArea.getWidth() > opened.getWidth() + 200 && fillsHostWindow()
             && contentWidth (last, windows.pluginArea.getWidth(), toolbarRow) == windows.pluginArea.getWidth();
     })) << "the skin does not grow: " << where();
     const auto kept = windows.socketArea;
@@ -930,7 +930,7 @@ TEST_F (JalvEditor, aResetAndTheScaleThatGrewTheWindowChosenAgainEachFillIt)
         return;
     ASSERT_TRUE (drag (scaleSlider, scaleSlider.getWidth() * 2, [&]
     {
-        return shownInHostWindow() > opened.getWidth() + 100 && windows.pluginArea == windows.socketArea
+        return shownInHostWindow() > opened.getWidth() + 100 && fillsHostWindow()
             && shown == windows.socketArea.getWidth();
     })) << "the skin does not grow: " << where();
     const auto kept = windows.socketArea;
